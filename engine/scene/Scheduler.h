@@ -1,0 +1,58 @@
+// Per-frame updates, interval timers and main-thread tasks.
+//
+// The director ticks the scheduler once per frame with that frame's dt:
+//   1. tasks posted with performInMainThread (from any thread) since the
+//      last tick, in posting order;
+//   2. the action manager;
+//   3. update(dt) of every node that called scheduleUpdate, in the order
+//      they were scheduled;
+//   4. interval timers, in the order they were scheduled.
+// Timers fire at most once per frame and keep their overshoot (a 5 s timer
+// ticked in 1/60 s frames fires every 300 frames, not every 301); a frame
+// longer than the interval fires once and drops the rest.
+// Only nodes in the running scene are ticked; a node's timers are dropped
+// when it is cleaned up or destroyed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    void scheduleUpdate(Node* node);
+    void unscheduleUpdate(Node* node);
+    // See Node::schedule.
+    void schedule(Node* node, const std::string& key, float interval,
+                  std::function<void(float)> callback, unsigned repeat, float delay);
+    void unschedule(Node* node, const std::string& key);
+    bool isScheduled(const Node* node, const std::string& key) const;
+    void unscheduleAll(Node* node);
+
+    // Thread-safe: runs `task` on the main thread at the start of the next tick.
+    void performInMainThread(std::function<void()> task);
+
+    void tick(float dt);
+    // Drops every timer, update and pending task.
+    void clear();
+
+private:
+    struct Timer;
+    std::vector<std::shared_ptr<Timer>> updates_;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    std::mutex tasksMutex_;
+    std::vector<std::function<void()>> tasks_;
+};
+
+}  // namespace engine
