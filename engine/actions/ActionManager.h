@@ -2,16 +2,20 @@
 //
 // The manager retains each node that has actions and each action until it is
 // done or stopped. Nodes not in the running scene keep their actions paused.
+// Actions and nodes dropped while the manager is stepping are released only
+// after the step, so a call that removes another node's actions (or the node
+// itself) is safe.
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 class Action;
 class Node;
+class Ref;
 
 class ActionManager {
 public:
@@ -20,6 +24,7 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
+    // Starts `action` on `target` at once.
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
@@ -31,9 +36,16 @@ public:
     void clear();
 
 private:
-    // In insertion order per node; nodes in the order they first got one.
+    void dropAction(Node* target, std::size_t index);
+    void dropTargetIfEmpty(Node* target);
+    void releaseLater(Ref* object);
+
+    // Nodes in the order they first got an action; actions per node in the
+    // order they were run.
     std::vector<Node*> order_;
-    std::map<const Node*, std::vector<Action*>> actions_;
+    std::unordered_map<const Node*, std::vector<Action*>> actions_;
+    bool ticking_ = false;
+    std::vector<Ref*> deferred_;
 };
 
 }  // namespace engine

@@ -12,19 +12,23 @@
 namespace engine {
 
 class TextInputReceiver {
-public:
+  public:
     virtual ~TextInputReceiver() = default;
     virtual void insertText(const std::string& utf8) = 0;
     virtual void deleteBackward() = 0;
     // Return was pressed.
     virtual void finishInput() = 0;
+    // Another receiver took the focus (or attach(nullptr) dropped it); the
+    // receiver should end its editing.
+    virtual void focusLost() {}
 };
 
 class TextInput {
-public:
-    // Makes `receiver` the focus (replacing any other) and turns input on.
+  public:
+    // Makes `receiver` the focus and turns input on; the receiver it replaces
+    // is told through focusLost().
     static void attach(TextInputReceiver* receiver);
-    // Turns input off if `receiver` has the focus.
+    // Turns input off if `receiver` has the focus (no focusLost() call).
     static void detach(TextInputReceiver* receiver);
     static TextInputReceiver* current();
     // Called with true when a receiver gains focus, false when none has it.

@@ -49,6 +49,8 @@ inline constexpr int kInvalidTag = -1;
 class Node : public Ref {
 public:
     static Node* create() { return createAutoreleased<Node>(); }
+    // Prefer create(); a node made with new is owned by its maker.
+    Node();
     ~Node() override;
     virtual bool init() { return true; }
 
@@ -138,9 +140,10 @@ public:
     void unscheduleUpdate();
     virtual void update(float /*dt*/) {}
     // Calls `callback(elapsed)` every `interval` seconds (0 = every frame),
-    // `repeat` more times after the first (kRepeatForever = until stopped),
-    // first after `delay` + `interval`. Scheduling a key that is already
-    // scheduled only changes its interval.
+    // `repeat` more times after the first (kRepeatForever = until stopped);
+    // the first call comes after `delay` when it is positive, else after
+    // `interval`. Scheduling a key that is already scheduled only changes
+    // its interval.
     static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
     void schedule(const std::string& key, float interval, std::function<void(float)> callback,
                   unsigned repeat = kRepeatForever, float delay = 0.f);
@@ -159,7 +162,6 @@ public:
     virtual std::string describe() const;
 
 protected:
-    Node();
     // The state this node draws with, derived from its parent's.
     DrawState stateFor(const DrawState& parentState) const;
     // Hook for subclasses that cache their geometry.
@@ -168,11 +170,9 @@ protected:
 private:
     void insertChild(Node* child, int zOrder, int tag);
     void detachChild(Node* child, bool cleanup);
-    void sortChildrenIfNeeded() const;
 
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool childrenDirty_ = false;
+    std::vector<Node*> children_;
     int tag_ = kInvalidTag;
     int zOrder_ = 0;
     unsigned long long arrival_ = 0;

@@ -1,12 +1,10 @@
 // Per-frame updates, interval timers and main-thread tasks.
 //
-// The director ticks the scheduler once per frame with that frame's dt:
-//   1. tasks posted with performInMainThread (from any thread) since the
-//      last tick, in posting order;
-//   2. the action manager;
-//   3. update(dt) of every node that called scheduleUpdate, in the order
-//      they were scheduled;
-//   4. interval timers, in the order they were scheduled.
+// Each frame the director runs, in this order: runTasks() (tasks posted with
+// performInMainThread from any thread since the last frame, in posting
+// order), the action manager, then tick(dt): update(dt) of every node that
+// called scheduleUpdate, then the interval timers, each in the order they
+// were scheduled.
 // Timers fire at most once per frame and keep their overshoot (a 5 s timer
 // ticked in 1/60 s frames fires every 300 frames, not every 301); a frame
 // longer than the interval fires once and drops the rest.
@@ -43,6 +41,7 @@ public:
     // Thread-safe: runs `task` on the main thread at the start of the next tick.
     void performInMainThread(std::function<void()> task);
 
+    void runTasks();
     void tick(float dt);
     // Drops every timer, update and pending task.
     void clear();
