@@ -26,7 +26,9 @@ void releaseAll(const std::vector<Action*>& actions) {
 }
 }  // namespace
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
 // --- interval and instant ---
 
@@ -72,7 +74,9 @@ void MoveBy::startWithTarget(Node* target) {
     start_ = target->getPosition();
 }
 
-void MoveBy::update(float t) { target_->setPosition(start_ + delta_ * t); }
+void MoveBy::update(float t) {
+    target_->setPosition(start_ + delta_ * t);
+}
 
 MoveTo* MoveTo::create(float duration, Vec2 destination) {
     return autoreleased(new MoveTo(duration, destination));
@@ -117,7 +121,9 @@ void RotateBy::startWithTarget(Node* target) {
     start_ = target->getRotation();
 }
 
-void RotateBy::update(float t) { target_->setRotation(start_ + delta_ * t); }
+void RotateBy::update(float t) {
+    target_->setRotation(start_ + delta_ * t);
+}
 
 RotateTo* RotateTo::create(float duration, float degrees) {
     return autoreleased(new RotateTo(duration, degrees));
@@ -146,11 +152,17 @@ void FadeTo::update(float t) {
     target_->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.f, 255.f))));
 }
 
-FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration)); }
+FadeIn* FadeIn::create(float duration) {
+    return autoreleased(new FadeIn(duration));
+}
 
-FadeOut* FadeOut::create(float duration) { return autoreleased(new FadeOut(duration)); }
+FadeOut* FadeOut::create(float duration) {
+    return autoreleased(new FadeOut(duration));
+}
 
-DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
+DelayTime* DelayTime::create(float duration) {
+    return autoreleased(new DelayTime(duration));
+}
 
 // --- instants ---
 
@@ -166,21 +178,37 @@ void CallFunc::execute() {
     if (fn_) fn_(target_);
 }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return autoreleased(new RemoveSelf(cleanup)); }
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return autoreleased(new RemoveSelf(cleanup));
+}
 
-void RemoveSelf::execute() { target_->removeFromParent(cleanup_); }
+void RemoveSelf::execute() {
+    target_->removeFromParent(cleanup_);
+}
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
 
-void Show::execute() { target_->setVisible(true); }
+void Show::execute() {
+    target_->setVisible(true);
+}
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
 
-void Hide::execute() { target_->setVisible(false); }
+void Hide::execute() {
+    target_->setVisible(false);
+}
 
-Place* Place::create(Vec2 position) { return autoreleased(new Place(position)); }
+Place* Place::create(Vec2 position) {
+    return autoreleased(new Place(position));
+}
 
-void Place::execute() { target_->setPosition(position_); }
+void Place::execute() {
+    target_->setPosition(position_);
+}
 
 // --- sequence ---
 
@@ -193,7 +221,9 @@ Sequence::Sequence(std::vector<Action*> actions) : actions_(std::move(actions)) 
     retainAll(actions_);
 }
 
-Sequence::~Sequence() { releaseAll(actions_); }
+Sequence::~Sequence() {
+    releaseAll(actions_);
+}
 
 void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -243,9 +273,13 @@ Spawn* Spawn::create(std::vector<Action*> actions) {
     return autoreleased(new Spawn(std::move(actions)));
 }
 
-Spawn::Spawn(std::vector<Action*> actions) : actions_(std::move(actions)) { retainAll(actions_); }
+Spawn::Spawn(std::vector<Action*> actions) : actions_(std::move(actions)) {
+    retainAll(actions_);
+}
 
-Spawn::~Spawn() { releaseAll(actions_); }
+Spawn::~Spawn() {
+    releaseAll(actions_);
+}
 
 void Spawn::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -299,7 +333,9 @@ Repeat::Repeat(Action* action, unsigned times) : inner_(action), times_(times) {
     inner_->retain();
 }
 
-Repeat::~Repeat() { inner_->release(); }
+Repeat::~Repeat() {
+    inner_->release();
+}
 
 void Repeat::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -328,7 +364,9 @@ void Repeat::stop() {
     Action::stop();
 }
 
-double Repeat::getDuration() const { return inner_->getDuration() * times_; }
+double Repeat::getDuration() const {
+    return inner_->getDuration() * times_;
+}
 
 RepeatForever* RepeatForever::create(Action* action) {
     return autoreleased(new RepeatForever(action));

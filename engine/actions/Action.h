@@ -25,7 +25,7 @@ class Node;
 inline constexpr int kActionTagInvalid = -1;
 
 class Action : public Ref {
-public:
+  public:
     // Binds the action to `target` and resets its progress.
     virtual void startWithTarget(Node* target);
     // Advances by `dt`. Returns the time left over past the action's end
@@ -41,28 +41,28 @@ public:
     // Seconds from start to end; 0 for instant actions, negative for endless.
     virtual double getDuration() const = 0;
 
-protected:
+  protected:
     Node* target_ = nullptr;
 
-private:
+  private:
     int tag_ = kActionTagInvalid;
 };
 
 // An action with a duration: advance() maps elapsed time to update(t), t in [0, 1].
 class ActionInterval : public Action {
-public:
+  public:
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override { return done_; }
     double getDuration() const override { return duration_; }
     double getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     explicit ActionInterval(double duration) : duration_(duration < 0 ? 0 : duration) {}
     // Apply progress t in [0, 1] to the target.
     virtual void update(float t) = 0;
 
-private:
+  private:
     double duration_;
     double elapsed_ = 0;
     bool done_ = false;
@@ -70,25 +70,25 @@ private:
 
 // An action that happens at once; it leaves all of dt to whatever follows.
 class ActionInstant : public Action {
-public:
+  public:
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override { return done_; }
     double getDuration() const override { return 0; }
 
-protected:
+  protected:
     virtual void execute() = 0;
 
-private:
+  private:
     bool done_ = false;
 };
 
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(float duration, Vec2 delta);
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
     void update(float t) override;
     Vec2 delta_;
@@ -96,22 +96,22 @@ protected:
 };
 
 class MoveTo : public MoveBy {
-public:
+  public:
     static MoveTo* create(float duration, Vec2 destination);
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     MoveTo(float duration, Vec2 destination) : MoveBy(duration, {}), end_(destination) {}
     Vec2 end_;
 };
 
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     ScaleTo(float duration, float sx, float sy) : ActionInterval(duration), endX_(sx), endY_(sy) {}
     void update(float t) override;
     float endX_, endY_;
@@ -120,22 +120,22 @@ protected:
 
 // Multiplies the scale at start by the factors.
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleBy* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     ScaleBy(float duration, float sx, float sy) : ScaleTo(duration, sx, sy), byX_(sx), byY_(sy) {}
     float byX_, byY_;
 };
 
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     RotateBy(float duration, float degrees) : ActionInterval(duration), delta_(degrees) {}
     void update(float t) override;
     float delta_;
@@ -144,21 +144,21 @@ protected:
 
 // Turns the short way round to the given angle.
 class RotateTo : public RotateBy {
-public:
+  public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     RotateTo(float duration, float degrees) : RotateBy(duration, 0.f), end_(degrees) {}
     float end_;
 };
 
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(float duration, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     FadeTo(float duration, std::uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
     void update(float t) override;
     std::uint8_t end_;
@@ -166,37 +166,37 @@ protected:
 };
 
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(float duration);
 
-private:
+  private:
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}
 };
 
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float duration);
 
-private:
+  private:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
 };
 
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
 
-private:
+  private:
     explicit DelayTime(float duration) : ActionInterval(duration) {}
     void update(float) override {}
 };
 
 // Calls a function; CallFunc::create([](Node* target) {...}) receives the node.
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(std::function<void()> fn);
     static CallFunc* create(std::function<void(Node*)> fn);
 
-private:
+  private:
     explicit CallFunc(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
     void execute() override;
     std::function<void(Node*)> fn_;
@@ -204,36 +204,36 @@ private:
 
 // Removes the target from its parent (with cleanup by default).
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static RemoveSelf* create(bool cleanup = true);
 
-private:
+  private:
     explicit RemoveSelf(bool cleanup) : cleanup_(cleanup) {}
     void execute() override;
     bool cleanup_;
 };
 
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
 
-private:
+  private:
     void execute() override;
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
 
-private:
+  private:
     void execute() override;
 };
 
 class Place : public ActionInstant {
-public:
+  public:
     static Place* create(Vec2 position);
 
-private:
+  private:
     explicit Place(Vec2 p) : position_(p) {}
     void execute() override;
     Vec2 position_;
@@ -241,7 +241,7 @@ private:
 
 // Runs its actions one after another. Sequence::create(a, b, c) or with a list.
 class Sequence : public Action {
-public:
+  public:
     static Sequence* create(std::vector<Action*> actions);
     template <class... A>
     static Sequence* create(Action* first, A*... rest) {
@@ -254,7 +254,7 @@ public:
     void stop() override;
     double getDuration() const override;
 
-private:
+  private:
     explicit Sequence(std::vector<Action*> actions);
     std::vector<Action*> actions_;
     std::size_t index_ = 0;
@@ -263,7 +263,7 @@ private:
 
 // Runs its actions side by side; done when the longest is.
 class Spawn : public Action {
-public:
+  public:
     static Spawn* create(std::vector<Action*> actions);
     template <class... A>
     static Spawn* create(Action* first, A*... rest) {
@@ -276,7 +276,7 @@ public:
     void stop() override;
     double getDuration() const override;
 
-private:
+  private:
     explicit Spawn(std::vector<Action*> actions);
     std::vector<Action*> actions_;
     bool done_ = false;
@@ -284,7 +284,7 @@ private:
 
 // Runs an action `times` times, or forever with RepeatForever.
 class Repeat : public Action {
-public:
+  public:
     static Repeat* create(Action* action, unsigned times);
     ~Repeat() override;
     void startWithTarget(Node* target) override;
@@ -293,7 +293,7 @@ public:
     void stop() override;
     double getDuration() const override;
 
-protected:
+  protected:
     Repeat(Action* action, unsigned times);
     Action* inner_;
     unsigned times_;
@@ -301,11 +301,11 @@ protected:
 };
 
 class RepeatForever : public Repeat {
-public:
+  public:
     static RepeatForever* create(Action* action);
     double getDuration() const override { return -1; }
 
-private:
+  private:
     explicit RepeatForever(Action* action);
 };
 

@@ -18,7 +18,7 @@ class Node;
 class Ref;
 
 class ActionManager {
-public:
+  public:
     ActionManager() = default;
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -35,7 +35,7 @@ public:
     void tick(float dt);
     void clear();
 
-private:
+  private:
     void dropAction(Node* target, std::size_t index);
     void dropTargetIfEmpty(Node* target);
     void releaseLater(Ref* object);

@@ -27,12 +27,20 @@ std::tm Clock::localTime(std::int64_t seconds) {
     return result;
 }
 
-void Clock::setSource(std::function<std::int64_t()> source) { clockSource() = std::move(source); }
+void Clock::setSource(std::function<std::int64_t()> source) {
+    clockSource() = std::move(source);
+}
 
-std::uint32_t Random::next32() { return static_cast<std::uint32_t>(generator()()); }
+std::uint32_t Random::next32() {
+    return static_cast<std::uint32_t>(generator()());
+}
 
-std::uint32_t Random::next31() { return next32() >> 1; }
+std::uint32_t Random::next31() {
+    return next32() >> 1;
+}
 
-void Random::seed(std::uint32_t s) { generator().seed(s); }
+void Random::seed(std::uint32_t s) {
+    generator().seed(s);
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     // Whole seconds since the Unix epoch.
     static std::int64_t now();
     // Local calendar time of `seconds` (in the process's time zone).
@@ -21,7 +21,7 @@ public:
 };
 
 class Random {
-public:
+  public:
     // Uniform over [0, 2^32).
     static std::uint32_t next32();
     // Uniform over [0, 2^31).

@@ -7,15 +7,18 @@
 namespace engine {
 
 namespace {
+// Never destroyed, so the bottom pool stays reachable until the process ends.
 std::vector<AutoreleasePool*>& poolStack() {
-    static std::vector<AutoreleasePool*> stack;
-    return stack;
+    static auto* stack = new std::vector<AutoreleasePool*>();
+    return *stack;
 }
 }  // namespace
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++refCount_; }
+void Ref::retain() {
+    ++refCount_;
+}
 
 void Ref::release() {
     ENGINE_ASSERT(refCount_ > 0, "release of an object with no references");
@@ -28,7 +31,9 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-AutoreleasePool::AutoreleasePool() { poolStack().push_back(this); }
+AutoreleasePool::AutoreleasePool() {
+    poolStack().push_back(this);
+}
 
 AutoreleasePool::~AutoreleasePool() {
     drain();
@@ -45,7 +50,9 @@ AutoreleasePool& AutoreleasePool::current() {
     return *stack.back();
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may autorelease more objects (destructors of containers);

@@ -24,7 +24,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -36,17 +36,17 @@ public:
     Ref* autorelease();
     unsigned int referenceCount() const { return refCount_; }
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     unsigned int refCount_ = 1;
 };
 
 // A stack of pools: the bottom one is drained by the director every frame;
 // tests may push a scoped pool of their own.
 class AutoreleasePool {
-public:
+  public:
     AutoreleasePool();   // pushes itself as the current pool
     ~AutoreleasePool();  // drains and pops itself
     AutoreleasePool(const AutoreleasePool&) = delete;
@@ -59,7 +59,7 @@ public:
     std::size_t size() const { return objects_.size(); }
     bool contains(const Ref* object) const;
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 
@@ -77,12 +77,16 @@ T* createAutoreleased(Args&&... args) {
 
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit on purpose
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }  // NOLINT: implicit on purpose
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ~RefPtr() { if (p_) p_->release(); }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
     RefPtr& operator=(RefPtr o) noexcept {
         std::swap(p_, o.p_);
         return *this;
@@ -94,7 +98,7 @@ public:
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
     void reset() { *this = RefPtr(); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

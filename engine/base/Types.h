@@ -21,7 +21,11 @@ struct Vec2 {
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr bool operator==(const Vec2&) const = default;
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
     float length() const { return std::sqrt(x * x + y * y); }
     float distance(Vec2 o) const { return (*this - o).length(); }
 };
@@ -80,15 +84,15 @@ struct AffineTransform {
     // Returns the transform that applies `this` first, then `outer`.
     AffineTransform then(const AffineTransform& outer) const {
         const AffineTransform& o = outer;
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c,
+        return {a * o.a + b * o.c, a * o.b + b * o.d,          c * o.a + d * o.c,
                 c * o.b + d * o.d, tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
     }
     AffineTransform inverted() const {
         float det = a * d - b * c;
         if (det == 0.f) return {};
         float inv = 1.f / det;
-        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv,
-                (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
 };
 

@@ -10,11 +10,14 @@
 namespace engine {
 
 class Touch {
-public:
-    Touch(int id, Vec2 viewLocation) : id_(id), start_(viewLocation), previous_(viewLocation),
-                                       current_(viewLocation) {}
+  public:
+    Touch(int id, Vec2 viewLocation)
+        : id_(id), start_(viewLocation), previous_(viewLocation), current_(viewLocation) {}
     int getId() const { return id_; }
-    void moveTo(Vec2 viewLocation) { previous_ = current_; current_ = viewLocation; }
+    void moveTo(Vec2 viewLocation) {
+        previous_ = current_;
+        current_ = viewLocation;
+    }
 
     Vec2 getLocationInView() const { return current_; }
     Vec2 getPreviousLocationInView() const { return previous_; }
@@ -23,7 +26,7 @@ public:
     Vec2 getPreviousLocation() const;
     Vec2 getStartLocation() const;
 
-private:
+  private:
     int id_;
     Vec2 start_, previous_, current_;
 };
@@ -31,7 +34,7 @@ private:
 // Receives touches from the dispatcher. Returning true from onTouchBegan
 // claims the touch: its moves and its end then come to this handler.
 class TouchHandler {
-public:
+  public:
     virtual ~TouchHandler();
     virtual bool onTouchBegan(Touch* touch) = 0;
     virtual void onTouchMoved(Touch* /*touch*/) {}

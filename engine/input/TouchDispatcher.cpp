@@ -13,16 +13,26 @@ struct TouchDispatcher::Entry {
     bool alive = true;
     std::vector<int> claimed;  // ids of the touches this handler took
 
-    bool claims(int id) const { return std::find(claimed.begin(), claimed.end(), id) != claimed.end(); }
-    void release(int id) { claimed.erase(std::remove(claimed.begin(), claimed.end(), id), claimed.end()); }
+    bool claims(int id) const {
+        return std::find(claimed.begin(), claimed.end(), id) != claimed.end();
+    }
+    void release(int id) {
+        claimed.erase(std::remove(claimed.begin(), claimed.end(), id), claimed.end());
+    }
 };
 
 TouchHandler::~TouchHandler() = default;
 KeypadHandler::~KeypadHandler() = default;
 
-Vec2 Touch::getLocation() const { return Director::getInstance().convertToGL(current_); }
-Vec2 Touch::getPreviousLocation() const { return Director::getInstance().convertToGL(previous_); }
-Vec2 Touch::getStartLocation() const { return Director::getInstance().convertToGL(start_); }
+Vec2 Touch::getLocation() const {
+    return Director::getInstance().convertToGL(current_);
+}
+Vec2 Touch::getPreviousLocation() const {
+    return Director::getInstance().convertToGL(previous_);
+}
+Vec2 Touch::getStartLocation() const {
+    return Director::getInstance().convertToGL(start_);
+}
 
 void TouchDispatcher::addHandler(TouchHandler* handler, int priority, bool swallows) {
     if (!handler || hasHandler(handler)) return;
@@ -66,9 +76,15 @@ void TouchDispatcher::deliver(Touch* touch, Phase phase) {
         if (!e->alive || !e->claims(touch->getId())) continue;
         if (phase != Phase::Moved) e->release(touch->getId());
         switch (phase) {
-            case Phase::Moved: e->handler->onTouchMoved(touch); break;
-            case Phase::Ended: e->handler->onTouchEnded(touch); break;
-            case Phase::Cancelled: e->handler->onTouchCancelled(touch); break;
+            case Phase::Moved:
+                e->handler->onTouchMoved(touch);
+                break;
+            case Phase::Ended:
+                e->handler->onTouchEnded(touch);
+                break;
+            case Phase::Cancelled:
+                e->handler->onTouchCancelled(touch);
+                break;
         }
         if (e->swallows) break;
     }
@@ -76,9 +92,15 @@ void TouchDispatcher::deliver(Touch* touch, Phase phase) {
 
 // Moves and ends still reach their claimers while dispatch is off, so a
 // touch never stays half-pressed.
-void TouchDispatcher::touchMoved(Touch* touch) { deliver(touch, Phase::Moved); }
-void TouchDispatcher::touchEnded(Touch* touch) { deliver(touch, Phase::Ended); }
-void TouchDispatcher::touchCancelled(Touch* touch) { deliver(touch, Phase::Cancelled); }
+void TouchDispatcher::touchMoved(Touch* touch) {
+    deliver(touch, Phase::Moved);
+}
+void TouchDispatcher::touchEnded(Touch* touch) {
+    deliver(touch, Phase::Ended);
+}
+void TouchDispatcher::touchCancelled(Touch* touch) {
+    deliver(touch, Phase::Cancelled);
+}
 
 void TouchDispatcher::clear() {
     for (auto& e : entries_) e->alive = false;

@@ -24,7 +24,7 @@ namespace engine {
 inline constexpr int kMenuHandlerPriority = -128;
 
 class TouchDispatcher {
-public:
+  public:
     void addHandler(TouchHandler* handler, int priority, bool swallows);
     void removeHandler(TouchHandler* handler);
     bool hasHandler(const TouchHandler* handler) const;
@@ -38,7 +38,7 @@ public:
     void touchCancelled(Touch* touch);
     void clear();
 
-private:
+  private:
     struct Entry;
     enum class Phase { Moved, Ended, Cancelled };
     void deliver(Touch* touch, Phase phase);
@@ -48,20 +48,20 @@ private:
 
 // Receives the device back key (Esc on the desktop).
 class KeypadHandler {
-public:
+  public:
     virtual ~KeypadHandler();
     virtual void keyBackClicked() {}
 };
 
 class KeypadDispatcher {
-public:
+  public:
     void addHandler(KeypadHandler* handler);
     void removeHandler(KeypadHandler* handler);
     // Tells the most recently added handler.
     void backClicked();
     void clear() { handlers_.clear(); }
 
-private:
+  private:
     std::vector<KeypadHandler*> handlers_;
 };
 

@@ -34,7 +34,7 @@ class Scene;
 enum class ResolutionPolicy { ExactFit };
 
 class Director {
-public:
+  public:
     static Director& getInstance();
 
     // --- geometry ---
@@ -80,7 +80,7 @@ public:
     // pool; geometry is kept. Tests call it between cases.
     void reset();
 
-private:
+  private:
     Director() = default;
     void setNextScene();
 

@@ -30,9 +30,13 @@ Node::~Node() {
 
 // --- tree ---
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->zOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : 0); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->tag_ : 0);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     ENGINE_ASSERT(child != nullptr, "addChild with a null child");
@@ -58,7 +62,9 @@ void Node::insertChild(Node* child, int zOrder, int tag) {
     children_.insert(it, child);
 }
 
-const std::vector<Node*>& Node::getChildren() const { return children_; }
+const std::vector<Node*>& Node::getChildren() const {
+    return children_;
+}
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : children_)
@@ -266,9 +272,13 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 // --- time ---
 
-void Node::scheduleUpdate() { Director::getInstance().getScheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Director::getInstance().getScheduler().scheduleUpdate(this);
+}
 
-void Node::unscheduleUpdate() { Director::getInstance().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance().getScheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(const std::string& key, float interval, std::function<void(float)> callback,
                     unsigned repeat, float delay) {
@@ -288,7 +298,9 @@ bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance().getScheduler().unscheduleAll(this);
+}
 
 // --- drawing ---
 
@@ -316,6 +328,8 @@ void Node::visit(Renderer& renderer, const DrawState& parentState) {
     for (; i < snapshot.size(); ++i) snapshot[i]->visit(renderer, forChildren);
 }
 
-std::string Node::describe() const { return "Node tag=" + std::to_string(tag_); }
+std::string Node::describe() const {
+    return "Node tag=" + std::to_string(tag_);
+}
 
 }  // namespace engine

@@ -39,15 +39,15 @@ class Renderer;
 
 // What a parent hands to its children while drawing.
 struct DrawState {
-    AffineTransform world;          // node space -> world space (design points)
-    Color3B color = kWhite;         // tint inherited through cascading
-    std::uint8_t opacity = 255;     // opacity inherited through cascading
+    AffineTransform world;       // node space -> world space (design points)
+    Color3B color = kWhite;      // tint inherited through cascading
+    std::uint8_t opacity = 255;  // opacity inherited through cascading
 };
 
 inline constexpr int kInvalidTag = -1;
 
 class Node : public Ref {
-public:
+  public:
     static Node* create() { return createAutoreleased<Node>(); }
     // Prefer create(); a node made with new is owned by its maker.
     Node();
@@ -161,13 +161,13 @@ public:
     // Describes the node for debug output ("Sprite tag=3").
     virtual std::string describe() const;
 
-protected:
+  protected:
     // The state this node draws with, derived from its parent's.
     DrawState stateFor(const DrawState& parentState) const;
     // Hook for subclasses that cache their geometry.
     virtual void transformChanged() {}
 
-private:
+  private:
     void insertChild(Node* child, int zOrder, int tag);
     void detachChild(Node* child, bool cleanup);
 

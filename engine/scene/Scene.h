@@ -14,7 +14,7 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create() { return createAutoreleased<Scene>(); }
     bool init() override;
     // Transitions wrap the real scene; this returns the one that stays.
@@ -22,7 +22,7 @@ public:
 };
 
 class Layer : public Node, public TouchHandler, public KeypadHandler {
-public:
+  public:
     static Layer* create() { return createAutoreleased<Layer>(); }
     ~Layer() override;
     bool init() override;
@@ -42,11 +42,11 @@ public:
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     virtual void registerWithTouchDispatcher();
     void unregisterFromTouchDispatcher();
 
-private:
+  private:
     void refreshTouchRegistration();
     bool touchEnabled_ = false;
     bool touchRegistered_ = false;
@@ -58,7 +58,7 @@ private:
 
 // A layer filled with one colour (drawn with opacity).
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create(Color4B color);
     static LayerColor* create(Color4B color, float width, float height);
     bool init() override;
@@ -66,7 +66,7 @@ public:
     void draw(Renderer& renderer, const DrawState& state) override;
     void setBlendMode(BlendMode mode) { blend_ = mode; }
 
-private:
+  private:
     BlendMode blend_ = BlendMode::Normal;
 };
 
@@ -74,7 +74,7 @@ private:
 // scene fades out to the colour for the first half, the new one in after.
 // Touches are off while it runs.
 class TransitionFade : public Scene {
-public:
+  public:
     static TransitionFade* create(float duration, Scene* scene, Color3B color = kBlack);
     ~TransitionFade() override;
     bool init(float duration, Scene* scene, Color3B color);
@@ -84,7 +84,7 @@ public:
     void onExit() override;
     void visit(Renderer& renderer, const DrawState& parentState) override;
 
-private:
+  private:
     friend class Director;
     void setOutgoing(Scene* out);
     void finish();

@@ -23,7 +23,7 @@ namespace engine {
 class Node;
 
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -46,7 +46,7 @@ public:
     // Drops every timer, update and pending task.
     void clear();
 
-private:
+  private:
     struct Timer;
     std::vector<std::shared_ptr<Timer>> updates_;
     std::vector<std::shared_ptr<Timer>> timers_;

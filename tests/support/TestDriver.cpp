@@ -1,0 +1,169 @@
+#include "TestDriver.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/base/Clock.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace test {
+
+using engine::Director;
+
+struct Driver::TouchState {
+    int id;
+    engine::Touch touch;
+    bool down = false;
+};
+
+namespace {
+std::filesystem::path makeTempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "grazmoor-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::filesystem::path(made) : std::filesystem::path();
+}
+}  // namespace
+
+Driver::Driver() : Driver(Options{}) {}
+
+Driver::Driver(const Options& options) : options_(options), now_(options.startTime) {
+    previousSink_ = engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
+    engine::Clock::setSource([this] { return now_; });
+    engine::Random::seed(options.seed);
+    engine::Device::setCurrentLanguage(options.language);
+    engine::Device::setTargetPlatform(options.platform);
+
+    writable_ = makeTempDir();
+    auto& files = engine::FileUtils::getInstance();
+    files.setWritablePath(writable_.string());
+    if (!options.resourceRoot.empty()) files.setResourceRoot(options.resourceRoot);
+    engine::UserDefault::getInstance().reload();
+
+    Director& director = Director::getInstance();
+    director.reset();
+    director.setFrameSize(options.frame);
+    director.setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ExactFit);
+}
+
+Driver::~Driver() {
+    Director::getInstance().reset();
+    for (TouchState* t : touches_) delete t;
+    engine::Clock::setSource({});
+    engine::setLogSink(std::move(previousSink_));
+    std::error_code ignored;
+    if (!writable_.empty() && !std::getenv("GRAZMOOR_KEEP_TEST_DIR"))
+        std::filesystem::remove_all(writable_, ignored);
+}
+
+void Driver::launch(engine::Application& app) {
+    app.applicationDidFinishLaunching();
+}
+
+void Driver::runScene(engine::Scene* scene) {
+    Director& director = Director::getInstance();
+    if (director.getRunningScene()) {
+        director.replaceScene(scene);
+    } else {
+        director.runWithScene(scene);
+    }
+}
+
+void Driver::stepFrame(double dt) {
+    clockRemainder_ += dt;
+    auto whole = static_cast<std::int64_t>(clockRemainder_);
+    now_ += whole;
+    clockRemainder_ -= static_cast<double>(whole);
+    Director::getInstance().mainLoop(static_cast<float>(dt));
+}
+
+void Driver::stepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) stepFrame(kFrame);
+}
+
+void Driver::step(double seconds) {
+    int frames = std::max(1, static_cast<int>(seconds / kFrame + 0.5));
+    stepFrames(frames);
+}
+
+void Driver::advanceClock(std::int64_t seconds) {
+    now_ += seconds;
+}
+
+Driver::TouchState& Driver::touch(int id) {
+    for (TouchState* t : touches_)
+        if (t->id == id) return *t;
+    touches_.push_back(new TouchState{id, engine::Touch(id, {}), false});
+    return *touches_.back();
+}
+
+void Driver::touchDown(engine::Vec2 world, int id) {
+    TouchState& t = touch(id);
+    t.touch = engine::Touch(id, Director::getInstance().convertToUI(world));
+    t.down = true;
+    Director::getInstance().getTouchDispatcher().touchBegan(&t.touch);
+}
+
+void Driver::touchMove(engine::Vec2 world, int id) {
+    TouchState& t = touch(id);
+    if (!t.down) return;
+    t.touch.moveTo(Director::getInstance().convertToUI(world));
+    Director::getInstance().getTouchDispatcher().touchMoved(&t.touch);
+}
+
+void Driver::touchUp(engine::Vec2 world, int id) {
+    TouchState& t = touch(id);
+    if (!t.down) return;
+    t.touch.moveTo(Director::getInstance().convertToUI(world));
+    t.down = false;
+    Director::getInstance().getTouchDispatcher().touchEnded(&t.touch);
+}
+
+void Driver::touchCancel(int id) {
+    TouchState& t = touch(id);
+    if (!t.down) return;
+    t.down = false;
+    Director::getInstance().getTouchDispatcher().touchCancelled(&t.touch);
+}
+
+void Driver::tap(engine::Vec2 world, int id) {
+    touchDown(world, id);
+    stepFrame(kFrame);
+    touchUp(world, id);
+    stepFrame(kFrame);
+}
+
+void Driver::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+    touchDown(from, 0);
+    stepFrame(kFrame);
+    for (int i = 1; i <= steps; ++i) {
+        float f = static_cast<float>(i) / static_cast<float>(steps);
+        touchMove(from + (to - from) * f, 0);
+        stepFrame(kFrame);
+    }
+    touchUp(to, 0);
+    stepFrame(kFrame);
+}
+
+engine::Node* Driver::find(std::initializer_list<int> tagPath) const {
+    engine::Scene* scene = Director::getInstance().getRunningScene();
+    engine::Node* node = scene ? scene->getTargetScene() : nullptr;
+    for (int tag : tagPath) {
+        if (!node) return nullptr;
+        node = node->getChildByTag(tag);
+    }
+    return node;
+}
+
+bool Driver::logged(const std::string& fragment) const {
+    return std::any_of(log_.begin(), log_.end(), [&](const std::string& line) {
+        return line.find(fragment) != std::string::npos;
+    });
+}
+
+}  // namespace test

@@ -1,0 +1,96 @@
+// Drives the engine headless, the way a player would, for tests.
+//
+// A Driver gives each test a fresh temporary writable directory, a fixed
+// clock, a seeded random source and a captured debug log, and restores all of
+// it (and resets the director) when it goes out of scope.
+//
+//     test::Driver driver;                 // clock at Options::startTime
+//     driver.runScene(MyScene::create());  // or driver.launch(app)
+//     driver.step(5.0);                    // 300 frames of 1/60 s
+//     driver.tap({160, 284});              // design points, y up
+//     EXPECT_TRUE(driver.logged("advent"));
+//
+// step() moves the clock with the frames; advanceClock() moves it alone (time
+// spent in the background). Touch points are world coordinates in design
+// points, as the game's layouts give them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Types.h"
+#include "engine/platform/Device.h"
+
+namespace engine {
+class Application;
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace test {
+
+class Driver {
+  public:
+    struct Options {
+        engine::Size frame{640, 1136};
+        std::int64_t startTime = 1798761600;  // 2027-01-01 00:00:00 UTC
+        std::uint32_t seed = 1;
+        engine::LanguageType language = engine::LanguageType::English;
+        engine::Platform platform = engine::Platform::Android;
+        // Resource root for FileUtils; empty keeps the current one.
+        std::string resourceRoot;
+    };
+
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    Driver();
+    explicit Driver(const Options& options);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    void launch(engine::Application& app);
+    void runScene(engine::Scene* scene);
+
+    // Runs whole 1/60 s frames covering `seconds` (at least one).
+    void step(double seconds);
+    void stepFrames(int frames);
+    void stepFrame(double dt);
+    void advanceClock(std::int64_t seconds);
+    std::int64_t now() const { return now_; }
+
+    void touchDown(engine::Vec2 world, int id = 0);
+    void touchMove(engine::Vec2 world, int id = 0);
+    void touchUp(engine::Vec2 world, int id = 0);
+    void touchCancel(int id = 0);
+    void tap(engine::Vec2 world, int id = 0);
+    // Down at `from`, `steps` moves, up at `to`, all in one frame each.
+    void drag(engine::Vec2 from, engine::Vec2 to, int steps = 5);
+
+    // Follows child tags from the running scene; null when a tag is missing.
+    engine::Node* find(std::initializer_list<int> tagPath) const;
+
+    const std::vector<std::string>& logLines() const { return log_; }
+    bool logged(const std::string& fragment) const;
+    void clearLog() { log_.clear(); }
+
+    const std::filesystem::path& writableDir() const { return writable_; }
+
+  private:
+    struct TouchState;
+    TouchState& touch(int id);
+
+    Options options_;
+    std::int64_t now_;
+    double clockRemainder_ = 0;
+    std::filesystem::path writable_;
+    std::vector<std::string> log_;
+    engine::LogSink previousSink_;
+    std::vector<TouchState*> touches_;
+};
+
+}  // namespace test
