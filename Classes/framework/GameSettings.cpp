@@ -1,0 +1,154 @@
+#include "GameSettings.h"
+
+#include <picojson.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr int kJewelPacks[] = {1, 5, 15, 30, 50, 100, 250};
+
+bool isPrintableAscii(const std::string& s) {
+    for (unsigned char c : s) {
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
+}
+
+bool endsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Reads required strings from one JSON object, remembering the first error.
+class Reader {
+  public:
+    explicit Reader(const picojson::object& object) : object_(object) {}
+
+    std::string text(const std::string& name) {
+        auto it = object_.find(name);
+        if (it == object_.end() || !it->second.is<std::string>() ||
+            it->second.get<std::string>().empty()) {
+            fail("\"" + name + "\" is missing or not a non-empty text");
+            return "";
+        }
+        return it->second.get<std::string>();
+    }
+    // The value is never part of the message: keys live here.
+    std::string key(const std::string& name, std::size_t length) {
+        std::string value = text(name);
+        if (!value.empty() && (value.size() != length || !isPrintableAscii(value))) {
+            fail("\"" + name + "\" must be " + std::to_string(length) +
+                 " printable ASCII characters, found " + std::to_string(value.size()));
+        }
+        return value;
+    }
+    void check(bool ok, const std::string& message) {
+        if (!ok) fail(message);
+    }
+    void fail(const std::string& message) {
+        if (error_.empty()) error_ = message;
+    }
+    const std::string& error() const { return error_; }
+
+  private:
+    const picojson::object& object_;
+    std::string error_;
+};
+
+bool holdsOneTextSlot(const std::string& format) {
+    const auto first = format.find('%');
+    return first != std::string::npos && format.compare(first, 2, "%s") == 0 &&
+           format.find('%', first + 1) == std::string::npos;
+}
+
+std::map<int, std::string> readPrices(const picojson::value& root, Reader& reader) {
+    std::map<int, std::string> prices;
+    const picojson::value& node = root.get("jewelPrices");
+    if (!node.is<picojson::object>()) {
+        reader.fail("\"jewelPrices\" is missing or not an object");
+        return prices;
+    }
+    Reader priceReader(node.get<picojson::object>());
+    for (int pack : kJewelPacks) {
+        prices[pack] = priceReader.text(std::to_string(pack));
+    }
+    if (!priceReader.error().empty()) reader.fail("\"jewelPrices\": " + priceReader.error());
+    return prices;
+}
+
+GameSettings& installed() {
+    static GameSettings settings;
+    return settings;
+}
+
+}  // namespace
+
+std::optional<GameSettings> GameSettings::parse(const std::string& json, std::string& error) {
+    picojson::value root;
+    const std::string parseError = picojson::parse(root, json);
+    if (!parseError.empty() || !root.is<picojson::object>()) {
+        error = "settings are not a JSON object" +
+                (parseError.empty() ? std::string() : ": " + parseError);
+        return std::nullopt;
+    }
+    Reader r(root.get<picojson::object>());
+    GameSettings s;
+    s.valueKey = r.key("valueKey", 32);
+    s.apiKey = r.key("apiKey", 16);
+    s.serverBaseUrl = r.text("serverBaseUrl");
+    s.levelBoardId = r.text("levelBoardId");
+    s.totalExpBoardId = r.text("totalExpBoardId");
+    s.androidReviewUrl = r.text("androidReviewUrl");
+    s.iosReviewUrl = r.text("iosReviewUrl");
+    s.androidStoreDetailUrl = r.text("androidStoreDetailUrl");
+    s.iosStoreUrl = r.text("iosStoreUrl");
+    s.webPageUrl = r.text("webPageUrl");
+    s.makerPageUrl = r.text("makerPageUrl");
+    s.sharePageUrl = r.text("sharePageUrl");
+    s.supportMail = r.text("supportMail");
+    s.lineLinkFormat = r.text("lineLinkFormat");
+    s.lineText = r.text("lineText");
+    s.productIdPrefix = r.text("productIdPrefix");
+    s.jewelPrices = readPrices(root, r);
+
+    const bool httpBase =
+        startsWith(s.serverBaseUrl, "http://") || startsWith(s.serverBaseUrl, "https://");
+    r.check(s.serverBaseUrl.empty() || (httpBase && endsWith(s.serverBaseUrl, "/")),
+            "\"serverBaseUrl\" must be an http or https URL ending in '/'");
+    r.check(s.lineLinkFormat.empty() || holdsOneTextSlot(s.lineLinkFormat),
+            "\"lineLinkFormat\" must hold exactly one %s and no other %");
+    r.check(s.productIdPrefix.empty() || endsWith(s.productIdPrefix, "jewel."),
+            "\"productIdPrefix\" must end in \"jewel.\"");
+    if (!r.error().empty()) {
+        error = "settings: " + r.error();
+        return std::nullopt;
+    }
+    return s;
+}
+
+std::optional<GameSettings> GameSettings::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "settings file not found or unreadable: " + path;
+        return std::nullopt;
+    }
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    auto settings = parse(contents.str(), error);
+    if (!settings) error = path + ": " + error;
+    return settings;
+}
+
+void GameSettings::install(GameSettings settings) {
+    installed() = std::move(settings);
+}
+
+const GameSettings& GameSettings::getInstance() {
+    return installed();
+}

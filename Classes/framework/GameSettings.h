@@ -1,0 +1,46 @@
+// The game's settings: keys, server address, leaderboard ids and the outward
+// addresses, read from one JSON file supplied with each build
+// (config/game.json).
+//
+// Start-up calls load(path, error); on failure it returns nullopt and a
+// message for the person running the game, and the program stops. A message
+// names the setting at fault but never shows a key's value. On success the
+// program installs the result, and the game reads it through getInstance().
+//
+// Every value is required. Checks beyond presence: "valueKey" is 32 and
+// "apiKey" 16 printable ASCII characters, "serverBaseUrl" is an http(s) URL
+// ending in '/', "lineLinkFormat" holds exactly one "%s" and no other '%',
+// "productIdPrefix" ends in "jewel.", and "jewelPrices" gives a price text for
+// each pack (1, 5, 15, 30, 50, 100 and 250 jewels).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+struct GameSettings {
+    std::string valueKey;       // encrypts every stored value
+    std::string apiKey;         // sent with every server request
+    std::string serverBaseUrl;  // ends in '/'
+    std::string levelBoardId;
+    std::string totalExpBoardId;
+    std::string androidReviewUrl;
+    std::string iosReviewUrl;
+    std::string androidStoreDetailUrl;  // a partner app's page: + "?id=" + package
+    std::string iosStoreUrl;            // a partner app's page: + "?id=" + app id
+    std::string webPageUrl;             // the game's page (boss tweets, LINE text)
+    std::string makerPageUrl;           // the maker's other apps
+    std::string sharePageUrl;           // + "/Grazmoor/?la=<lang>"
+    std::string supportMail;
+    std::string lineLinkFormat;              // LINE's send-text link, one "%s" for the text
+    std::string lineText;                    // the recommendation; the web page address follows it
+    std::string productIdPrefix;             // + jewel count, e.g. "...jewel.5"
+    std::map<int, std::string> jewelPrices;  // jewel count -> price text
+
+    static std::optional<GameSettings> parse(const std::string& json, std::string& error);
+    static std::optional<GameSettings> load(const std::string& path, std::string& error);
+
+    static void install(GameSettings settings);
+    // The installed settings; all empty before install.
+    static const GameSettings& getInstance();
+};

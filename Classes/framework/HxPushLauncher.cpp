@@ -1,0 +1,9 @@
+#include "HxPushLauncher.h"
+
+#include "HxHostLauncher.h"
+
+void HxPushLauncher::registerUserNotification() {
+    if (auto* host = HxHostLauncher::hostFor("registerUserNotification")) {
+        host->registerUserNotification();
+    }
+}

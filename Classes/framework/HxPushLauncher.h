@@ -1,0 +1,7 @@
+// Permission for notifications through the host.
+#pragma once
+
+class HxPushLauncher {
+  public:
+    static void registerUserNotification();
+};

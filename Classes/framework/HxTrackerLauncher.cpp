@@ -1,0 +1,7 @@
+#include "HxTrackerLauncher.h"
+
+#include "HxHostLauncher.h"
+
+void HxTrackerLauncher::trackLog(const std::string& category, const std::string& label) {
+    if (auto* host = HxHostLauncher::hostFor("trackLog")) host->trackLog(category, label);
+}

@@ -1,0 +1,8 @@
+#include "HxUtilityLauncher.h"
+
+#include "HxHostLauncher.h"
+
+std::string HxUtilityLauncher::getAppVersion() {
+    auto* host = HxHostLauncher::hostFor("getAppVersion");
+    return host ? host->getAppVersion() : "";
+}
