@@ -1,0 +1,216 @@
+#include "engine/platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+// What the worker needs, copied at send time so it never touches a Ref.
+struct HttpClient::Job {
+    HttpRequest* request;
+    std::string url;
+    HttpMethod method;
+    std::vector<std::string> headers;
+    std::string body;
+    long connectTimeout;
+    long readTimeout;
+};
+
+struct HttpClient::Result {
+    HttpRequest* request = nullptr;
+    bool completed = false;
+    long status = 0;
+    std::string error;
+    std::string body;
+};
+
+// Finished transfers waiting for the main thread. Delivery tasks hold it
+// weakly, so a task that runs after its client is gone does nothing.
+struct HttpClient::Outbox {
+    HttpClient* client;
+    std::mutex mutex;
+    std::deque<Result> results;
+};
+
+namespace {
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
+}
+
+const char* customMethod(HttpMethod method) {
+    switch (method) {
+        case HttpMethod::Put:
+            return "PUT";
+        case HttpMethod::Delete:
+            return "DELETE";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+HttpRequest* HttpRequest::create() {
+    return createAutoreleased<HttpRequest>();
+}
+
+HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::setTarget(Ref* target) {
+    target_ = RefPtr<Ref>(target);
+}
+
+HttpClient& HttpClient::getInstance() {
+    // The director must outlive the client: releasing a node target at exit
+    // reaches the director's scheduler.
+    Director::getInstance();
+    static HttpClient instance;
+    return instance;
+}
+
+HttpClient::HttpClient() : outbox_(std::make_shared<Outbox>()) {
+    outbox_->client = this;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+    for (Job& job : jobs_) job.request->release();
+    for (Result& result : outbox_->results) result.request->release();
+    outbox_.reset();
+    curl_global_cleanup();
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (request == nullptr) return;
+    request->retain();
+    Job job{request,
+            request->getUrl(),
+            request->getMethod(),
+            request->getHeaders(),
+            request->getBody(),
+            connectTimeout_,
+            readTimeout_};
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void HttpClient::workerLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        Result result = perform(job);
+        {
+            std::lock_guard lock(outbox_->mutex);
+            outbox_->results.push_back(std::move(result));
+        }
+        // When stopping, the destructor releases what is left.
+        if (stopping_) return;
+        std::weak_ptr<Outbox> outbox = outbox_;
+        Director::getInstance().getScheduler().performInMainThread([outbox] {
+            if (auto alive = outbox.lock()) deliver(alive);
+        });
+    }
+}
+
+HttpClient::Result HttpClient::perform(const Job& job) const {
+    Result result;
+    result.request = job.request;
+    if (job.method == HttpMethod::Unknown) {
+        result.error = "request method not set";
+        return result;
+    }
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        result.error = "cannot start a transfer";
+        return result;
+    }
+    char error[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    for (const std::string& line : job.headers) headers = curl_slist_append(headers, line.c_str());
+    // Without this curl waits for a "100 Continue" before sending large bodies.
+    headers = curl_slist_append(headers, "Expect:");
+
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, job.readTimeout);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stopping_));
+    if (job.method != HttpMethod::Get) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(job.body.size()));
+    }
+    if (const char* method = customMethod(job.method)) {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
+    }
+
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    result.completed = code == CURLE_OK;
+    if (!result.completed) result.error = error[0] ? error : curl_easy_strerror(code);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+void HttpClient::deliver(const std::shared_ptr<Outbox>& outbox) {
+    for (;;) {
+        Result result;
+        {
+            std::lock_guard lock(outbox->mutex);
+            if (outbox->results.empty()) return;
+            result = std::move(outbox->results.front());
+            outbox->results.pop_front();
+        }
+        auto* response = new HttpResponse();
+        response->request_ = RefPtr<HttpRequest>(result.request);
+        result.request->release();  // the reference taken by send()
+        response->succeeded_ = result.completed && result.status == 200;
+        response->status_ = result.status;
+        response->error_ = std::move(result.error);
+        response->body_ = std::move(result.body);
+        if (!response->succeeded_) {
+            // The query is left out: it may carry what no log should hold.
+            const std::string& url = response->request_->getUrl();
+            log("HttpClient: %s failed: status %ld %s", url.substr(0, url.find('?')).c_str(),
+                response->status_, response->error_.c_str());
+        }
+        if (const HttpCallback& callback = response->request_->getCallback()) {
+            callback(outbox->client, response);
+        }
+        response->release();
+    }
+}
+
+}  // namespace engine
