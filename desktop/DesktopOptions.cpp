@@ -1,0 +1,118 @@
+#include "DesktopOptions.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t used = 0;
+        int w = std::stoi(text.substr(0, x), &used);
+        if (used != x) return false;
+        std::string rest = text.substr(x + 1);
+        int h = std::stoi(rest, &used);
+        if (used != rest.size() || w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+        width = w;
+        height = h;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool parseSeconds(const std::string& text, double& seconds) {
+    try {
+        std::size_t used = 0;
+        double value = std::stod(text, &used);
+        if (used != text.size() || !(value > 0) || value > 86400) return false;
+        seconds = value;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
+ParseResult parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions o) {
+    auto fail = [](std::string why) { return ParseResult{std::nullopt, std::move(why)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&]() -> const std::string* {
+            return i + 1 < args.size() ? &args[++i] : nullptr;
+        };
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--lang" || flag == "--platform" || flag == "--data-dir" ||
+                   flag == "--settings" || flag == "--resources" || flag == "--window" ||
+                   flag == "--seconds" || flag == "--screenshot") {
+            const std::string* v = value();
+            if (!v) return fail(flag + " needs a value");
+            if (flag == "--lang") {
+                if (*v == "ja")
+                    o.language = engine::LanguageType::Japanese;
+                else if (*v == "en")
+                    o.language = engine::LanguageType::English;
+                else
+                    return fail("--lang takes ja or en, not '" + *v + "'");
+            } else if (flag == "--platform") {
+                if (*v == "android")
+                    o.platform = engine::Platform::Android;
+                else if (*v == "ios")
+                    o.platform = engine::Platform::IPhone;
+                else
+                    return fail("--platform takes android or ios, not '" + *v + "'");
+            } else if (flag == "--window") {
+                if (!parseWindowSize(*v, o.windowWidth, o.windowHeight))
+                    return fail("--window takes WIDTHxHEIGHT in pixels (64..8192), not '" + *v +
+                                "'");
+            } else if (flag == "--seconds") {
+                if (!parseSeconds(*v, o.seconds)) return fail("--seconds takes a positive number");
+            } else if (flag == "--data-dir") {
+                o.dataDir = *v;
+            } else if (flag == "--settings") {
+                o.settingsFile = *v;
+            } else if (flag == "--resources") {
+                o.resourceDir = *v;
+            } else {
+                o.screenshot = *v;
+            }
+        } else {
+            return fail("unknown flag '" + flag + "'");
+        }
+    }
+    if (!o.screenshot.empty() && !o.headless) return fail("--screenshot needs --headless");
+    return {o, ""};
+}
+
+std::string usage(const std::string& program) {
+    std::ostringstream out;
+    out << "usage: " << program << " [flags]\n"
+        << "  --lang ja|en           device language (default ja)\n"
+        << "  --platform android|ios platform the game believes it runs on (default android)\n"
+        << "  --data-dir DIR         where the game keeps its database and settings\n"
+        << "                         (default " << defaultDataDir() << ")\n"
+        << "  --settings FILE        the game's settings file (default: config/game.json)\n"
+        << "  --resources DIR        folder with the game's HD/ assets (default: the build's)\n"
+        << "  --window WxH           window size in pixels (default 640x1136)\n"
+        << "  --headless             run without a window\n"
+        << "  --seconds N            headless: play N seconds of game time (default 10)\n"
+        << "  --screenshot FILE.png  headless: save a picture of the last frame\n"
+        << "  --help                 this text\n";
+    return out.str();
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/grazmoor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/grazmoor";
+    return "./grazmoor-data";
+}
+
+}  // namespace desktop

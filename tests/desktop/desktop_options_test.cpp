@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "DesktopOptions.h"
+
+using desktop::parseDesktopOptions;
+
+namespace {
+
+desktop::DesktopOptions parsed(std::vector<std::string> args) {
+    auto result = parseDesktopOptions(args, {});
+    EXPECT_TRUE(result.options) << result.error;
+    return result.options.value_or(desktop::DesktopOptions{});
+}
+
+TEST(DesktopOptions, FlagsSetLanguagePlatformWindowAndFolders) {
+    auto o = parsed({"--lang", "en", "--platform", "ios", "--window", "320x568", "--data-dir",
+                     "/tmp/d", "--headless", "--seconds", "2.5", "--screenshot", "/tmp/s.png"});
+    EXPECT_EQ(o.language, engine::LanguageType::English);
+    EXPECT_EQ(o.platform, engine::Platform::IPhone);
+    EXPECT_EQ(o.windowWidth, 320);
+    EXPECT_EQ(o.windowHeight, 568);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.screenshot, "/tmp/s.png");
+}
+
+TEST(DesktopOptions, DefaultsAreJapaneseAndroidAtTwiceTheDesignSize) {
+    auto o = parsed({});
+    EXPECT_EQ(o.language, engine::LanguageType::Japanese);
+    EXPECT_EQ(o.platform, engine::Platform::Android);
+    EXPECT_EQ(o.windowWidth, 640);
+    EXPECT_EQ(o.windowHeight, 1136);
+}
+
+TEST(DesktopOptions, BadInputIsRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},         {"--lang"},          {"--lang", "fr"},
+        {"--window", "640"}, {"--window", "9x9"}, {"--window", "640x1136px"},
+        {"--seconds", "-1"}, {"--platform", "x"}, {"--screenshot", "a.png"},
+    };
+    for (const auto& args : bad) {
+        auto result = parseDesktopOptions(args, {});
+        EXPECT_FALSE(result.options) << args[0];
+        EXPECT_FALSE(result.error.empty()) << args[0];
+    }
+}
+
+}  // namespace
