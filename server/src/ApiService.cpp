@@ -1,0 +1,311 @@
+#include "ApiService.h"
+
+#include <picojson.h>
+
+#include <cctype>
+#include <charconv>
+#include <ctime>
+
+#include "FormDecoder.h"
+#include "Log.h"
+
+namespace graz::server {
+namespace {
+
+using picojson::object;
+using picojson::value;
+
+constexpr auto kHashWait = std::chrono::seconds(10);
+constexpr int kAccountIdAttempts = 8;
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+ApiResponse ok(const object& body) {
+    return {200, value(body).serialize(), 0};
+}
+ApiResponse ok() {
+    return ok(object{{"status", value("ok")}});
+}
+
+value num(std::int64_t n) {
+    return value(n);
+}
+
+std::string header(const ApiRequest& r, const char* name) {
+    auto it = r.headers.find(name);
+    return it == r.headers.end() ? std::string() : it->second;
+}
+
+std::string field(const std::map<std::string, std::string>& form, const char* name) {
+    auto it = form.find(name);
+    return it == form.end() ? std::string() : it->second;
+}
+
+// Ids and passwords use upper-case letters only; players may type lower case.
+std::string typedCode(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool parseId(const std::string& text, std::int64_t* out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::string accountLang(const std::string& requested, const std::string& fallback) {
+    bool plain = !requested.empty() && requested.size() <= 8;
+    for (char c : requested) plain = plain && std::isalpha(static_cast<unsigned char>(c));
+    return plain ? requested : fallback;
+}
+
+}  // namespace
+
+ApiService::ApiService(const Settings& settings, Store& store, WallClock clock)
+    : settings_(settings),
+      store_(store),
+      clock_(clock ? std::move(clock)
+                   : [] { return static_cast<std::int64_t>(std::time(nullptr)); }),
+      hasher_(settings.argon2Ops, settings.argon2MemKib, settings.argon2Parallel),
+      userAttempts_(settings.restoreMaxFailures, std::chrono::seconds(settings.restoreLockSeconds)),
+      addressAttempts_(settings.restoreMaxFailuresPerAddress,
+                       std::chrono::seconds(settings.restoreLockSeconds)) {}
+
+ApiResponse ApiService::refusal(int status, Message message, const std::string& lang) {
+    return {status, value(object{{"detail", value(messageText(message, lang))}}).serialize(), 0};
+}
+
+ApiResponse ApiService::handle(const ApiRequest& request) {
+    std::string path = request.path.substr(0, request.path.find('?'));
+    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    const std::string& lang = settings_.defaultLang;
+    bool get = request.method == "GET", post = request.method == "POST";
+
+    if (path == "healthz" && get)
+        return store_.ping() == Result::Ok ? ok() : refusal(503, Message::ServerError, lang);
+
+    enum class Route { CreateUser, Offers, Invitations, Presents, Store, Restore, None };
+    Route route = Route::None;
+    if (path == "account/user" && post) route = Route::CreateUser;
+    if (path == "app/app2app" && (get || post)) route = Route::Offers;
+    if (path == "app/invitation" && (get || post)) route = Route::Invitations;
+    if (path == "app/present" && (get || post)) route = Route::Presents;
+    if (path == "account/data/store" && post) route = Route::Store;
+    if (path == "account/data/restore" && post) route = Route::Restore;
+    if (route == Route::None) return refusal(404, Message::NotFound, lang);
+
+    if (!constantTimeEquals(header(request, "apikey"), settings_.apiKey) ||
+        header(request, "appid") != settings_.appId)
+        return refusal(403, Message::BadApiKey, lang);
+    if (static_cast<std::int64_t>(request.body.size()) > settings_.maxBodyBytes)
+        return refusal(413, Message::BodyTooLarge, lang);
+    auto form = decodeForm(request.body);
+    if (!form) return refusal(400, Message::BadRequest, lang);
+
+    if (route == Route::CreateUser) return createUser(*form);
+    Caller caller;
+    if (!authenticate(request, &caller)) return refusal(401, Message::NotSignedIn, lang);
+    switch (route) {
+        case Route::Offers:
+            return get ? listOffers(caller) : claimOffer(caller, *form);
+        case Route::Invitations:
+            return get ? listInvitations(caller) : postInvitation(caller, *form);
+        case Route::Presents:
+            return get ? listPresents(caller) : claimPresent(caller, *form);
+        case Route::Store:
+            return storeData(caller, *form);
+        case Route::Restore:
+            return restoreData(caller, *form, request.clientAddress);
+        default:
+            return refusal(404, Message::NotFound, lang);
+    }
+}
+
+bool ApiService::authenticate(const ApiRequest& request, Caller* caller) {
+    std::string userId = header(request, "userid"), token = header(request, "token");
+    if (userId.empty() || userId.size() > 64 || token.empty()) return false;
+    Credentials cred;
+    if (store_.credentials(userId, &cred) != Result::Ok) return false;
+    if (!constantTimeEquals(cred.tokenHash, tokenHash(token))) return false;
+    *caller = {userId, cred.lang};
+    return true;
+}
+
+ApiResponse ApiService::createUser(const Form& form) {
+    std::string lang = accountLang(field(form, "lang"), settings_.defaultLang);
+    std::string token = randomToken();
+    std::string hash = tokenHash(token);
+    for (int attempt = 0; attempt < kAccountIdAttempts; ++attempt) {
+        std::string userId = randomCode(kUserIdLength);
+        Result r = store_.createAccount(userId, hash, lang, clock_());
+        if (r == Result::Ok)
+            return ok(object{
+                {"user", value(object{{"user_id", value(userId)}, {"token", value(token)}})}});
+        if (r != Result::AlreadyDone) break;
+    }
+    return refusal(500, Message::ServerError, lang);
+}
+
+ApiResponse ApiService::listOffers(const Caller& c) {
+    std::vector<OfferRow> rows;
+    if (store_.offersFor(c.userId, &rows) != Result::Ok)
+        return refusal(500, Message::ServerError, c.lang);
+    picojson::array list;
+    for (const OfferRow& o : rows) {
+        if (!o.active) continue;
+        object app{{"id", value(o.appKey)},
+                   {"app_name_ja", value(o.appNameJa)},
+                   {"package_name", value(o.packageName)},
+                   {"app_id", value(o.appId)},
+                   {"url_scheme", value(o.urlScheme)},
+                   {"icon", value(o.icon)}};
+        list.push_back(value(object{{"id", num(o.id)},
+                                    {"num", num(o.num)},
+                                    {"present_type", num(o.presentType)},
+                                    {"is_got", value(o.claimed)},
+                                    {"to_app", value(app)}}));
+    }
+    return ok(object{{"app2app2", value(list)}});
+}
+
+ApiResponse ApiService::claimAnswer(Result r, Message notFound, Message claimed, const Caller& c) {
+    switch (r) {
+        case Result::Ok:
+            return ok();
+        case Result::NotFound:
+            return refusal(404, notFound, c.lang);
+        case Result::AlreadyDone:
+            return refusal(409, claimed, c.lang);
+        default:
+            return refusal(500, Message::ServerError, c.lang);
+    }
+}
+
+ApiResponse ApiService::claimOffer(const Caller& c, const Form& form) {
+    std::string app = field(form, "to_app_id");
+    if (app.empty()) return refusal(400, Message::BadRequest, c.lang);
+    return claimAnswer(store_.claimOffer(c.userId, app, clock_()), Message::OfferNotFound,
+                       Message::OfferClaimed, c);
+}
+
+ApiResponse ApiService::listInvitations(const Caller& c) {
+    std::vector<InvitationRow> rows;
+    if (store_.unclaimedInvitations(c.userId, &rows) != Result::Ok)
+        return refusal(500, Message::ServerError, c.lang);
+    picojson::array list;
+    for (const InvitationRow& i : rows)
+        list.push_back(value(object{{"id", num(i.id)},
+                                    {"present_type", num(i.presentType)},
+                                    {"num", num(i.num)},
+                                    {"icon", value(i.icon)},
+                                    {"target_user_id", value(i.inviteeId)}}));
+    return ok(object{{"invitations", value(list)}});
+}
+
+ApiResponse ApiService::postInvitation(const Caller& c, const Form& form) {
+    std::string target = typedCode(field(form, "target_user_id"));
+    std::string isInput = field(form, "is_input");
+    if (target.empty() || (isInput != "0" && isInput != "1"))
+        return refusal(400, Message::BadRequest, c.lang);
+    if (isInput == "0")
+        return claimAnswer(store_.claimInvitation(c.userId, target, clock_()),
+                           Message::InvitationRewardNotFound, Message::InvitationRewardClaimed, c);
+    Result r =
+        store_.enterInvitation(c.userId, target, settings_.invitationPresentType,
+                               settings_.invitationRewardNum, settings_.invitationIcon, clock_());
+    switch (r) {
+        case Result::Ok:
+            return ok(
+                object{{"invitation", value(object{{"num", num(settings_.invitationInputNum)}})}});
+        case Result::Invalid:
+            return refusal(400, Message::InvitationOwnId, c.lang);
+        case Result::NotFound:
+            return refusal(404, Message::InvitationUnknown, c.lang);
+        case Result::AlreadyDone:
+            return refusal(409, Message::InvitationAlreadyEntered, c.lang);
+        default:
+            return refusal(500, Message::ServerError, c.lang);
+    }
+}
+
+ApiResponse ApiService::listPresents(const Caller& c) {
+    std::vector<PresentRow> rows;
+    if (store_.unclaimedPresents(c.userId, &rows) != Result::Ok)
+        return refusal(500, Message::ServerError, c.lang);
+    picojson::array list;
+    for (const PresentRow& p : rows)
+        list.push_back(value(
+            object{{"id", num(p.id)}, {"present_type", num(p.presentType)}, {"num", num(p.num)}}));
+    return ok(object{{"presents", value(list)}});
+}
+
+ApiResponse ApiService::claimPresent(const Caller& c, const Form& form) {
+    std::int64_t id = 0;
+    if (!parseId(field(form, "present_id"), &id)) return refusal(400, Message::BadRequest, c.lang);
+    return claimAnswer(store_.claimPresent(c.userId, id, clock_()), Message::PresentNotFound,
+                       Message::PresentClaimed, c);
+}
+
+ApiResponse ApiService::storeData(const Caller& c, const Form& form) {
+    auto it = form.find("data");
+    if (it == form.end()) return refusal(400, Message::BadRequest, c.lang);
+    if (static_cast<std::int64_t>(it->second.size()) > settings_.maxSaveBytes)
+        return refusal(413, Message::SaveTooLarge, c.lang);
+    value save;
+    std::string err = picojson::parse(save, it->second);
+    if (!err.empty() || !save.is<object>()) return refusal(400, Message::SaveInvalid, c.lang);
+
+    std::string password = randomCode(kPasswordLength);
+    std::string hash = hasher_.hash(password, kHashWait);
+    if (hash.empty()) return {429, refusal(429, Message::Busy, c.lang).body, 1};
+    // Kept in picojson's own compact form, so a restore can embed it as is.
+    if (store_.storeSave(c.userId, save.serialize(), hash, settings_.savesKept, clock_()) !=
+        Result::Ok)
+        return refusal(500, Message::ServerError, c.lang);
+    return ok(object{
+        {"user", value(object{{"user_id", value(c.userId)}, {"password", value(password)}})}});
+}
+
+ApiResponse ApiService::restoreData(const Caller& c, const Form& form, const std::string& address) {
+    std::string userId = typedCode(field(form, "user_id"));
+    std::string password = typedCode(field(form, "password"));
+    if (userId.empty() || password.empty() || userId.size() > 64 || password.size() > 256)
+        return refusal(400, Message::BadRequest, c.lang);
+
+    long long wait = 0;
+    auto now = FailureLimiter::Clock::now();
+    if (!addressAttempts_.admit("addr:" + address, now, &wait) ||
+        !userAttempts_.admit("user:" + userId, now, &wait)) {
+        ApiResponse r = refusal(429, Message::TooManyAttempts, c.lang);
+        r.retryAfter = wait;
+        return r;
+    }
+
+    PasswordRecord record;
+    Result found = store_.password(userId, &record);
+    if (found == Result::Failed) return refusal(500, Message::ServerError, c.lang);
+    if (found == Result::NotFound) {
+        hasher_.verifyDecoy(password, kHashWait);
+        return refusal(401, Message::WrongPassword, c.lang);
+    }
+    switch (hasher_.verify(record.hash, password, kHashWait)) {
+        case PasswordHasher::Outcome::Busy:
+            return {429, refusal(429, Message::Busy, c.lang).body, 1};
+        case PasswordHasher::Outcome::NoMatch:
+            return refusal(401, Message::WrongPassword, c.lang);
+        case PasswordHasher::Outcome::Match:
+            break;
+    }
+    if (clock_() - record.issuedAt > settings_.passwordDays * kSecondsPerDay)
+        return refusal(403, Message::PasswordExpired, c.lang);
+
+    std::string token = randomToken();
+    std::string data;
+    Result r = store_.redeemPassword(userId, record.hash, tokenHash(token), &data);
+    if (r == Result::NotFound) return refusal(401, Message::WrongPassword, c.lang);
+    if (r != Result::Ok) return refusal(500, Message::ServerError, c.lang);
+    userAttempts_.clear("user:" + userId);
+    std::string user =
+        value(object{{"user_id", value(userId)}, {"token", value(token)}}).serialize();
+    return {200, "{\"data\":" + data + ",\"user\":" + user + "}", 0};
+}
+
+}  // namespace graz::server

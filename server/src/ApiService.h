@@ -1,0 +1,76 @@
+// The game's API, independent of the HTTP library: one request in, one
+// response out. The HTTP front end (HttpServer) and the in-process tests and
+// fuzzers call `handle` alike.
+//
+// Every API path needs the "APIKEY" and "APPID" header lines; every path but
+// "account/user" also needs "USERID" and "TOKEN" of an account. Bodies are
+// application/x-www-form-urlencoded; answers are JSON, refusals carry
+// "detail" in the account's language.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "FailureLimiter.h"
+#include "Messages.h"
+#include "Secrets.h"
+#include "Settings.h"
+#include "Store.h"
+
+namespace graz::server {
+
+struct ApiRequest {
+    std::string method;                          // "GET", "POST", ...
+    std::string path;                            // "/app/present"; a query string is ignored
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+    std::string clientAddress;
+};
+
+struct ApiResponse {
+    int status = 200;
+    std::string body;          // JSON
+    long long retryAfter = 0;  // seconds, sent as Retry-After when > 0
+};
+
+class ApiService {
+  public:
+    using WallClock = std::function<std::int64_t()>;  // Unix seconds
+
+    ApiService(const Settings& settings, Store& store, WallClock clock = {});
+
+    ApiResponse handle(const ApiRequest& request);
+    // The answer for a refusal made before a request reaches `handle` (the
+    // HTTP layer's 404 and 413).
+    static ApiResponse refusal(int status, Message message, const std::string& lang);
+
+  private:
+    struct Caller {
+        std::string userId, lang;
+    };
+    using Form = std::map<std::string, std::string>;
+
+    ApiResponse createUser(const Form& form);
+    ApiResponse listOffers(const Caller& c);
+    ApiResponse claimOffer(const Caller& c, const Form& form);
+    ApiResponse listInvitations(const Caller& c);
+    ApiResponse postInvitation(const Caller& c, const Form& form);
+    ApiResponse listPresents(const Caller& c);
+    ApiResponse claimPresent(const Caller& c, const Form& form);
+    ApiResponse storeData(const Caller& c, const Form& form);
+    ApiResponse restoreData(const Caller& c, const Form& form, const std::string& address);
+
+    bool authenticate(const ApiRequest& request, Caller* caller);
+    ApiResponse claimAnswer(Result r, Message notFound, Message claimed, const Caller& c);
+
+    const Settings& settings_;
+    Store& store_;
+    WallClock clock_;
+    PasswordHasher hasher_;
+    FailureLimiter userAttempts_;
+    FailureLimiter addressAttempts_;
+};
+
+}  // namespace graz::server

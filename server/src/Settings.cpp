@@ -1,0 +1,175 @@
+#include "Settings.h"
+
+#include <picojson.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <variant>
+
+namespace graz::server {
+namespace {
+
+using Field = std::variant<std::string Settings::*, std::int64_t Settings::*, bool Settings::*>;
+
+struct Entry {
+    const char* name;
+    Field field;
+};
+
+const Entry kEntries[] = {
+    {"listen_address", &Settings::listenAddress},
+    {"port", &Settings::port},
+    {"port_file", &Settings::portFile},
+    {"store", &Settings::store},
+    {"sqlite_path", &Settings::sqlitePath},
+    {"sqlite_synchronous", &Settings::sqliteSynchronous},
+    {"postgres", &Settings::postgres},
+    {"api_key", &Settings::apiKey},
+    {"app_id", &Settings::appId},
+    {"default_lang", &Settings::defaultLang},
+    {"threads", &Settings::threads},
+    {"db_connections", &Settings::dbConnections},
+    {"max_body_bytes", &Settings::maxBodyBytes},
+    {"max_save_bytes", &Settings::maxSaveBytes},
+    {"saves_kept", &Settings::savesKept},
+    {"password_days", &Settings::passwordDays},
+    {"restore_max_failures", &Settings::restoreMaxFailures},
+    {"restore_max_failures_per_address", &Settings::restoreMaxFailuresPerAddress},
+    {"restore_lock_seconds", &Settings::restoreLockSeconds},
+    {"argon2_ops", &Settings::argon2Ops},
+    {"argon2_mem_kib", &Settings::argon2MemKib},
+    {"argon2_parallel", &Settings::argon2Parallel},
+    {"invitation_input_num", &Settings::invitationInputNum},
+    {"invitation_reward_num", &Settings::invitationRewardNum},
+    {"invitation_present_type", &Settings::invitationPresentType},
+    {"invitation_icon", &Settings::invitationIcon},
+    {"access_log", &Settings::accessLog},
+};
+
+const Entry* findEntry(const std::string& name) {
+    for (const Entry& e : kEntries)
+        if (name == e.name) return &e;
+    return nullptr;
+}
+
+std::string setFromText(Settings& s, const Entry& e, const std::string& text) {
+    struct Visitor {
+        Settings& s;
+        const std::string& text;
+        std::string operator()(std::string Settings::*f) const {
+            s.*f = text;
+            return {};
+        }
+        std::string operator()(std::int64_t Settings::*f) const {
+            std::int64_t v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc() || end != text.data() + text.size()) return "not an integer";
+            s.*f = v;
+            return {};
+        }
+        std::string operator()(bool Settings::*f) const {
+            if (text != "true" && text != "false") return "not true or false";
+            s.*f = text == "true";
+            return {};
+        }
+    };
+    std::string err = std::visit(Visitor{s, text}, e.field);
+    return err.empty() ? err : std::string(e.name) + ": " + err;
+}
+
+std::string setFromJson(Settings& s, const Entry& e, const picojson::value& v) {
+    if (std::holds_alternative<std::string Settings::*>(e.field) && v.is<std::string>())
+        return setFromText(s, e, v.get<std::string>());
+    if (std::holds_alternative<std::int64_t Settings::*>(e.field) && v.is<std::int64_t>())
+        return setFromText(s, e, std::to_string(v.get<std::int64_t>()));
+    if (std::holds_alternative<bool Settings::*>(e.field) && v.is<bool>())
+        return setFromText(s, e, v.get<bool>() ? "true" : "false");
+    return std::string(e.name) + ": wrong kind of value";
+}
+
+std::string readFile(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read settings file " + path;
+    std::ostringstream out;
+    out << in.rdbuf();
+    *text = out.str();
+    return {};
+}
+
+}  // namespace
+
+std::string applySettingsJson(Settings& settings, const std::string& jsonText) {
+    picojson::value root;
+    std::string err = picojson::parse(root, jsonText);
+    if (!err.empty()) return "settings are not JSON: " + err;
+    if (!root.is<picojson::object>()) return "settings must be a JSON object";
+    for (const auto& [key, value] : root.get<picojson::object>()) {
+        const Entry* e = findEntry(key);
+        if (!e) return "unknown setting " + key;
+        if (std::string why = setFromJson(settings, *e, value); !why.empty()) return why;
+    }
+    return {};
+}
+
+std::string loadSettings(Settings& settings, const std::vector<std::string>& args,
+                         std::vector<std::string>* rest) {
+    // Split "--name=value" and "--name value" into pairs; the file comes first
+    // so that flags override it whatever their order.
+    std::vector<std::pair<std::string, std::string>> flags;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            if (rest) rest->push_back(a);
+            continue;
+        }
+        std::string name = a.substr(2), value;
+        if (size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return "flag --" + name + " needs a value";
+        }
+        for (char& c : name)
+            if (c == '-') c = '_';
+        flags.emplace_back(name, value);
+    }
+    for (const auto& [name, value] : flags) {
+        if (name != "config") continue;
+        std::string text;
+        if (std::string err = readFile(value, &text); !err.empty()) return err;
+        if (std::string err = applySettingsJson(settings, text); !err.empty())
+            return value + ": " + err;
+    }
+    for (const auto& [name, value] : flags) {
+        if (name == "config") continue;
+        const Entry* e = findEntry(name);
+        if (!e) {
+            if (!rest) return "unknown flag --" + name;
+            rest->push_back("--" + name);
+            rest->push_back(value);
+            continue;
+        }
+        if (std::string err = setFromText(settings, *e, value); !err.empty()) return err;
+    }
+    return {};
+}
+
+std::string validateSettings(const Settings& s) {
+    if (s.apiKey.empty()) return "api_key is not set";
+    if (s.store != "sqlite" && s.store != "postgres") return "store must be sqlite or postgres";
+    if (s.store == "postgres" && s.postgres.empty()) return "postgres connection string is not set";
+    if (s.port < 0 || s.port > 65535) return "port out of range";
+    if (s.threads < 1 || s.dbConnections < 1 || s.argon2Parallel < 1)
+        return "threads, db_connections and argon2_parallel must be at least 1";
+    if (s.savesKept < 1) return "saves_kept must be at least 1";
+    if (s.sqliteSynchronous != "NORMAL" && s.sqliteSynchronous != "FULL")
+        return "sqlite_synchronous must be NORMAL or FULL";
+    if (s.maxSaveBytes < 2 || s.maxBodyBytes < s.maxSaveBytes)
+        return "max_body_bytes must be at least max_save_bytes";
+    return {};
+}
+
+}  // namespace graz::server

@@ -1,0 +1,55 @@
+// Server settings: defaults, overridden by a JSON settings file, overridden by
+// command-line flags. Every setting has one name, used both as the file's key
+// ("max_body_bytes") and as the flag ("--max-body-bytes 1048576").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace graz::server {
+
+struct Settings {
+    std::string listenAddress = "127.0.0.1";
+    std::int64_t port = 8080;
+    std::string portFile;  // when set, the bound port is written there (port 0 picks a free one)
+    std::string store = "sqlite";  // "sqlite" or "postgres"
+    std::string sqlitePath = "grazmoor-server.db";
+    std::string sqliteSynchronous = "NORMAL";  // NORMAL survives a killed process; FULL a power cut
+    std::string postgres;                      // libpq connection string
+    std::string apiKey;
+    std::string appId = "Grazmoor";
+    std::string defaultLang = "en";
+    std::int64_t threads = 64;  // each keep-alive connection holds one worker
+    std::int64_t dbConnections = 16;
+    std::int64_t maxBodyBytes = 1 << 20;
+    std::int64_t maxSaveBytes = 256 << 10;
+    std::int64_t savesKept = 5;
+    std::int64_t passwordDays = 30;
+    std::int64_t restoreMaxFailures = 5;             // per user id
+    std::int64_t restoreMaxFailuresPerAddress = 20;  // per client address (players share NATs)
+    std::int64_t restoreLockSeconds = 900;
+    std::int64_t argon2Ops = 2;             // libsodium's interactive limits
+    std::int64_t argon2MemKib = 64 * 1024;  //
+    std::int64_t argon2Parallel = 2;        // password checks running at once
+    std::int64_t invitationInputNum = 10;   // jewels for entering an invitation id
+    std::int64_t invitationRewardNum = 10;  // jewels for the inviter
+    std::int64_t invitationPresentType = 1;
+    std::string invitationIcon;
+    bool accessLog = true;
+};
+
+// Applies a JSON object of settings; unknown keys and wrong kinds are errors.
+// Returns an empty string on success, else the reason.
+std::string applySettingsJson(Settings& settings, const std::string& jsonText);
+
+// Reads "--config FILE" first (if given), then every other flag. Flags that are
+// not settings are left in `rest` in order. Returns the error or empty.
+std::string loadSettings(Settings& settings, const std::vector<std::string>& args,
+                         std::vector<std::string>* rest = nullptr);
+
+// What is missing or out of range for running; empty when usable.
+std::string validateSettings(const Settings& settings);
+
+}  // namespace graz::server

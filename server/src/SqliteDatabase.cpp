@@ -1,0 +1,175 @@
+#include <sqlite3.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "ConnectionPool.h"
+#include "Database.h"
+#include "Log.h"
+
+namespace graz::server {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kAttempts = 3;
+
+class SqliteConnection : public SqlSession {
+  public:
+    SqliteConnection(const std::string& path, const std::string& synchronous) {
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw SqlError("cannot open " + path + ": " + why);
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=" + synchronous);
+        exec("PRAGMA foreign_keys=ON");
+    }
+    ~SqliteConnection() override {
+        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+    }
+
+    void exec(const std::string& sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string why = err ? err : "unknown error";
+            sqlite3_free(err);
+            throw SqlError(why);
+        }
+    }
+
+    SqlResult run(std::string_view sql, const std::vector<SqlParam>& params) override {
+        sqlite3_stmt* stmt = prepare(sql);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        for (size_t i = 0; i < params.size(); ++i) bind(stmt, i + 1, params[i]);
+        SqlResult result;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            SqlRow row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const unsigned char* text = sqlite3_column_text(stmt, c);
+                if (text)
+                    row.emplace_back(std::string(reinterpret_cast<const char*>(text),
+                                                 sqlite3_column_bytes(stmt, c)));
+                else
+                    row.emplace_back(std::nullopt);
+            }
+            result.rows.push_back(std::move(row));
+        }
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE) throw SqlError(sqlite3_errmsg(db_));
+        result.affected = sqlite3_changes64(db_);
+        return result;
+    }
+
+    bool busy() const {
+        int code = sqlite3_errcode(db_) & 0xff;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    }
+
+  private:
+    sqlite3_stmt* prepare(std::string_view sql) {
+        std::string key(sql);
+        if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, key.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+            SQLITE_OK)
+            throw SqlError(sqlite3_errmsg(db_));
+        cache_.emplace(std::move(key), stmt);
+        return stmt;
+    }
+
+    // "$N" is a named parameter to SQLite; look its slot up by name so the
+    // numbers mean the same as in PostgreSQL whatever their order.
+    void bind(sqlite3_stmt* stmt, size_t number, const SqlParam& p) {
+        std::string name = "$" + std::to_string(number);
+        int slot = sqlite3_bind_parameter_index(stmt, name.c_str());
+        if (slot == 0) return;  // a parameter the statement does not use
+        int rc = SQLITE_OK;
+        if (std::holds_alternative<std::nullptr_t>(p))
+            rc = sqlite3_bind_null(stmt, slot);
+        else if (auto* i = std::get_if<std::int64_t>(&p))
+            rc = sqlite3_bind_int64(stmt, slot, *i);
+        else {
+            const auto& s = std::get<std::string>(p);
+            rc = sqlite3_bind_text64(stmt, slot, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        if (rc != SQLITE_OK) throw SqlError(sqlite3_errmsg(db_));
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+};
+
+class SqliteDatabase : public Database {
+  public:
+    SqliteDatabase(std::string path, std::string synchronous, int connections)
+        : pool_(connections, [path, synchronous] {
+              return std::make_unique<SqliteConnection>(path, synchronous);
+          }) {}
+
+    Dialect dialect() const override { return Dialect::Sqlite; }
+
+    void transact(TxKind kind, const std::function<void(SqlSession&)>& work) override {
+        for (int attempt = 1;; ++attempt) {
+            auto conn = pool_.acquire();
+            try {
+                // IMMEDIATE takes the write lock up front, so two writers never
+                // deadlock upgrading from a read.
+                conn->exec(kind == TxKind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+            } catch (const SqlError&) {
+                if (conn->busy() && attempt < kAttempts) continue;
+                throw;
+            }
+            try {
+                work(*conn);
+                conn->exec("COMMIT");
+                return;
+            } catch (...) {
+                bool retry = conn->busy() && attempt < kAttempts;
+                try {
+                    conn->exec("ROLLBACK");
+                } catch (const SqlError&) {
+                    conn.discard();
+                }
+                if (!retry) throw;
+            }
+        }
+    }
+
+    void runScript(std::string_view sql) override { pool_.acquire()->exec(std::string(sql)); }
+
+    std::string integrityProblems() override {
+        std::string report;
+        transact(TxKind::Read, [&](SqlSession& s) {
+            for (const SqlRow& row : s.run("PRAGMA integrity_check").rows)
+                if (row.at(0) && *row[0] != "ok") report += *row[0] + "\n";
+        });
+        return report;
+    }
+
+    void check() { pool_.acquire(); }
+
+  private:
+    ConnectionPool<SqliteConnection> pool_;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> openSqlite(const std::string& path, const std::string& synchronous,
+                                     int connections) {
+    try {
+        auto db = std::make_unique<SqliteDatabase>(path, synchronous, connections);
+        db->check();
+        return db;
+    } catch (const SqlError& e) {
+        logLine("sqlite store unavailable: %s", e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace graz::server

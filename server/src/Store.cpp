@@ -1,0 +1,409 @@
+#include "Store.h"
+
+#include <charconv>
+
+#include "Log.h"
+
+namespace graz::server {
+namespace {
+
+// {ID} and {INT} are the only differences between the two dialects' tables.
+constexpr const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS users(
+  user_id TEXT PRIMARY KEY,
+  token_hash TEXT NOT NULL,
+  lang TEXT NOT NULL,
+  created_at {INT} NOT NULL);
+CREATE TABLE IF NOT EXISTS presents(
+  id {ID},
+  user_id TEXT NOT NULL REFERENCES users(user_id),
+  present_type {INT} NOT NULL,
+  num {INT} NOT NULL,
+  created_at {INT} NOT NULL);
+CREATE INDEX IF NOT EXISTS presents_by_user ON presents(user_id, id);
+CREATE TABLE IF NOT EXISTS offers(
+  id {ID},
+  app_key TEXT NOT NULL UNIQUE,
+  num {INT} NOT NULL,
+  present_type {INT} NOT NULL,
+  app_name_ja TEXT NOT NULL,
+  package_name TEXT NOT NULL,
+  app_id TEXT NOT NULL,
+  url_scheme TEXT NOT NULL,
+  icon TEXT NOT NULL,
+  active {INT} NOT NULL);
+CREATE TABLE IF NOT EXISTS invitations(
+  id {ID},
+  inviter_id TEXT NOT NULL REFERENCES users(user_id),
+  invitee_id TEXT NOT NULL UNIQUE REFERENCES users(user_id),
+  present_type {INT} NOT NULL,
+  num {INT} NOT NULL,
+  icon TEXT NOT NULL,
+  created_at {INT} NOT NULL);
+CREATE INDEX IF NOT EXISTS invitations_by_inviter ON invitations(inviter_id, id);
+CREATE TABLE IF NOT EXISTS claims(
+  kind TEXT NOT NULL,
+  user_id TEXT NOT NULL REFERENCES users(user_id),
+  item_id {INT} NOT NULL,
+  claimed_at {INT} NOT NULL,
+  PRIMARY KEY(kind, user_id, item_id));
+CREATE TABLE IF NOT EXISTS saves(
+  id {ID},
+  user_id TEXT NOT NULL REFERENCES users(user_id),
+  data TEXT NOT NULL,
+  created_at {INT} NOT NULL);
+CREATE INDEX IF NOT EXISTS saves_by_user ON saves(user_id, id);
+CREATE TABLE IF NOT EXISTS takeover_passwords(
+  user_id TEXT PRIMARY KEY REFERENCES users(user_id),
+  password_hash TEXT NOT NULL,
+  issued_at {INT} NOT NULL);
+)SQL";
+
+std::string schemaFor(Dialect d) {
+    std::string s = kSchema;
+    auto replaceAll = [&s](const std::string& from, const std::string& to) {
+        for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
+    };
+    replaceAll("{ID}", d == Dialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT"
+                                            : "BIGSERIAL PRIMARY KEY");
+    replaceAll("{INT}", d == Dialect::Sqlite ? "INTEGER" : "BIGINT");
+    return s;
+}
+
+std::int64_t toInt(const std::optional<std::string>& text) {
+    std::int64_t v = 0;
+    if (text) std::from_chars(text->data(), text->data() + text->size(), v);
+    return v;
+}
+
+std::string toText(const std::optional<std::string>& text) {
+    return text.value_or("");
+}
+
+// Carries a refusal out of a transaction so that it rolls back.
+struct Refusal {
+    Result result;
+};
+
+constexpr const char* kUnclaimed =
+    " AND NOT EXISTS (SELECT 1 FROM claims c WHERE c.kind = $2 AND c.user_id = $1"
+    " AND c.item_id = x.id)";
+
+Result claim(SqlSession& s, const char* kind, const std::string& userId, std::int64_t itemId,
+             std::int64_t now) {
+    auto r = s.run(
+        "INSERT INTO claims(kind, user_id, item_id, claimed_at) VALUES($1, $2, $3, $4)"
+        " ON CONFLICT DO NOTHING",
+        {std::string(kind), userId, itemId, now});
+    return r.affected == 1 ? Result::Ok : Result::AlreadyDone;
+}
+
+PresentRow presentFrom(const SqlRow& r) {
+    return {toInt(r[0]), toInt(r[1]), toInt(r[2]), r.size() > 3 && toInt(r[3]) != 0};
+}
+
+InvitationRow invitationFrom(const SqlRow& r) {
+    return {toInt(r[0]),  toInt(r[1]),  toInt(r[2]),     toText(r[3]),
+            toText(r[4]), toText(r[5]), toInt(r[6]) != 0};
+}
+
+}  // namespace
+
+std::unique_ptr<Store> Store::open(std::unique_ptr<Database> db) {
+    if (!db) return nullptr;
+    try {
+        db->runScript(schemaFor(db->dialect()));
+    } catch (const SqlError& e) {
+        logLine("store schema could not be created: %s", e.what());
+        return nullptr;
+    }
+    return std::unique_ptr<Store>(new Store(std::move(db)));
+}
+
+Result Store::transact(TxKind kind, const char* what,
+                       const std::function<Result(SqlSession&)>& work) {
+    try {
+        db_->transact(kind, [&](SqlSession& s) {
+            if (Result r = work(s); r != Result::Ok) throw Refusal{r};
+        });
+        return Result::Ok;
+    } catch (const Refusal& r) {
+        return r.result;
+    } catch (const SqlError& e) {
+        logLine("store %s failed: %s", what, e.what());
+        return Result::Failed;
+    }
+}
+
+Result Store::write(const char* what, const std::function<Result(SqlSession&)>& work) {
+    return transact(TxKind::Write, what, work);
+}
+
+Result Store::read(const char* what, const std::function<Result(SqlSession&)>& work) {
+    return transact(TxKind::Read, what, work);
+}
+
+Result Store::ping() {
+    return read("ping", [](SqlSession& s) {
+        s.run("SELECT 1");
+        return Result::Ok;
+    });
+}
+
+Result Store::createAccount(const std::string& userId, const std::string& tokenHash,
+                            const std::string& lang, std::int64_t now) {
+    return write("createAccount", [&](SqlSession& s) {
+        auto r = s.run(
+            "INSERT INTO users(user_id, token_hash, lang, created_at) VALUES($1, $2, $3, $4)"
+            " ON CONFLICT DO NOTHING",
+            {userId, tokenHash, lang, now});
+        return r.affected == 1 ? Result::Ok : Result::AlreadyDone;
+    });
+}
+
+Result Store::credentials(const std::string& userId, Credentials* out) {
+    return read("credentials", [&](SqlSession& s) {
+        auto r = s.run("SELECT token_hash, lang FROM users WHERE user_id = $1", {userId});
+        if (r.rows.empty()) return Result::NotFound;
+        *out = {toText(r.rows[0][0]), toText(r.rows[0][1])};
+        return Result::Ok;
+    });
+}
+
+std::vector<AccountRow> Store::accounts(std::int64_t limit, std::int64_t offset) {
+    std::vector<AccountRow> out;
+    read("accounts", [&](SqlSession& s) {
+        out.clear();
+        auto r = s.run(
+            "SELECT user_id, lang, created_at FROM users ORDER BY created_at, user_id"
+            " LIMIT $1 OFFSET $2",
+            {limit, offset});
+        for (const auto& row : r.rows)
+            out.push_back({toText(row[0]), toText(row[1]), toInt(row[2])});
+        return Result::Ok;
+    });
+    return out;
+}
+
+Result Store::grantPresent(const std::string& userId, std::int64_t type, std::int64_t num,
+                           std::int64_t now) {
+    return write("grantPresent", [&](SqlSession& s) {
+        if (s.run("SELECT 1 FROM users WHERE user_id = $1", {userId}).rows.empty())
+            return Result::NotFound;
+        s.run("INSERT INTO presents(user_id, present_type, num, created_at) VALUES($1, $2, $3, $4)",
+              {userId, type, num, now});
+        return Result::Ok;
+    });
+}
+
+Result Store::grantPresentToAll(std::int64_t type, std::int64_t num, std::int64_t now,
+                                std::int64_t* granted) {
+    return write("grantPresentToAll", [&](SqlSession& s) {
+        *granted =
+            s.run(
+                 "INSERT INTO presents(user_id, present_type, num, created_at)"
+                 " SELECT user_id, CAST($1 AS BIGINT), CAST($2 AS BIGINT), CAST($3 AS BIGINT)"
+                 " FROM users",
+                 {type, num, now})
+                .affected;
+        return Result::Ok;
+    });
+}
+
+Result Store::unclaimedPresents(const std::string& userId, std::vector<PresentRow>* out) {
+    return read("unclaimedPresents", [&](SqlSession& s) {
+        out->clear();
+        auto r = s.run(std::string("SELECT x.id, x.present_type, x.num FROM presents x"
+                                   " WHERE x.user_id = $1") +
+                           kUnclaimed + " ORDER BY x.id",
+                       {userId, std::string("present")});
+        for (const auto& row : r.rows) out->push_back(presentFrom(row));
+        return Result::Ok;
+    });
+}
+
+Result Store::allPresents(const std::string& userId, std::vector<PresentRow>* out) {
+    return read("allPresents", [&](SqlSession& s) {
+        out->clear();
+        auto r = s.run(
+            "SELECT x.id, x.present_type, x.num, CASE WHEN c.item_id IS NULL THEN 0 ELSE 1 END"
+            " FROM presents x LEFT JOIN claims c ON c.kind = $2 AND c.user_id = x.user_id"
+            " AND c.item_id = x.id WHERE x.user_id = $1 ORDER BY x.id",
+            {userId, std::string("present")});
+        for (const auto& row : r.rows) out->push_back(presentFrom(row));
+        return Result::Ok;
+    });
+}
+
+Result Store::claimPresent(const std::string& userId, std::int64_t presentId, std::int64_t now) {
+    return write("claimPresent", [&](SqlSession& s) {
+        if (s.run("SELECT 1 FROM presents WHERE id = $1 AND user_id = $2", {presentId, userId})
+                .rows.empty())
+            return Result::NotFound;
+        return claim(s, "present", userId, presentId, now);
+    });
+}
+
+Result Store::putOffer(const OfferRow& o) {
+    return write("putOffer", [&](SqlSession& s) {
+        s.run(
+            "INSERT INTO offers(app_key, num, present_type, app_name_ja, package_name, app_id,"
+            " url_scheme, icon, active) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9)"
+            " ON CONFLICT(app_key) DO UPDATE SET num = excluded.num,"
+            " present_type = excluded.present_type, app_name_ja = excluded.app_name_ja,"
+            " package_name = excluded.package_name, app_id = excluded.app_id,"
+            " url_scheme = excluded.url_scheme, icon = excluded.icon, active = excluded.active",
+            {o.appKey, o.num, o.presentType, o.appNameJa, o.packageName, o.appId, o.urlScheme,
+             o.icon, std::int64_t{o.active ? 1 : 0}});
+        return Result::Ok;
+    });
+}
+
+Result Store::offersFor(const std::string& userId, std::vector<OfferRow>* out) {
+    return read("offersFor", [&](SqlSession& s) {
+        out->clear();
+        auto r = s.run(
+            "SELECT x.id, x.num, x.present_type, x.app_key, x.app_name_ja, x.package_name,"
+            " x.app_id, x.url_scheme, x.icon, x.active, CASE WHEN EXISTS (SELECT 1 FROM claims c"
+            " WHERE c.kind = $2 AND c.user_id = $1 AND c.item_id = x.id) THEN 1 ELSE 0 END"
+            " FROM offers x ORDER BY x.id",
+            {userId, std::string("app2app")});
+        for (const auto& row : r.rows)
+            out->push_back({toInt(row[0]), toInt(row[1]), toInt(row[2]), toText(row[3]),
+                            toText(row[4]), toText(row[5]), toText(row[6]), toText(row[7]),
+                            toText(row[8]), toInt(row[9]) != 0, toInt(row[10]) != 0});
+        return Result::Ok;
+    });
+}
+
+Result Store::claimOffer(const std::string& userId, const std::string& appKey, std::int64_t now) {
+    return write("claimOffer", [&](SqlSession& s) {
+        auto r = s.run("SELECT id FROM offers WHERE app_key = $1 AND active = 1", {appKey});
+        if (r.rows.empty()) return Result::NotFound;
+        return claim(s, "app2app", userId, toInt(r.rows[0][0]), now);
+    });
+}
+
+Result Store::enterInvitation(const std::string& inviteeId, const std::string& inviterId,
+                              std::int64_t type, std::int64_t num, const std::string& icon,
+                              std::int64_t now) {
+    if (inviteeId == inviterId) return Result::Invalid;
+    return write("enterInvitation", [&](SqlSession& s) {
+        if (s.run("SELECT 1 FROM users WHERE user_id = $1", {inviterId}).rows.empty())
+            return Result::NotFound;
+        auto r = s.run(
+            "INSERT INTO invitations(inviter_id, invitee_id, present_type, num, icon, created_at)"
+            " VALUES($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING",
+            {inviterId, inviteeId, type, num, icon, now});
+        return r.affected == 1 ? Result::Ok : Result::AlreadyDone;
+    });
+}
+
+Result Store::unclaimedInvitations(const std::string& inviterId, std::vector<InvitationRow>* out) {
+    return read("unclaimedInvitations", [&](SqlSession& s) {
+        out->clear();
+        auto r = s.run(std::string("SELECT x.id, x.present_type, x.num, x.icon, x.inviter_id,"
+                                   " x.invitee_id, 0 FROM invitations x WHERE x.inviter_id = $1") +
+                           kUnclaimed + " ORDER BY x.id",
+                       {inviterId, std::string("invitation")});
+        for (const auto& row : r.rows) out->push_back(invitationFrom(row));
+        return Result::Ok;
+    });
+}
+
+Result Store::invitationsOf(const std::string& userId, std::vector<InvitationRow>* out) {
+    return read("invitationsOf", [&](SqlSession& s) {
+        out->clear();
+        auto r = s.run(
+            "SELECT x.id, x.present_type, x.num, x.icon, x.inviter_id, x.invitee_id,"
+            " CASE WHEN c.item_id IS NULL THEN 0 ELSE 1 END FROM invitations x"
+            " LEFT JOIN claims c ON c.kind = $2 AND c.user_id = x.inviter_id AND c.item_id = x.id"
+            " WHERE x.inviter_id = $1 OR x.invitee_id = $1 ORDER BY x.id",
+            {userId, std::string("invitation")});
+        for (const auto& row : r.rows) out->push_back(invitationFrom(row));
+        return Result::Ok;
+    });
+}
+
+Result Store::claimInvitation(const std::string& inviterId, const std::string& inviteeId,
+                              std::int64_t now) {
+    return write("claimInvitation", [&](SqlSession& s) {
+        auto r = s.run("SELECT id FROM invitations WHERE inviter_id = $1 AND invitee_id = $2",
+                       {inviterId, inviteeId});
+        if (r.rows.empty()) return Result::NotFound;
+        return claim(s, "invitation", inviterId, toInt(r.rows[0][0]), now);
+    });
+}
+
+Result Store::storeSave(const std::string& userId, const std::string& data,
+                        const std::string& passwordHash, std::int64_t keep, std::int64_t now) {
+    return write("storeSave", [&](SqlSession& s) {
+        s.run("INSERT INTO saves(user_id, data, created_at) VALUES($1, $2, $3)",
+              {userId, data, now});
+        s.run(
+            "DELETE FROM saves WHERE user_id = $1 AND id NOT IN"
+            " (SELECT id FROM saves WHERE user_id = $1 ORDER BY id DESC LIMIT $2)",
+            {userId, keep});
+        s.run(
+            "INSERT INTO takeover_passwords(user_id, password_hash, issued_at) VALUES($1, $2, $3)"
+            " ON CONFLICT(user_id) DO UPDATE SET password_hash = excluded.password_hash,"
+            " issued_at = excluded.issued_at",
+            {userId, passwordHash, now});
+        return Result::Ok;
+    });
+}
+
+Result Store::password(const std::string& userId, PasswordRecord* out) {
+    return read("password", [&](SqlSession& s) {
+        auto r = s.run("SELECT password_hash, issued_at FROM takeover_passwords WHERE user_id = $1",
+                       {userId});
+        if (r.rows.empty()) return Result::NotFound;
+        *out = {toText(r.rows[0][0]), toInt(r.rows[0][1])};
+        return Result::Ok;
+    });
+}
+
+Result Store::redeemPassword(const std::string& userId, const std::string& passwordHash,
+                             const std::string& newTokenHash, std::string* data) {
+    return write("redeemPassword", [&](SqlSession& s) {
+        if (s.run("DELETE FROM takeover_passwords WHERE user_id = $1 AND password_hash = $2",
+                  {userId, passwordHash})
+                .affected != 1)
+            return Result::NotFound;
+        auto r =
+            s.run("SELECT data FROM saves WHERE user_id = $1 ORDER BY id DESC LIMIT 1", {userId});
+        if (r.rows.empty()) return Result::NotFound;
+        s.run("UPDATE users SET token_hash = $2 WHERE user_id = $1", {userId, newTokenHash});
+        *data = toText(r.rows[0][0]);
+        return Result::Ok;
+    });
+}
+
+Result Store::saves(const std::string& userId, std::vector<SaveRow>* out) {
+    return read("saves", [&](SqlSession& s) {
+        out->clear();
+        auto r = s.run(
+            "SELECT id, created_at, length(data) FROM saves WHERE user_id = $1 ORDER BY id DESC",
+            {userId});
+        for (const auto& row : r.rows)
+            out->push_back({toInt(row[0]), toInt(row[1]), toInt(row[2])});
+        return Result::Ok;
+    });
+}
+
+Result Store::rollbackSave(const std::string& userId, std::int64_t saveId, std::int64_t keep,
+                           std::int64_t now) {
+    return write("rollbackSave", [&](SqlSession& s) {
+        auto r = s.run("SELECT data FROM saves WHERE id = $1 AND user_id = $2", {saveId, userId});
+        if (r.rows.empty()) return Result::NotFound;
+        s.run("INSERT INTO saves(user_id, data, created_at) VALUES($1, $2, $3)",
+              {userId, toText(r.rows[0][0]), now});
+        s.run(
+            "DELETE FROM saves WHERE user_id = $1 AND id NOT IN"
+            " (SELECT id FROM saves WHERE user_id = $1 ORDER BY id DESC LIMIT $2)",
+            {userId, keep});
+        return Result::Ok;
+    });
+}
+
+}  // namespace graz::server

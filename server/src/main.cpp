@@ -1,0 +1,81 @@
+// grazmoor-server: the game's HTTP service. See server/README.md for flags.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "ApiService.h"
+#include "HttpServer.h"
+#include "Log.h"
+#include "StoreFactory.h"
+
+using namespace graz::server;
+
+namespace {
+
+// Written under a temporary name and renamed, so a reader never sees half.
+bool writePortFile(const std::string& path, int port) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp);
+        if (!(out << port << "\n")) return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (const char* key = std::getenv("GRAZ_SERVER_API_KEY")) settings.apiKey = key;
+    std::string err = loadSettings(settings, std::vector<std::string>(argv + 1, argv + argc));
+    if (err.empty()) err = validateSettings(settings);
+    if (!err.empty()) {
+        logLine("grazmoor-server: %s", err.c_str());
+        return 2;
+    }
+    if (!initSecrets()) {
+        logLine("grazmoor-server: libsodium could not start");
+        return 1;
+    }
+
+    // Signals go to one waiting thread only; workers never see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<Store> store = openStore(settings);
+    if (!store) return 1;
+    ApiService api(settings, *store);
+    HttpServer http(settings, api);
+    int port = http.bind();
+    if (port < 0) return 1;
+    if (!settings.portFile.empty() && !writePortFile(settings.portFile, port)) {
+        logLine("cannot write port file %s", settings.portFile.c_str());
+        return 1;
+    }
+    logLine("grazmoor-server listening on %s:%d (%s store)", settings.listenAddress.c_str(), port,
+            settings.store.c_str());
+
+    std::atomic<bool> signalled{false};
+    std::thread waiter([&] {
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        if (!signalled.exchange(true)) logLine("stopping on signal %d", sig);
+        http.stop();
+    });
+    bool served = http.run();
+    served = served || signalled.exchange(true);
+    // run() also ends when listening failed; wake the waiter so it can go.
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    logLine("grazmoor-server stopped");
+    return served ? 0 : 1;
+}
