@@ -145,6 +145,16 @@ std::optional<GameSettings> GameSettings::load(const std::string& path, std::str
     return settings;
 }
 
+std::string GameSettings::productId(int jewels) const {
+    return productIdPrefix + std::to_string(jewels);
+}
+
+std::map<std::string, std::string> GameSettings::productPrices() const {
+    std::map<std::string, std::string> prices;
+    for (const auto& [jewels, price] : jewelPrices) prices[productId(jewels)] = price;
+    return prices;
+}
+
 void GameSettings::install(GameSettings settings) {
     installed() = std::move(settings);
 }

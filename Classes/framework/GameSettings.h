@@ -37,6 +37,11 @@ struct GameSettings {
     std::string productIdPrefix;             // + jewel count, e.g. "...jewel.5"
     std::map<int, std::string> jewelPrices;  // jewel count -> price text
 
+    // Product id of a pack: the prefix followed by its jewel count.
+    std::string productId(int jewels) const;
+    // Product id -> price text, for the host's store.
+    std::map<std::string, std::string> productPrices() const;
+
     static std::optional<GameSettings> parse(const std::string& json, std::string& error);
     static std::optional<GameSettings> load(const std::string& path, std::string& error);
 

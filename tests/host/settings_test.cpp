@@ -1,0 +1,99 @@
+// The game's settings file: the shipped one loads, and every fault stops the
+// start with a message that names the setting but never shows a key.
+#include <gtest/gtest.h>
+#include <picojson.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "GameSettings.h"
+
+namespace {
+
+picojson::object shippedSettings() {
+    std::ifstream in(GRAZ_GAME_SETTINGS);
+    picojson::value root;
+    in >> root;
+    return root.get<picojson::object>();
+}
+
+std::string withChange(const std::string& name, const picojson::value* value) {
+    picojson::object settings = shippedSettings();
+    if (value) {
+        settings[name] = *value;
+    } else {
+        settings.erase(name);
+    }
+    return picojson::value(settings).serialize();
+}
+
+TEST(GameSettings, ShippedFileLoadsWithEveryValue) {
+    std::string error;
+    const auto settings = GameSettings::load(GRAZ_GAME_SETTINGS, error);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_EQ(settings->valueKey.size(), 32u);
+    EXPECT_EQ(settings->apiKey.size(), 16u);
+    EXPECT_EQ(settings->serverBaseUrl, "http://127.0.0.1:8710/");
+    EXPECT_EQ(settings->productId(5), settings->productIdPrefix + "5");
+    EXPECT_EQ(settings->productPrices().size(), 7u);
+    EXPECT_EQ(settings->productPrices().at(settings->productIdPrefix + "250"),
+              settings->jewelPrices.at(250));
+}
+
+TEST(GameSettings, MissingOrMalformedFileIsRefused) {
+    std::string error;
+    EXPECT_FALSE(GameSettings::load("/nonexistent/game.json", error));
+    EXPECT_NE(error.find("/nonexistent/game.json"), std::string::npos);
+
+    for (const std::string text : {"", "{", "[1, 2]", "\"text\"", "{\"valueKey\": }"}) {
+        error.clear();
+        EXPECT_FALSE(GameSettings::parse(text, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST(GameSettings, EachBadValueIsNamedAndKeysAreNeverShown) {
+    const std::string secret = "SECRETsecretSECRETsecretSECRETs";  // 31 characters
+    struct Case {
+        std::string name;
+        picojson::value value;
+        bool remove;
+    };
+    const Case cases[] = {
+        {"valueKey", picojson::value(secret), false},
+        {"valueKey", picojson::value(secret + "xx"), false},
+        {"valueKey", picojson::value(secret + "\x01"), false},
+        {"apiKey", picojson::value("SECRETsecret"), false},
+        {"apiKey", picojson::value(16.0), false},
+        {"serverBaseUrl", picojson::value("ftp://127.0.0.1/"), false},
+        {"serverBaseUrl", picojson::value("http://127.0.0.1:8710"), false},
+        {"lineLinkFormat", picojson::value("line://msg/text/"), false},
+        {"lineLinkFormat", picojson::value("line://msg/%s/%s"), false},
+        {"lineLinkFormat", picojson::value("line://msg/%d"), false},
+        {"productIdPrefix", picojson::value("com.example.gem."), false},
+        {"jewelPrices", picojson::value(picojson::object{{"1", picojson::value("$1")}}), false},
+        {"supportMail", picojson::value(""), false},
+        {"levelBoardId", {}, true},
+        {"sharePageUrl", {}, true},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto settings =
+            GameSettings::parse(withChange(c.name, c.remove ? nullptr : &c.value), error);
+        EXPECT_FALSE(settings) << c.name;
+        EXPECT_NE(error.find("\"" + c.name + "\""), std::string::npos) << error;
+        EXPECT_EQ(error.find("SECRET"), std::string::npos) << error;
+    }
+}
+
+TEST(GameSettings, InstalledSettingsAreWhatTheGameReads) {
+    std::string error;
+    auto settings = GameSettings::load(GRAZ_GAME_SETTINGS, error);
+    ASSERT_TRUE(settings);
+    GameSettings::install(*settings);
+    EXPECT_EQ(GameSettings::getInstance().valueKey, settings->valueKey);
+    GameSettings::install({});
+    EXPECT_TRUE(GameSettings::getInstance().valueKey.empty());
+}
+
+}  // namespace
