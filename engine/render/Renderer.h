@@ -13,7 +13,7 @@ namespace engine {
 class Texture;
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Draws the `source` rectangle (texture pixels, origin top-left) onto the
     // quad, multiplied by `modulate` (tint and opacity).

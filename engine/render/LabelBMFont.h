@@ -1,0 +1,91 @@
+// Text drawn with a bitmap font (AngelCode BMFont text format).
+//
+// The label lays out UTF-8 text: "\n" starts a new line; with a width limit
+// (points, 0 = as wide as the longest line) lines wrap at the last space that
+// fits, and a word wider than the limit (or any text without spaces, such as
+// Japanese) breaks between characters. setLineBreakWithoutSpace(true) breaks
+// between characters everywhere, ignoring spaces. Lines are aligned left,
+// centre or right within the content width: the limit when one is set, else
+// the longest line. Content height is lines x line height. Font pixels become
+// points through the director's content scale factor.
+//
+// Every layout runs through the virtual updateLabel(); a subclass overrides
+// it to adjust itself after the text changed (call the base first, then read
+// getContentSize()). It runs at the end of init and after every setter that
+// changes the layout.
+//
+//     auto* l = LabelBMFont::create("Lv. 12", "LevelUp.fnt");
+//     l->setString("Lv.13");
+//
+// create() returns null, with one log line, for a missing or malformed font
+// or a missing page picture. Characters the font lacks are skipped (each is
+// logged once per font).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/BMFont.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+enum class TextAlignment { Left, Center, Right };
+
+class LabelBMFont : public Node {
+  public:
+    static LabelBMFont* create(const std::string& text, const std::string& fntFile,
+                               float width = 0.f, TextAlignment alignment = TextAlignment::Left,
+                               Vec2 imageOffset = {});
+    bool initWithString(const std::string& text, const std::string& fntFile, float width = 0.f,
+                        TextAlignment alignment = TextAlignment::Left, Vec2 imageOffset = {});
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setWidth(float width);
+    float getWidth() const { return width_; }
+    void setAlignment(TextAlignment alignment);
+    TextAlignment getAlignment() const { return alignment_; }
+    void setLineBreakWithoutSpace(bool on);
+    bool isLineBreakWithoutSpace() const { return breakAnywhere_; }
+    // Number of lines of the last layout (0 for empty text).
+    std::size_t getLineCount() const { return lineCount_; }
+
+    // Lays the text out and sets the content size. Overrides call this first.
+    virtual void updateLabel();
+
+    void draw(Renderer& renderer, const DrawState& state) override;
+
+  protected:
+    LabelBMFont();
+
+  private:
+    template <class T, class... A>
+    friend T* createAutoreleased(A&&...);
+
+    struct Quad {
+        Rect source;  // page pixels
+        Rect local;   // node-space points
+        int page = 0;
+    };
+    struct Line {
+        std::vector<char32_t> chars;
+        float width = 0;  // font pixels
+    };
+    std::vector<Line> wrap(const std::vector<char32_t>& text) const;
+    float advanceOf(const std::vector<char32_t>& chars) const;
+
+    RefPtr<BMFont> font_;
+    std::string text_;
+    float width_ = 0.f;
+    TextAlignment alignment_ = TextAlignment::Left;
+    Vec2 imageOffset_;
+    bool breakAnywhere_ = false;
+    std::size_t lineCount_ = 0;
+    std::vector<Quad> quads_;
+};
+
+// Decodes UTF-8; malformed bytes are skipped.
+std::vector<char32_t> decodeUtf8(const std::string& text);
+
+}  // namespace engine
