@@ -46,13 +46,13 @@ void RecordingHost::firePriceResult(const std::string& price, const std::string&
 }
 
 std::string RecordingHost::aesEncrypt(const std::string& text, const std::string& key) {
-    record("aesEncrypt", {text, key});
+    if (recordCrypto) record("aesEncrypt", {text, key});
     return sealText(text, key).value_or("");
 }
 
 std::optional<std::string> RecordingHost::aesDecrypt(const std::string& text,
                                                      const std::string& key) {
-    record("aesDecrypt", {text, key});
+    if (recordCrypto) record("aesDecrypt", {text, key});
     return openText(text, key);
 }
 

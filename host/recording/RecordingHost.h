@@ -31,6 +31,9 @@ class RecordingHost : public Host {
     std::string appVersion = "1.0";
     bool movieRewardsAvailable = true;
     std::set<std::string> installedPackages;
+    // Crypto calls come by the thousand in a save; a test that does not look
+    // at them can keep them out of the record.
+    bool recordCrypto = true;
 
     // --- what was called ---
     const std::vector<HostCall>& calls() const { return calls_; }
