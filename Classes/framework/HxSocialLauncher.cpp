@@ -1,7 +1,7 @@
 #include "HxSocialLauncher.h"
 
 #include "HxHostLauncher.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/render/Screenshot.h"
 
 namespace {
 
@@ -9,9 +9,9 @@ namespace {
 bool share(const char* operation, const std::string& text, const std::string& url, int kind) {
     auto* host = HxHostLauncher::hostFor(operation);
     if (!host) return false;
-    const std::string imagePath =
-        engine::FileUtils::getInstance().getWritablePath() + "screenshot.jpg";
-    host->tweet(text, url, kind, imagePath);
+    // Without a picture (no running scene, a write error) the post goes out
+    // bare; the capture has logged why.
+    host->tweet(text, url, kind, engine::saveScreenshot("screenshot.jpg"));
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Sharing posts (text, link, screenshot) through the host.
 //
-// Both operations pass the full path of "screenshot.jpg" in the writable
-// directory as the picture to attach. tweet then calls `done(true)` at once;
+// Both operations render the running scene at the window's size into
+// "screenshot.jpg" in the writable directory and pass its full path (or "" when
+// no picture could be made) to the host. tweet then calls `done(true)` at once;
 // `target` is the object the callback belongs to and is kept alive until it
 // returns.
 #pragma once

@@ -18,6 +18,8 @@
 #include "HxUtilityLauncher.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "host/recording/RecordingHost.h"
 
 namespace {
@@ -47,7 +49,6 @@ class Launchers : public ::testing::Test {
 
 TEST_F(Launchers, EachOperationReachesTheHostWithItsArguments) {
     engine::FileUtils::getInstance().setWritablePath(::testing::TempDir() + "launchers");
-    const std::string shot = engine::FileUtils::getInstance().getWritablePath() + "screenshot.jpg";
     GameSettings settings;
     settings.iosStoreUrl = "https://apps.example.com/app";
     GameSettings::install(settings);
@@ -69,7 +70,7 @@ TEST_F(Launchers, EachOperationReachesTheHostWithItsArguments) {
          {"pushCreate", {"1", "3600", "Come back!"}}},
         {[] { HxLocalPushLauncher::pushKill(1); }, {"pushKill", {"1"}}},
         {[] { HxSocialLauncher::postSNS("my id 123", "", 0); },
-         {"tweet", {"my id 123", "", "0", shot}}},
+         {"tweet", {"my id 123", "", "0", ""}}},  // no scene, no picture
         {[] { HxInAppPurchaseLauncher::requestPurchase("p.jewel.5"); },
          {"purchaseItem", {"p.jewel.5"}}},
         {[] { HxInAppPurchaseLauncher::requestPurchasePrice("p.jewel.1"); },
@@ -100,7 +101,14 @@ TEST_F(Launchers, QueriesAnswerWhatTheHostSays) {
     EXPECT_TRUE(HxAdLauncher::canShowMovieRewards());
 }
 
-TEST_F(Launchers, TweetReportsDoneAtOnceAfterSharing) {
+TEST_F(Launchers, TweetSharesAScreenshotAndReportsDoneAtOnce) {
+    engine::FileUtils::getInstance().setWritablePath(::testing::TempDir() + "tweet");
+    const std::string shot = engine::FileUtils::getInstance().getWritablePath() + "screenshot.jpg";
+    std::remove(shot.c_str());
+    auto& director = engine::Director::getInstance();
+    director.setFrameSize({64, 114});
+    director.runWithScene(engine::Scene::create());
+
     std::vector<bool> done;
     HxSocialLauncher::tweet("Level 50!", "https://s.example/Grazmoor/?la=en", 1, nullptr,
                             [&](bool ok) {
@@ -108,7 +116,11 @@ TEST_F(Launchers, TweetReportsDoneAtOnceAfterSharing) {
                                 done.push_back(ok);
                             });
     EXPECT_EQ(done, std::vector<bool>{true});
-    EXPECT_EQ(host_.callsNamed("tweet")[0].args[2], "1");
+    const auto args = host_.callsNamed("tweet").at(0).args;
+    EXPECT_EQ(args[2], "1");
+    EXPECT_EQ(args[3], shot);
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(shot));
+    director.reset();
 }
 
 TEST_F(Launchers, RewardMovieCallbacksReachTheLatestRequestOnly) {
