@@ -35,6 +35,28 @@ std::vector<char32_t> decodeUtf8(const std::string& text) {
     return out;
 }
 
+std::string encodeUtf8(const std::vector<char32_t>& chars) {
+    std::string out;
+    for (char32_t c : chars) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 namespace {
 
 float contentScale() {
@@ -164,13 +186,13 @@ void LabelBMFont::updateLabel() {
             font_->reportMissingGlyph(c);
         }
     }
+    lines_.clear();
     if (text.empty()) {
-        lineCount_ = 0;
         setContentSize({width_ > 0 ? width_ : 0.f, 0.f});
         return;
     }
     const std::vector<Line> lines = wrap(text);
-    lineCount_ = lines.size();
+    for (const Line& line : lines) lines_.push_back(encodeUtf8(line.chars));
     const float scale = contentScale();
     const float lineHeight = font_->getLineHeight();
     float widest = 0;

@@ -48,8 +48,8 @@ class LabelBMFont : public Node {
     TextAlignment getAlignment() const { return alignment_; }
     void setLineBreakWithoutSpace(bool on);
     bool isLineBreakWithoutSpace() const { return breakAnywhere_; }
-    // Number of lines of the last layout (0 for empty text).
-    std::size_t getLineCount() const { return lineCount_; }
+    // The lines of the last layout, as UTF-8 (none for empty text).
+    const std::vector<std::string>& getLines() const { return lines_; }
 
     // Lays the text out and sets the content size. Overrides call this first.
     virtual void updateLabel();
@@ -81,11 +81,12 @@ class LabelBMFont : public Node {
     TextAlignment alignment_ = TextAlignment::Left;
     Vec2 imageOffset_;
     bool breakAnywhere_ = false;
-    std::size_t lineCount_ = 0;
+    std::vector<std::string> lines_;
     std::vector<Quad> quads_;
 };
 
 // Decodes UTF-8; malformed bytes are skipped.
 std::vector<char32_t> decodeUtf8(const std::string& text);
+std::string encodeUtf8(const std::vector<char32_t>& chars);
 
 }  // namespace engine
