@@ -1,0 +1,104 @@
+// The player state: twenty named values and the monster rows, in memory.
+//
+// The values live in three key/value tables ("PlayerParameter",
+// "SystemParameter", "BigParameter"). `fetch()` loads all of them; a key with
+// no row is created with its default (Heart 3, Effect 2, everything else 0 or
+// "0"). Changes stay in memory until `save()`, which writes all twenty keys in
+// one transaction: either every value reaches the file or none does.
+//
+// The monster master rows and the player's monster rows (ascending id) are
+// read once by `fetch()` and kept; change a player row through its setters and
+// pass it to `setMonsterData`, which writes it at once. Look rows up by id
+// with getMonsterMaster / getMonsterData.
+//
+// Times are whole seconds since the Unix epoch, cut to 32 bits.
+#pragma once
+
+#include <string>
+
+#include "KeyValueParameters.h"
+#include "MonsterTables.h"
+
+class DataKeeper {
+  public:
+    // Creates the instance and fetches on the first call.
+    static DataKeeper* getInstance();
+
+    // Loads every value and both monster lists from the database.
+    void fetch();
+    // Writes the twenty values; false (and the file unchanged) on failure.
+    bool save();
+
+    long long getPPValue(const std::string& name);
+    bool setPPValue(const std::string& name, long long value);
+    long long getSPValue(const std::string& name);
+    bool setSPValue(const std::string& name, long long value);
+    std::string getBPValue(const std::string& name);
+    bool setBPValue(const std::string& name, const std::string& value);
+
+    long long getJewel() const { return jewel_; }
+    void setJewel(long long v) { jewel_ = v; }
+    long long getLevel() const { return level_; }
+    void setLevel(long long v) { level_ = v; }
+    long long getMagic() const { return magic_; }
+    void setMagic(long long v) { magic_ = v; }
+    long long getMagicUnlock() const { return magicUnlock_; }
+    void setMagicUnlock(long long v) { magicUnlock_ = v; }
+    long long getLevelTweet() const { return levelTweet_; }
+    void setLevelTweet(long long v) { levelTweet_ = v; }
+    long long getMovieTweet() const { return movieTweet_; }
+    void setMovieTweet(long long v) { movieTweet_ = v; }
+    long long getBossClear() const { return bossClear_; }
+    void setBossClear(long long v) { bossClear_ = v; }
+    long long getHeart() const { return heart_; }
+    void setHeart(long long v) { heart_ = v; }
+    long getRecoverTime() const { return recoverTime_; }
+    void setRecoverTime(long v) { recoverTime_ = v; }
+    long long getSound() const { return sound_; }
+    void setSound(long long v) { sound_ = v; }
+    long getAppBGTime() const { return appBGTime_; }
+    void setAppBGTime(long v) { appBGTime_ = v; }
+    long long getTutorial() const { return tutorial_; }
+    void setTutorial(long long v) { tutorial_ = v; }
+    long long getReview() const { return review_; }
+    void setReview(long long v) { review_ = v; }
+    long long getReviewVersion() const { return reviewVersion_; }
+    void setReviewVersion(long long v) { reviewVersion_ = v; }
+    long long getEffect() const { return effect_; }
+    void setEffect(long long v) { effect_ = v; }
+    long getLastLogInTime() const { return lastLogInTime_; }
+    void setLastLogInTime(long v) { lastLogInTime_ = v; }
+    std::string getExp() const { return exp_; }
+    void setExp(std::string v) { exp_ = std::move(v); }
+    std::string getTotalEarn() const { return totalEarn_; }
+    void setTotalEarn(std::string v) { totalEarn_ = std::move(v); }
+    std::string getTotalExp() const { return totalExp_; }
+    void setTotalExp(std::string v) { totalExp_ = std::move(v); }
+    std::string getFieldEarn() const { return fieldEarn_; }
+    void setFieldEarn(std::string v) { fieldEarn_ = std::move(v); }
+
+    const MonsterMasterManager::Rows& getMonsterMasters() const { return monsterMasters_; }
+    void setMonsterMasters(MonsterMasterManager::Rows rows) { monsterMasters_ = std::move(rows); }
+    const MonsterDataManager::Rows& getMonsterDatas() const { return monsterDatas_; }
+    void setMonsterDatas(MonsterDataManager::Rows rows) { monsterDatas_ = std::move(rows); }
+
+    // Null when no row has that id.
+    MonsterMaster* getMonsterMaster(int id) const;
+    MonsterData* getMonsterData(int id) const;
+    // Writes the row at once; false when it could not be written.
+    bool setMonsterData(MonsterData* row);
+
+  private:
+    DataKeeper() = default;
+
+    long long jewel_ = 0, level_ = 0, magic_ = 0, magicUnlock_ = 0, levelTweet_ = 0,
+              movieTweet_ = 0, bossClear_ = 0, heart_ = 3;
+    long recoverTime_ = 0;
+    long long sound_ = 0;
+    long appBGTime_ = 0;
+    long long tutorial_ = 0, review_ = 0, reviewVersion_ = 0, effect_ = 2;
+    long lastLogInTime_ = 0;
+    std::string exp_ = "0", totalEarn_ = "0", totalExp_ = "0", fieldEarn_ = "0";
+    MonsterMasterManager::Rows monsterMasters_;
+    MonsterDataManager::Rows monsterDatas_;
+};

@@ -1,0 +1,215 @@
+#include "GameController.h"
+
+#include <climits>
+#include <cstdlib>
+#include <functional>
+
+#include "AchievementTables.h"
+#include "DataKeeper.h"
+#include "GameCalculator.h"
+#include "GameUtility.h"
+#include "HxLocalPushLauncher.h"
+#include "HxTransaction.h"
+#include "KeyValueParameters.h"
+#include "LocalizedString.h"
+#include "MonsterTables.h"
+#include "StoredDataCheck.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/SpriteFrame.h"
+
+namespace {
+constexpr int kReminderId = 1;
+constexpr int kTopMonsterKind = 30;
+constexpr long long kReminderMinimumSeconds = 10;
+constexpr int kEarnTickSeconds = 5;
+
+const char* const kMusic[] = {"BGM_0.mp3", "BGM_1.mp3", "BGM_2.mp3", "BGM_Clear.mp3",
+                              "BGM_Lose.mp3"};
+const char* const kSounds[] = {
+    "System_AdventMonster.wav", "System_Alert.wav",       "System_BattleStart.wav",
+    "System_BtnPush.wav",       "System_Cancel.wav",      "System_Event.wav",
+    "System_ItemGet.wav",       "System_Ping.wav",        "System_LevelUp.wav",
+    "Effect_Blast_0.wav",       "Effect_Blast_1.wav",     "Effect_Blast_2.wav",
+    "Effect_Dark_0.wav",        "Effect_Dark_1.wav",      "Effect_Dark_2.wav",
+    "Effect_Dark_3.wav",        "Effect_Dark_4.wav",      "Effect_Fenix_0.wav",
+    "Effect_Fire_0.wav",        "Effect_Fire_1.wav",      "Effect_Fire_2.wav",
+    "Effect_Ice_0.wav",         "Effect_Ice_1.wav",       "Effect_Ice_2.wav",
+    "Effect_Lightning_0.wav",   "Effect_Lightning_1.wav", "Effect_Lightning_2.wav",
+    "Effect_Slash_0.wav",       "Effect_Water_0.wav",     "Effect_Water_1.wav",
+    "Effect_Water_2.wav",       "Effect_Wind_0.wav",      "Effect_Wind_1.wav",
+    "Effect_Wind_2.wav"};
+const char* const kSpriteSheets[] = {"Monster.plist", "Priest.plist", "Player.plist"};
+
+// Integer fields read as their leading decimal number, as atoi does.
+int integerField(const std::string& field) {
+    return std::atoi(field.c_str());
+}
+
+// Big-number fields likewise keep their leading digits only, so a "\r" left
+// by a "\r\n" line end does not end up inside a stored number.
+std::string bigNumberField(const std::string& field) {
+    std::size_t digits = 0;
+    while (digits < field.size() && field[digits] >= '0' && field[digits] <= '9') ++digits;
+    std::string number = field.substr(0, digits);
+    number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
+    return number.empty() ? "0" : number;
+}
+
+// Fills one table from a CSV file if it has no rows. `fill` sets the
+// columns of a fresh row from the fields; it returns false to skip a line.
+template <class Manager>
+void importTable(const char* fileName, std::size_t fieldsNeeded,
+                 const std::function<bool(typename Manager::EntityType&,
+                                          const std::vector<std::string>&, const CsvLine&)>& fill) {
+    Manager* manager = Manager::create();
+    if (!manager->selectAll().empty()) return;
+    for (const CsvLine& line : GameUtility::readCsvLines(fileName)) {
+        if (line.fields.size() < fieldsNeeded) {
+            engine::log("%s line %d: %zu fields, %zu needed; line skipped", fileName,
+                        line.lineNumber, line.fields.size(), fieldsNeeded);
+            continue;
+        }
+        engine::RefPtr<typename Manager::EntityType> row(Manager::EntityType::create());
+        row->setId(integerField(line.fields[0]));
+        if (fill(*row, line.fields, line) && !manager->save(row.get())) {
+            engine::log("%s line %d could not be stored", fileName, line.lineNumber);
+        }
+    }
+}
+
+// A kind with no value or no fusion count would stall the field's advent and
+// fusion loops.
+bool isUsableMonsterLine(const std::vector<std::string>& fields, const CsvLine& line) {
+    if (bigNumberField(fields[3]) != "0" && integerField(fields[5]) >= 1) return true;
+    engine::log("MonsterMaster.csv line %d: earn and carry must be above 0; kind skipped",
+                line.lineNumber);
+    return false;
+}
+
+template <class Entity>
+bool fillKeyValue(Entity& row, const std::vector<std::string>& fields, const CsvLine&) {
+    row.setName(fields[1]);
+    row.setValue(static_cast<long long>(integerField(fields[2])));
+    return true;
+}
+
+void preloadFile(const char* file, const std::function<void(const std::string&)>& preload) {
+    if (engine::FileUtils::getInstance().fullPathForFilename(file).empty()) {
+        engine::log("asset %s is missing; not preloaded", file);
+        return;
+    }
+    preload(file);
+}
+}  // namespace
+
+GameController* GameController::sharedInstance() {
+    static GameController* instance = new GameController();  // never released
+    return instance;
+}
+
+bool GameController::initData() {
+    if (StoredDataCheck::check() == StoredDataState::Unreadable) return false;
+    importMasterData();
+    preloadAssets();
+    DataKeeper* keeper = DataKeeper::getInstance();
+    auto volume = static_cast<float>(keeper->getSound());
+    engine::AudioEngine::getInstance().setBackgroundMusicVolume(volume);
+    engine::AudioEngine::getInstance().setEffectsVolume(volume);
+    return true;
+}
+
+void GameController::importMasterData() {
+    HxTransaction transaction(kGameDatabaseFile);
+    importTable<PlayerParameterManager>("PlayerParameter.csv", 3, fillKeyValue<PlayerPrameter>);
+    importTable<SystemParameterManager>("SystemParameter.csv", 3, fillKeyValue<SystemParameter>);
+    importTable<BigParameterManager>("BigParameter.csv", 3,
+                                     [](BigParameter& row, const auto& fields, const CsvLine&) {
+                                         row.setName(fields[1]);
+                                         row.setValue(bigNumberField(fields[2]));
+                                         return true;
+                                     });
+    importTable<MonsterMasterManager>(
+        "MonsterMaster.csv", 6, [](MonsterMaster& row, const auto& fields, const CsvLine& line) {
+            if (!isUsableMonsterLine(fields, line)) return false;
+            row.setName(fields[1]);
+            row.setJaName(fields[2]);
+            row.setEarn(bigNumberField(fields[3]));
+            row.setPrice(bigNumberField(fields[4]));
+            row.setCarry(integerField(fields[5]));
+            return true;
+        });
+    importTable<MonsterDataManager>("MonsterMaster.csv", 6,
+                                    [](MonsterData& row, const auto& fields, const CsvLine& line) {
+                                        if (!isUsableMonsterLine(fields, line)) return false;
+                                        row.setLevel(0);
+                                        row.setHidden(1);
+                                        return true;
+                                    });
+    importTable<AchievementMasterManager>(
+        "Achievement.csv", 6, [](AchievementMaster& row, const auto& fields, const CsvLine&) {
+            row.setJaDiscription(fields[1]);
+            row.setDiscription(fields[2]);
+            row.setFirstGoal(integerField(fields[3]));
+            row.setSecondGoal(integerField(fields[4]));
+            row.setThirdGoal(integerField(fields[5]));
+            return true;
+        });
+    importTable<AchievementRecordManager>("Achievement.csv", 6,
+                                          [](AchievementRecord& row, const auto&, const CsvLine&) {
+                                              row.setRecord(0);
+                                              row.setGoal(0);
+                                              return true;
+                                          });
+    if (!transaction.commit()) engine::log("master data import failed; it runs again next start");
+}
+
+void GameController::preloadAssets() {
+    auto& audio = engine::AudioEngine::getInstance();
+    for (const char* music : kMusic) {
+        preloadFile(music, [&](const std::string& file) { audio.preloadBackgroundMusic(file); });
+    }
+    for (const char* sound : kSounds) {
+        preloadFile(sound, [&](const std::string& file) { audio.preloadEffect(file); });
+    }
+    for (const char* sheet : kSpriteSheets) {
+        preloadFile(sheet, [](const std::string& file) {
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(file);
+        });
+    }
+}
+
+void GameController::setAppBgTime() {
+    DataKeeper::getInstance()->setAppBGTime(static_cast<std::int32_t>(engine::Clock::now()));
+}
+
+void GameController::setLocalPush() {
+    DataKeeper* keeper = DataKeeper::getInstance();
+    const auto& masters = keeper->getMonsterMasters();
+    if (masters.empty()) return;
+    MonsterMaster* next = masters.back().get();
+    for (const auto& master : masters) {
+        MonsterData* data = keeper->getMonsterData(master->getId());
+        if (!data || data->getLevel() == 0) {
+            next = master.get();
+            break;
+        }
+    }
+    if (next->getId() == kTopMonsterKind) return;
+    GameCalculator::BigInt perTick = GameCalculator::toBigInt(keeper->getTotalEarn());
+    if (perTick <= 0) return;  // nothing is earned, so waiting never makes it affordable
+    GameCalculator::BigInt wait =
+        (GameCalculator::toBigInt(next->getPrice()) - GameCalculator::toBigInt(keeper->getExp())) /
+        perTick * kEarnTickSeconds;
+    if (wait < kReminderMinimumSeconds) return;
+    long long seconds = wait > INT32_MAX ? INT32_MAX : static_cast<long long>(wait);
+    engine::log("%lld afterTime localPush", seconds);
+    HxLocalPushLauncher::pushCreate(kReminderId, static_cast<long>(seconds),
+                                    LocalizedString("LOCAL_PUSH"));
+}
+
+void GameController::removeLocalPush() {
+    HxLocalPushLauncher::pushKill(kReminderId);
+}

@@ -1,0 +1,35 @@
+// The controller's shared helpers: the first-start import, the background
+// time stamp and the reminder notification.
+//
+// `initData()` runs once per process start before the first main scene. It
+// first checks that the saved game can be read with the current value key;
+// when it cannot, it touches nothing and returns false, and start-up tells
+// the player (text key "DATA_UNREADABLE_ALERT") instead of playing on. Then,
+// in one transaction, it fills every empty table from its CSV file (a line
+// with too few fields, or a monster kind with a zero "earn" or "carry", is
+// logged with its file and line and skipped), preloads the music, sounds and
+// sprite sheets (a missing file is logged and skipped), creates the player
+// state and sets both volumes to the Sound value.
+#pragma once
+
+#include "engine/base/Ref.h"
+
+class GameController : public engine::Ref {
+  public:
+    static GameController* sharedInstance();
+
+    // False when the saved game cannot be read; nothing was changed then.
+    bool initData();
+    // DataKeeper AppBGTime := now (in memory).
+    void setAppBgTime();
+    // Schedules notification 1 for when the next monster kind becomes
+    // affordable, if that is 10 seconds or more away.
+    void setLocalPush();
+    // Cancels notification 1.
+    void removeLocalPush();
+
+  private:
+    GameController() = default;
+    void importMasterData();
+    void preloadAssets();
+};

@@ -1,0 +1,73 @@
+#include "HxBaseEntity.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "HxValueCipher.h"
+#include "engine/base/Log.h"
+
+namespace {
+const std::string kIdColumn = "id";
+const std::string kEmpty;
+
+// A stored value that fails to decrypt is logged once per column, so a
+// damaged file does not flood the log on every read.
+void logUndecryptable(const std::string& column) {
+    static std::set<std::string> logged;
+    if (logged.insert(column).second) {
+        engine::log("stored value of column %s does not decrypt; it reads as zero", column.c_str());
+    }
+}
+}  // namespace
+
+std::string HxBaseEntity::toString() const {
+    std::string text;
+    for (const auto& [name, value] : columns_) text += " " + name + " = " + value + " :";
+    return text;
+}
+
+int HxBaseEntity::getId() const {
+    return std::atoi(getStored(kIdColumn).c_str());
+}
+
+void HxBaseEntity::setId(int id) {
+    columns_[kIdColumn] = std::to_string(id);
+}
+
+const std::string& HxBaseEntity::getStored(const std::string& column) const {
+    auto it = columns_.find(column);
+    return it == columns_.end() ? kEmpty : it->second;
+}
+
+void HxBaseEntity::setStored(const std::string& column, std::string stored) {
+    columns_[column] = std::move(stored);
+}
+
+void HxBaseEntity::setText(const std::string& column, const std::string& plain) {
+    columns_[column] = HxValueCipher::encrypt(plain);
+}
+
+std::string HxBaseEntity::getText(const std::string& column) const {
+    auto plain = HxValueCipher::decrypt(getStored(column));
+    if (!plain) {
+        logUndecryptable(column);
+        return {};
+    }
+    return *plain;
+}
+
+void HxBaseEntity::setInt(const std::string& column, int value) {
+    setText(column, std::to_string(value));
+}
+
+void HxBaseEntity::setLongLong(const std::string& column, long long value) {
+    setText(column, std::to_string(value));
+}
+
+int HxBaseEntity::getInt(const std::string& column) const {
+    return std::atoi(getText(column).c_str());
+}
+
+long long HxBaseEntity::getLongLong(const std::string& column) const {
+    return std::atoll(getText(column).c_str());
+}
