@@ -35,16 +35,35 @@ const unsigned char* bytes(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
+// A key schedule costs more than a short message: keep one keyed context per
+// direction and thread, and copy it for each message.
+const EVP_CIPHER_CTX* keyedTemplate(bool encrypt, const std::string& key) {
+    struct Keyed {
+        std::string key;
+        std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> ctx;
+    };
+    thread_local Keyed cache[2];
+    Keyed& keyed = cache[encrypt ? 1 : 0];
+    if (keyed.ctx && keyed.key == key) return keyed.ctx.get();
+    keyed.key.clear();
+    keyed.ctx.reset(EVP_CIPHER_CTX_new());
+    if (!keyed.ctx || EVP_CipherInit_ex2(keyed.ctx.get(), sivCipher(), bytes(key), nullptr,
+                                         encrypt ? 1 : 0, nullptr) != 1) {
+        keyed.ctx.reset();
+        return nullptr;
+    }
+    keyed.key = key;
+    return keyed.ctx.get();
+}
+
 // Runs the one-shot SIV pass in either direction. `tag` is read when
 // decrypting and written when encrypting.
 std::optional<std::string> runSiv(bool encrypt, const std::string& key, const std::string& in,
                                   std::string& tag) {
     if (key.size() != kValueKeyLength || sivCipher() == nullptr) return std::nullopt;
+    const EVP_CIPHER_CTX* keyed = keyedTemplate(encrypt, key);
     std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex2(ctx.get(), sivCipher(), bytes(key), nullptr, encrypt ? 1 : 0,
-                                   nullptr) != 1) {
-        return std::nullopt;
-    }
+    if (!keyed || !ctx || EVP_CIPHER_CTX_copy(ctx.get(), keyed) != 1) return std::nullopt;
     if (!encrypt &&
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_AEAD_SET_TAG, kTagLength, tag.data()) != 1) {
         return std::nullopt;

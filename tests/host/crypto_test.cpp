@@ -47,6 +47,11 @@ TEST(ValueCipher, RefusesWrongKeyAndTamperedText) {
     const std::string notCipher[] = {"", "100", "not base64!", cipher.substr(0, 8),
                                      cipher + "AAAA"};
     for (const auto& text : notCipher) EXPECT_FALSE(host::openText(text, kKey)) << text;
+
+    // Refusals and key changes leave nothing behind for the next value.
+    EXPECT_EQ(host::openText(cipher, kKey), "100");
+    EXPECT_EQ(host::openText(*host::sealText("7", kOtherKey), kOtherKey), "7");
+    EXPECT_EQ(host::sealText("100", kKey), cipher);
 }
 
 TEST(ValueCipher, RefusesKeysOfTheWrongLength) {
