@@ -5,6 +5,7 @@
 
 #include "TestDriver.h"
 #include "engine/actions/Action.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -214,6 +215,27 @@ TEST_F(TreeTest, ReplaceSceneAtOnceSwapsAtTheEndOfTheFrame) {
     EXPECT_EQ(Director::getInstance().getRunningScene(), second);
     EXPECT_EQ(events,
               (std::vector<std::string>{"exit old", "enter new", "finish new", "free old"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DriverTest, ScreenshotsShowTheRunningSceneAtTheFrameSize) {
+    test::Driver driver;
+    Scene* scene = Scene::create();
+    LayerColor* half = LayerColor::create({255, 0, 0, 255}, 160, 568);  // left half red
+    scene->addChild(half);
+    driver.runScene(scene);
+    driver.stepFrames(1);
+    Image shot = driver.render();
+    ASSERT_EQ(shot.width(), 640);
+    ASSERT_EQ(shot.height(), 1136);
+    EXPECT_EQ(shot.pixelAt(100, 500).r, 255);
+    EXPECT_EQ(shot.pixelAt(500, 500).r, 0);
+    auto path = driver.writableDir() / "shot.png";
+    EXPECT_TRUE(driver.saveScreenshot(path.string()));
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine/base/Clock.h"
-#include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -15,13 +14,15 @@ namespace test {
 
 using engine::Director;
 
-struct Driver::TouchState {
-    int id;
-    engine::Touch touch;
-    bool down = false;
+namespace {
+// Stands in for the game when a test shows a scene of its own.
+class SceneOnlyApp : public engine::Application {
+  public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { Director::getInstance().stopAnimation(); }
+    void applicationWillEnterForeground() override { Director::getInstance().startAnimation(); }
 };
 
-namespace {
 std::filesystem::path makeTempDir() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "grazmoor-test-XXXXXX").string();
@@ -53,7 +54,7 @@ Driver::Driver(const Options& options) : options_(options), now_(options.startTi
 
 Driver::~Driver() {
     Director::getInstance().reset();
-    for (TouchState* t : touches_) delete t;
+    runner_.reset();
     engine::Clock::setSource({});
     engine::setLogSink(std::move(previousSink_));
     std::error_code ignored;
@@ -62,10 +63,41 @@ Driver::~Driver() {
 }
 
 void Driver::launch(engine::Application& app) {
-    app.applicationDidFinishLaunching();
+    ENGINE_ASSERT(!runner_, "a driver launches one application");
+    if (runner_) return;
+    runner_ = std::make_unique<engine::HeadlessRunner>(app, options_.frame);
+    runner_->launch();
+}
+
+engine::HeadlessRunner& Driver::runner() {
+    if (!runner_) {
+        sceneOnlyApp_ = std::make_unique<SceneOnlyApp>();
+        launch(*sceneOnlyApp_);
+    }
+    return *runner_;
+}
+
+void Driver::enterBackground() {
+    runner().enterBackground();
+}
+void Driver::enterForeground() {
+    runner().enterForeground();
+}
+void Driver::pressBack() {
+    runner().pressBack();
+}
+engine::RecordingAudio& Driver::audio() {
+    return runner().audio();
+}
+engine::Image Driver::render() {
+    return runner().render();
+}
+bool Driver::saveScreenshot(const std::string& path) {
+    return runner().saveScreenshot(path);
 }
 
 void Driver::runScene(engine::Scene* scene) {
+    runner();
     Director& director = Director::getInstance();
     if (director.getRunningScene()) {
         director.replaceScene(scene);
@@ -79,7 +111,7 @@ void Driver::stepFrame(double dt) {
     auto whole = static_cast<std::int64_t>(clockRemainder_);
     now_ += whole;
     clockRemainder_ -= static_cast<double>(whole);
-    Director::getInstance().mainLoop(static_cast<float>(dt));
+    runner().step(static_cast<float>(dt));
 }
 
 void Driver::stepFrames(int frames) {
@@ -95,58 +127,38 @@ void Driver::advanceClock(std::int64_t seconds) {
     now_ += seconds;
 }
 
-Driver::TouchState& Driver::touch(int id) {
-    for (TouchState* t : touches_)
-        if (t->id == id) return *t;
-    touches_.push_back(new TouchState{id, engine::Touch(id, {}), false});
-    return *touches_.back();
+void Driver::touchDown(engine::Vec2 world) {
+    runner().touchBegan(Director::getInstance().convertToUI(world));
 }
 
-void Driver::touchDown(engine::Vec2 world, int id) {
-    TouchState& t = touch(id);
-    t.touch = engine::Touch(id, Director::getInstance().convertToUI(world));
-    t.down = true;
-    Director::getInstance().getTouchDispatcher().touchBegan(&t.touch);
+void Driver::touchMove(engine::Vec2 world) {
+    runner().touchMoved(Director::getInstance().convertToUI(world));
 }
 
-void Driver::touchMove(engine::Vec2 world, int id) {
-    TouchState& t = touch(id);
-    if (!t.down) return;
-    t.touch.moveTo(Director::getInstance().convertToUI(world));
-    Director::getInstance().getTouchDispatcher().touchMoved(&t.touch);
+void Driver::touchUp(engine::Vec2 world) {
+    runner().touchEnded(Director::getInstance().convertToUI(world));
 }
 
-void Driver::touchUp(engine::Vec2 world, int id) {
-    TouchState& t = touch(id);
-    if (!t.down) return;
-    t.touch.moveTo(Director::getInstance().convertToUI(world));
-    t.down = false;
-    Director::getInstance().getTouchDispatcher().touchEnded(&t.touch);
+void Driver::touchCancel(engine::Vec2 world) {
+    runner().touchCancelled(Director::getInstance().convertToUI(world));
 }
 
-void Driver::touchCancel(int id) {
-    TouchState& t = touch(id);
-    if (!t.down) return;
-    t.down = false;
-    Director::getInstance().getTouchDispatcher().touchCancelled(&t.touch);
-}
-
-void Driver::tap(engine::Vec2 world, int id) {
-    touchDown(world, id);
+void Driver::tap(engine::Vec2 world) {
+    touchDown(world);
     stepFrame(kFrame);
-    touchUp(world, id);
+    touchUp(world);
     stepFrame(kFrame);
 }
 
 void Driver::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
-    touchDown(from, 0);
+    touchDown(from);
     stepFrame(kFrame);
     for (int i = 1; i <= steps; ++i) {
         float f = static_cast<float>(i) / static_cast<float>(steps);
-        touchMove(from + (to - from) * f, 0);
+        touchMove(from + (to - from) * f);
         stepFrame(kFrame);
     }
-    touchUp(to, 0);
+    touchUp(to);
     stepFrame(kFrame);
 }
 

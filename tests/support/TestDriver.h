@@ -12,21 +12,24 @@
 //
 // step() moves the clock with the frames; advanceClock() moves it alone (time
 // spent in the background). Touch points are world coordinates in design
-// points, as the game's layouts give them.
+// points, as the game's layouts give them; one finger at a time, as on the
+// headless backend. Sounds and music are recorded (audio()), and render() /
+// saveScreenshot() draw the running scene at the frame size.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/base/Log.h"
 #include "engine/base/Types.h"
 #include "engine/platform/Device.h"
 
 namespace engine {
-class Application;
 class Node;
 class Scene;
 }  // namespace engine
@@ -53,8 +56,13 @@ class Driver {
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;
 
+    // Launches `app` on the headless backend (once per driver).
     void launch(engine::Application& app);
+    // Shows `scene` without an application (engine and widget tests).
     void runScene(engine::Scene* scene);
+    void enterBackground();
+    void enterForeground();
+    void pressBack();
 
     // Runs whole 1/60 s frames covering `seconds` (at least one).
     void step(double seconds);
@@ -63,11 +71,11 @@ class Driver {
     void advanceClock(std::int64_t seconds);
     std::int64_t now() const { return now_; }
 
-    void touchDown(engine::Vec2 world, int id = 0);
-    void touchMove(engine::Vec2 world, int id = 0);
-    void touchUp(engine::Vec2 world, int id = 0);
-    void touchCancel(int id = 0);
-    void tap(engine::Vec2 world, int id = 0);
+    void touchDown(engine::Vec2 world);
+    void touchMove(engine::Vec2 world);
+    void touchUp(engine::Vec2 world);
+    void touchCancel(engine::Vec2 world);
+    void tap(engine::Vec2 world);
     // Down at `from`, `steps` moves, up at `to`, all in one frame each.
     void drag(engine::Vec2 from, engine::Vec2 to, int steps = 5);
 
@@ -78,11 +86,14 @@ class Driver {
     bool logged(const std::string& fragment) const;
     void clearLog() { log_.clear(); }
 
+    engine::RecordingAudio& audio();
+    engine::Image render();
+    bool saveScreenshot(const std::string& path);
+
     const std::filesystem::path& writableDir() const { return writable_; }
 
   private:
-    struct TouchState;
-    TouchState& touch(int id);
+    engine::HeadlessRunner& runner();
 
     Options options_;
     std::int64_t now_;
@@ -90,7 +101,8 @@ class Driver {
     std::filesystem::path writable_;
     std::vector<std::string> log_;
     engine::LogSink previousSink_;
-    std::vector<TouchState*> touches_;
+    std::unique_ptr<engine::Application> sceneOnlyApp_;
+    std::unique_ptr<engine::HeadlessRunner> runner_;
 };
 
 }  // namespace test
