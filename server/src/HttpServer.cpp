@@ -32,6 +32,7 @@ HttpServer::HttpServer(const Settings& settings, ApiService& api)
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_->set_payload_max_length(static_cast<size_t>(settings.maxBodyBytes));
     server_->set_keep_alive_max_count(kKeepAliveRequests);
+    server_->set_keep_alive_timeout(static_cast<time_t>(settings.keepAliveSeconds));
     server_->set_read_timeout(kReadTimeoutSeconds, 0);
 
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {

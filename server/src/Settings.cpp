@@ -29,6 +29,7 @@ const Entry kEntries[] = {
     {"app_id", &Settings::appId},
     {"default_lang", &Settings::defaultLang},
     {"threads", &Settings::threads},
+    {"keep_alive_seconds", &Settings::keepAliveSeconds},
     {"db_connections", &Settings::dbConnections},
     {"max_body_bytes", &Settings::maxBodyBytes},
     {"max_save_bytes", &Settings::maxSaveBytes},
@@ -132,10 +133,13 @@ std::string loadSettings(Settings& settings, const std::vector<std::string>& arg
         } else {
             return "flag --" + name + " needs a value";
         }
-        for (char& c : name)
-            if (c == '-') c = '_';
         flags.emplace_back(name, value);
     }
+    auto settingName = [](std::string flag) {
+        for (char& c : flag)
+            if (c == '-') c = '_';
+        return flag;
+    };
     for (const auto& [name, value] : flags) {
         if (name != "config") continue;
         std::string text;
@@ -145,7 +149,7 @@ std::string loadSettings(Settings& settings, const std::vector<std::string>& arg
     }
     for (const auto& [name, value] : flags) {
         if (name == "config") continue;
-        const Entry* e = findEntry(name);
+        const Entry* e = findEntry(settingName(name));
         if (!e) {
             if (!rest) return "unknown flag --" + name;
             rest->push_back("--" + name);

@@ -21,7 +21,8 @@ struct Settings {
     std::string apiKey;
     std::string appId = "Grazmoor";
     std::string defaultLang = "en";
-    std::int64_t threads = 64;  // each keep-alive connection holds one worker
+    std::int64_t threads = 64;          // each keep-alive connection holds one worker
+    std::int64_t keepAliveSeconds = 2;  // an idle connection also delays a stop this long
     std::int64_t dbConnections = 16;
     std::int64_t maxBodyBytes = 1 << 20;
     std::int64_t maxSaveBytes = 256 << 10;

@@ -1,0 +1,285 @@
+// The API's answers and refusals, driven in-process on both stores with a
+// clock the test moves.
+#include <gtest/gtest.h>
+#include <picojson.h>
+
+#include "ApiService.h"
+#include "FormDecoder.h"
+#include "TestStores.h"
+
+namespace graz::server::test {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+struct Account {
+    std::string userId, token;
+};
+
+picojson::value json(const std::string& text) {
+    picojson::value v;
+    picojson::parse(v, text);
+    return v;
+}
+
+std::string detail(const ApiResponse& r) {
+    auto d = json(r.body).get("detail");
+    return d.is<std::string>() ? d.get<std::string>() : "";
+}
+
+class ApiServiceTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        GRAZ_SKIP_UNLESS_AVAILABLE(db_);
+        settings_.apiKey = "TestApiKey000016";
+        settings_.argon2Ops = 1;
+        settings_.argon2MemKib = 8;
+        settings_.maxBodyBytes = 4096;
+        settings_.maxSaveBytes = 1024;
+        store_ = db_.open();
+        ASSERT_TRUE(store_);
+        api_ = std::make_unique<ApiService>(settings_, *store_, [this] { return now_; });
+    }
+
+    ApiRequest request(const std::string& method, const std::string& path, const Account* a,
+                       const Fields& fields = {}) {
+        ApiRequest r{method,
+                     "/" + path,
+                     {{"apikey", settings_.apiKey}, {"appid", "Grazmoor"}},
+                     "",
+                     "127.0.0.9"};
+        if (a) {
+            r.headers["userid"] = a->userId;
+            r.headers["token"] = a->token;
+        }
+        for (const auto& [k, v] : fields)
+            r.body += encodeFormValue(k) + "=" + encodeFormValue(v) + "&";
+        return r;
+    }
+    ApiResponse call(const std::string& method, const std::string& path, const Account* a,
+                     const Fields& fields = {}) {
+        return api_->handle(request(method, path, a, fields));
+    }
+
+    Account newAccount(const std::string& lang = "en") {
+        ApiResponse r = call("POST", "account/user", nullptr, {{"lang", lang}});
+        EXPECT_EQ(r.status, 200) << r.body;
+        auto user = json(r.body).get("user");
+        Account a{user.get("user_id").to_str(), user.get("token").to_str()};
+        EXPECT_EQ(a.userId.size(), 8u);
+        EXPECT_EQ(a.userId.find_first_not_of(kUnambiguousAlphabet), std::string::npos);
+        EXPECT_EQ(a.token.size(), 64u);  // 256 random bits
+        return a;
+    }
+
+    std::string storeSave(const Account& a, const std::string& data) {
+        ApiResponse r = call("POST", "account/data/store", &a, {{"data", data}});
+        EXPECT_EQ(r.status, 200) << r.body;
+        EXPECT_EQ(json(r.body).get("user").get("user_id").to_str(), a.userId);
+        return json(r.body).get("user").get("password").to_str();
+    }
+
+    ApiResponse restore(const Account& device, const std::string& userId,
+                        const std::string& password) {
+        return call("POST", "account/data/restore", &device,
+                    {{"user_id", userId}, {"password", password}});
+    }
+
+    TestStore db_{GetParam()};
+    Settings settings_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<ApiService> api_;
+    std::int64_t now_ = 1'700'000'000;
+};
+
+TEST_P(ApiServiceTest, RefusesRequestsThatAreNotFromTheGameOrNotSignedIn) {
+    Account a = newAccount();
+    Account wrongToken{a.userId, std::string(64, '0')};
+    Account unknown{"ZZZZZZZZ", a.token};
+    struct Case {
+        const char* name;
+        ApiRequest req;
+        int status;
+    };
+    ApiRequest noKey = request("GET", "app/present", &a);
+    noKey.headers.erase("apikey");
+    ApiRequest badKey = request("GET", "app/present", &a);
+    badKey.headers["apikey"] = "TestApiKey000017";
+    ApiRequest badApp = request("GET", "app/present", &a);
+    badApp.headers["appid"] = "Other";
+    ApiRequest badForm = request("POST", "app/present", &a);
+    badForm.body = "present_id=%zz";
+    ApiRequest twice = request("POST", "app/present", &a);
+    twice.body = "present_id=1&present_id=2";
+    ApiRequest huge = request("POST", "app/present", &a);
+    huge.body = "present_id=" + std::string(5000, '1');
+    const Case cases[] = {
+        {"no api key", noKey, 403},
+        {"wrong api key", badKey, 403},
+        {"wrong app id", badApp, 403},
+        {"no account", request("GET", "app/present", nullptr), 401},
+        {"wrong token", request("GET", "app/present", &wrongToken), 401},
+        {"unknown user", request("GET", "app/present", &unknown), 401},
+        {"unknown path", request("GET", "app/nothing", &a), 404},
+        {"wrong method", request("GET", "account/user", nullptr), 404},
+        {"bad escape", badForm, 400},
+        {"repeated key", twice, 400},
+        {"oversized body", huge, 413},
+        {"missing present id", request("POST", "app/present", &a), 400},
+        {"non-numeric present id", request("POST", "app/present", &a, {{"present_id", "x1"}}), 400},
+        {"bad is_input",
+         request("POST", "app/invitation", &a, {{"target_user_id", "X"}, {"is_input", "2"}}), 400},
+    };
+    for (const Case& c : cases) {
+        ApiResponse r = api_->handle(c.req);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_FALSE(detail(r).empty()) << c.name;
+    }
+}
+
+TEST_P(ApiServiceTest, PresentsAreListedAndClaimedOnceWithDetailsInTheAccountLanguage) {
+    Account a = newAccount("ja");
+    ASSERT_EQ(store_->grantPresent(a.userId, 1, 5, now_), Result::Ok);
+    ApiResponse list = call("GET", "app/present", &a);
+    ASSERT_EQ(list.status, 200);
+    auto presents = json(list.body).get("presents");
+    ASSERT_EQ(presents.get<picojson::array>().size(), 1u);
+    auto p = presents.get(0);
+    EXPECT_EQ(p.get("num").get<std::int64_t>(), 5);
+    EXPECT_EQ(p.get("present_type").get<std::int64_t>(), 1);
+    std::string id = std::to_string(p.get("id").get<std::int64_t>());
+
+    EXPECT_EQ(call("POST", "app/present", &a, {{"present_id", id}}).status, 200);
+    ApiResponse again = call("POST", "app/present", &a, {{"present_id", id}});
+    EXPECT_EQ(again.status, 409);
+    EXPECT_EQ(detail(again), messageText(Message::PresentClaimed, "ja"));
+    EXPECT_EQ(call("POST", "app/present", &a, {{"present_id", "999"}}).status, 404);
+    EXPECT_EQ(
+        json(call("GET", "app/present", &a).body).get("presents").get<picojson::array>().size(),
+        0u);
+}
+
+TEST_P(ApiServiceTest, InvitationRoundTrip) {
+    Account inviter = newAccount(), invitee = newAccount(), other = newAccount();
+    auto enter = [&](const Account& who, const std::string& id) {
+        return call("POST", "app/invitation", &who, {{"target_user_id", id}, {"is_input", "1"}});
+    };
+    ApiResponse entered = enter(invitee, inviter.userId);
+    ASSERT_EQ(entered.status, 200) << entered.body;
+    EXPECT_EQ(json(entered.body).get("invitation").get("num").get<std::int64_t>(),
+              settings_.invitationInputNum);
+    EXPECT_EQ(enter(invitee, other.userId).status, 409);
+    EXPECT_EQ(enter(other, other.userId).status, 400);
+    EXPECT_EQ(enter(other, "ZZZZZZZZ").status, 404);
+
+    auto list = json(call("GET", "app/invitation", &inviter).body).get("invitations");
+    ASSERT_EQ(list.get<picojson::array>().size(), 1u);
+    EXPECT_EQ(list.get(0).get("target_user_id").to_str(), invitee.userId);
+    EXPECT_EQ(list.get(0).get("num").get<std::int64_t>(), settings_.invitationRewardNum);
+    EXPECT_TRUE(list.get(0).get("icon").is<std::string>());
+
+    Fields claim = {{"target_user_id", invitee.userId}, {"is_input", "0"}};
+    EXPECT_EQ(call("POST", "app/invitation", &inviter, claim).status, 200);
+    EXPECT_EQ(call("POST", "app/invitation", &inviter, claim).status, 409);
+    EXPECT_EQ(call("POST", "app/invitation", &other, claim).status, 404);
+    EXPECT_EQ(json(call("GET", "app/invitation", &inviter).body)
+                  .get("invitations")
+                  .get<picojson::array>()
+                  .size(),
+              0u);
+}
+
+TEST_P(ApiServiceTest, OffersListTheirPartnerAppAndClaimOnce) {
+    Account a = newAccount();
+    ASSERT_EQ(
+        store_->putOffer({0, 7, 1, "partner", "パートナー", "com.p", "123", "p://", "http://i"}),
+        Result::Ok);
+    auto first = json(call("GET", "app/app2app", &a).body).get("app2app2").get(0);
+    EXPECT_EQ(first.get("num").get<std::int64_t>(), 7);
+    EXPECT_FALSE(first.get("is_got").get<bool>());
+    EXPECT_EQ(first.get("to_app").get("id").to_str(), "partner");
+    EXPECT_EQ(first.get("to_app").get("app_name_ja").to_str(), "パートナー");
+    EXPECT_EQ(first.get("to_app").get("icon").to_str(), "http://i");
+
+    EXPECT_EQ(call("POST", "app/app2app", &a, {{"to_app_id", "partner"}}).status, 200);
+    EXPECT_EQ(call("POST", "app/app2app", &a, {{"to_app_id", "partner"}}).status, 409);
+    EXPECT_EQ(call("POST", "app/app2app", &a, {{"to_app_id", "nope"}}).status, 404);
+    EXPECT_TRUE(
+        json(call("GET", "app/app2app", &a).body).get("app2app2").get(0).get("is_got").get<bool>());
+}
+
+TEST_P(ApiServiceTest, TakeoverMovesTheGameAndRetiresTheOldDevice) {
+    Account oldDevice = newAccount(), newDevice = newAccount();
+    std::string save =
+        R"({"BigParameter":{"Exp":"123456789012345678901234567890"},"PlayerParameter":{"Jewel":9007199254740993}})";
+    std::string password = storeSave(oldDevice, save);
+    EXPECT_EQ(password.size(), kPasswordLength);
+
+    ApiResponse r = restore(newDevice, oldDevice.userId, password);
+    ASSERT_EQ(r.status, 200) << r.body;
+    auto body = json(r.body);
+    EXPECT_EQ(body.get("data").serialize(), save);  // 64-bit integers and long strings intact
+    Account restored{body.get("user").get("user_id").to_str(),
+                     body.get("user").get("token").to_str()};
+    EXPECT_EQ(restored.userId, oldDevice.userId);
+    EXPECT_NE(restored.token, oldDevice.token);
+
+    EXPECT_EQ(call("GET", "app/present", &oldDevice).status, 401);
+    EXPECT_EQ(call("GET", "app/present", &restored).status, 200);
+    EXPECT_EQ(restore(newDevice, oldDevice.userId, password).status, 401);  // used up
+}
+
+TEST_P(ApiServiceTest, TakeoverRefusals) {
+    Account a = newAccount("ja"), b = newAccount();
+    EXPECT_EQ(call("POST", "account/data/store", &a, {{"data", std::string(1100, ' ')}}).status,
+              413);
+    EXPECT_EQ(call("POST", "account/data/store", &a, {{"data", "[1,2]"}}).status, 400);
+    EXPECT_EQ(call("POST", "account/data/store", &a, {{"data", "{\"a\":"}}).status, 400);
+    EXPECT_EQ(call("POST", "account/data/store", &a).status, 400);
+
+    std::string first = storeSave(a, "{\"n\":1}");
+    std::string second = storeSave(a, "{\"n\":2}");
+    ApiResponse wrong = restore(b, a.userId, first);  // replaced by the second store
+    ApiResponse unknown = restore(b, "ZZZZZZZZ", second);
+    EXPECT_EQ(wrong.status, 401);
+    EXPECT_EQ(unknown.status, 401);
+    EXPECT_EQ(wrong.body, unknown.body);  // one answer: the id's existence is not revealed
+
+    now_ += 31 * 86400;
+    ApiResponse expired = restore(b, a.userId, second);
+    EXPECT_EQ(expired.status, 403);
+    EXPECT_EQ(detail(expired), messageText(Message::PasswordExpired, "en"));
+}
+
+TEST_P(ApiServiceTest, TypedIdAndPasswordMayBeLowerCase) {
+    Account a = newAccount(), b = newAccount();
+    std::string password = storeSave(a, "{}");
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    EXPECT_EQ(restore(b, lower(a.userId), lower(password)).status, 200);
+}
+
+TEST_P(ApiServiceTest, GuessingIsStoppedPerUserIdAndPerAddress) {
+    Account a = newAccount(), b = newAccount();
+    std::string password = storeSave(a, "{}");
+    for (int i = 0; i < settings_.restoreMaxFailures; ++i)
+        EXPECT_EQ(restore(b, a.userId, "WRONG").status, 401);
+    ApiResponse locked = restore(b, a.userId, password);  // even the right one now waits
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_GT(locked.retryAfter, 0);
+    EXPECT_LE(locked.retryAfter, settings_.restoreLockSeconds);
+
+    // Spread over many ids, the address runs out instead.
+    int refusedAt = -1;
+    for (int i = 0; i < settings_.restoreMaxFailuresPerAddress + 1 && refusedAt < 0; ++i)
+        if (restore(b, "ID" + std::to_string(i), "WRONG").status == 429) refusedAt = i;
+    EXPECT_EQ(refusedAt, settings_.restoreMaxFailuresPerAddress - settings_.restoreMaxFailures - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ApiServiceTest, kBackends,
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace graz::server::test

@@ -1,0 +1,201 @@
+// The store's rules, run against SQLite and PostgreSQL alike.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "TestStores.h"
+
+namespace graz::server::test {
+namespace {
+
+class StoreTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        GRAZ_SKIP_UNLESS_AVAILABLE(db_);
+        store_ = db_.open(16);
+        ASSERT_TRUE(store_);
+        for (const char* id : {"ALICE222", "BOB22222", "CAROL222"})
+            ASSERT_EQ(store_->createAccount(id, std::string("hash-") + id, "en", 100), Result::Ok);
+    }
+
+    std::vector<PresentRow> openPresents(const std::string& user) {
+        std::vector<PresentRow> rows;
+        EXPECT_EQ(store_->unclaimedPresents(user, &rows), Result::Ok);
+        return rows;
+    }
+
+    OfferRow offer(const std::string& key, std::int64_t num) {
+        return {0, num, 1, key, "名前", "pkg." + key, "id" + key, key + "://", "http://x/i.png"};
+    }
+
+    TestStore db_{GetParam()};
+    std::unique_ptr<Store> store_;
+};
+
+TEST_P(StoreTest, AccountIdsAreUniqueAndCredentialsSurviveReopening) {
+    EXPECT_EQ(store_->createAccount("ALICE222", "other", "ja", 5), Result::AlreadyDone);
+    store_.reset();
+    store_ = db_.open();
+    Credentials c;
+    ASSERT_EQ(store_->credentials("ALICE222", &c), Result::Ok);
+    EXPECT_EQ(c.tokenHash, "hash-ALICE222");
+    EXPECT_EQ(store_->credentials("NOBODY22", &c), Result::NotFound);
+}
+
+TEST_P(StoreTest, PresentIsClaimedOnceAndOnlyByItsOwner) {
+    ASSERT_EQ(store_->grantPresent("ALICE222", 1, 5, 200), Result::Ok);
+    EXPECT_EQ(store_->grantPresent("NOBODY22", 1, 5, 200), Result::NotFound);
+    auto rows = openPresents("ALICE222");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].num, 5);
+
+    EXPECT_EQ(store_->claimPresent("BOB22222", rows[0].id, 300), Result::NotFound);
+    EXPECT_EQ(store_->claimPresent("ALICE222", rows[0].id, 300), Result::Ok);
+    EXPECT_EQ(store_->claimPresent("ALICE222", rows[0].id, 301), Result::AlreadyDone);
+    EXPECT_EQ(store_->claimPresent("ALICE222", rows[0].id + 100, 301), Result::NotFound);
+    EXPECT_TRUE(openPresents("ALICE222").empty());
+
+    std::vector<PresentRow> all;
+    ASSERT_EQ(store_->allPresents("ALICE222", &all), Result::Ok);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_TRUE(all[0].claimed);
+}
+
+TEST_P(StoreTest, PresentToEveryoneReachesEachAccountOnce) {
+    std::int64_t granted = 0;
+    ASSERT_EQ(store_->grantPresentToAll(2, 30, 200, &granted), Result::Ok);
+    EXPECT_EQ(granted, 3);
+    for (const char* id : {"ALICE222", "BOB22222", "CAROL222"}) {
+        auto rows = openPresents(id);
+        ASSERT_EQ(rows.size(), 1u) << id;
+        EXPECT_EQ(rows[0].presentType, 2);
+        EXPECT_EQ(rows[0].num, 30);
+    }
+}
+
+TEST_P(StoreTest, InvitationRules) {
+    EXPECT_EQ(store_->enterInvitation("BOB22222", "BOB22222", 1, 10, "", 1), Result::Invalid);
+    EXPECT_EQ(store_->enterInvitation("BOB22222", "NOBODY22", 1, 10, "", 1), Result::NotFound);
+    EXPECT_EQ(store_->enterInvitation("BOB22222", "ALICE222", 1, 10, "i.png", 1), Result::Ok);
+    EXPECT_EQ(store_->enterInvitation("BOB22222", "CAROL222", 1, 10, "", 1), Result::AlreadyDone);
+    EXPECT_EQ(store_->enterInvitation("CAROL222", "ALICE222", 1, 10, "", 1), Result::Ok);
+
+    std::vector<InvitationRow> rows;
+    ASSERT_EQ(store_->unclaimedInvitations("ALICE222", &rows), Result::Ok);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].inviteeId, "BOB22222");
+    EXPECT_EQ(rows[0].icon, "i.png");
+
+    EXPECT_EQ(store_->claimInvitation("ALICE222", "BOB22222", 2), Result::Ok);
+    EXPECT_EQ(store_->claimInvitation("ALICE222", "BOB22222", 3), Result::AlreadyDone);
+    EXPECT_EQ(store_->claimInvitation("CAROL222", "BOB22222", 3), Result::NotFound);
+    ASSERT_EQ(store_->unclaimedInvitations("ALICE222", &rows), Result::Ok);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].inviteeId, "CAROL222");
+}
+
+TEST_P(StoreTest, OffersAreChangedInPlaceAndClaimedPerUser) {
+    ASSERT_EQ(store_->putOffer(offer("appone", 5)), Result::Ok);
+    ASSERT_EQ(store_->putOffer(offer("appone", 8)), Result::Ok);
+    EXPECT_EQ(store_->claimOffer("ALICE222", "appone", 1), Result::Ok);
+    EXPECT_EQ(store_->claimOffer("ALICE222", "appone", 2), Result::AlreadyDone);
+    EXPECT_EQ(store_->claimOffer("ALICE222", "unknown", 2), Result::NotFound);
+
+    std::vector<OfferRow> rows;
+    ASSERT_EQ(store_->offersFor("ALICE222", &rows), Result::Ok);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].num, 8);
+    EXPECT_EQ(rows[0].appNameJa, "名前");
+    EXPECT_TRUE(rows[0].claimed);
+    ASSERT_EQ(store_->offersFor("BOB22222", &rows), Result::Ok);
+    EXPECT_FALSE(rows[0].claimed);
+
+    OfferRow withdrawn = offer("appone", 8);
+    withdrawn.active = false;
+    ASSERT_EQ(store_->putOffer(withdrawn), Result::Ok);
+    EXPECT_EQ(store_->claimOffer("BOB22222", "appone", 3), Result::NotFound);
+}
+
+// Each kind of claim, fired from many threads at once, succeeds exactly once.
+TEST_P(StoreTest, ParallelClaimsSucceedExactlyOnce) {
+    ASSERT_EQ(store_->grantPresent("ALICE222", 1, 5, 1), Result::Ok);
+    std::int64_t presentId = openPresents("ALICE222").at(0).id;
+    ASSERT_EQ(store_->putOffer(offer("appone", 5)), Result::Ok);
+    ASSERT_EQ(store_->enterInvitation("BOB22222", "ALICE222", 1, 10, "", 1), Result::Ok);
+
+    const std::vector<std::pair<const char*, std::function<Result()>>> claims = {
+        {"present", [&] { return store_->claimPresent("ALICE222", presentId, 2); }},
+        {"offer", [&] { return store_->claimOffer("ALICE222", "appone", 2); }},
+        {"invitation", [&] { return store_->claimInvitation("ALICE222", "BOB22222", 2); }},
+        {"invitation entry",
+         [&] { return store_->enterInvitation("CAROL222", "ALICE222", 1, 1, "", 2); }},
+    };
+    for (const auto& [kind, claimOnce] : claims) {
+        std::atomic<int> ok{0}, refused{0}, other{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 50; ++i)
+            threads.emplace_back([&, fn = claimOnce] {
+                Result r = fn();
+                (r == Result::Ok ? ok : r == Result::AlreadyDone ? refused : other)++;
+            });
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(ok, 1) << kind;
+        EXPECT_EQ(refused, 49) << kind;
+        EXPECT_EQ(other, 0) << kind;
+    }
+}
+
+TEST_P(StoreTest, KeepsTheLastSavesAndRedeemsAPasswordOnce) {
+    for (int i = 1; i <= 7; ++i)
+        ASSERT_EQ(store_->storeSave("ALICE222", "{\"n\":" + std::to_string(i) + "}",
+                                    "pw" + std::to_string(i), 5, 1000 + i),
+                  Result::Ok);
+    std::vector<SaveRow> saves;
+    ASSERT_EQ(store_->saves("ALICE222", &saves), Result::Ok);
+    ASSERT_EQ(saves.size(), 5u);
+    EXPECT_EQ(saves.front().createdAt, 1007);
+    EXPECT_EQ(saves.back().createdAt, 1003);
+
+    PasswordRecord pw;
+    ASSERT_EQ(store_->password("ALICE222", &pw), Result::Ok);
+    EXPECT_EQ(pw.hash, "pw7");
+    EXPECT_EQ(pw.issuedAt, 1007);
+
+    std::string data;
+    EXPECT_EQ(store_->redeemPassword("ALICE222", "pw6", "newtoken", &data), Result::NotFound);
+    ASSERT_EQ(store_->redeemPassword("ALICE222", "pw7", "newtoken", &data), Result::Ok);
+    EXPECT_EQ(data, "{\"n\":7}");
+    EXPECT_EQ(store_->redeemPassword("ALICE222", "pw7", "again", &data), Result::NotFound);
+    Credentials c;
+    ASSERT_EQ(store_->credentials("ALICE222", &c), Result::Ok);
+    EXPECT_EQ(c.tokenHash, "newtoken");
+    EXPECT_EQ(store_->password("ALICE222", &pw), Result::NotFound);
+}
+
+TEST_P(StoreTest, RollbackMakesAnEarlierSaveTheOneRestored) {
+    ASSERT_EQ(store_->storeSave("ALICE222", "{\"n\":1}", "pw1", 5, 1), Result::Ok);
+    ASSERT_EQ(store_->storeSave("ALICE222", "{\"n\":2}", "pw2", 5, 2), Result::Ok);
+    std::vector<SaveRow> saves;
+    ASSERT_EQ(store_->saves("ALICE222", &saves), Result::Ok);
+    std::int64_t first = saves.back().id;
+    EXPECT_EQ(store_->rollbackSave("BOB22222", first, 5, 3), Result::NotFound);
+    ASSERT_EQ(store_->rollbackSave("ALICE222", first, 5, 3), Result::Ok);
+
+    std::string data;
+    ASSERT_EQ(store_->redeemPassword("ALICE222", "pw2", "t", &data), Result::Ok);
+    EXPECT_EQ(data, "{\"n\":1}");
+}
+
+TEST_P(StoreTest, DatabasePassesItsIntegrityCheck) {
+    ASSERT_EQ(store_->grantPresent("ALICE222", 1, 5, 1), Result::Ok);
+    EXPECT_EQ(store_->database().integrityProblems(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, kBackends,
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace graz::server::test
