@@ -1,0 +1,129 @@
+#include "BitmapFont.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "Png.h"
+#include "engine/base/Log.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr int kPageSize = 1024;
+constexpr int kSpacing = 2;
+
+struct PlacedGlyph {
+    char32_t id;
+    Image image;
+    int x = 0, y = 0, page = 0;
+    int xoffset = 0, yoffset = 0, xadvance = 0;
+};
+
+Image styledGlyph(const Glyph& g, const BitmapFontStyle& style) {
+    Image out = dilateAlpha(g.bitmap, style.outline);
+    out.tint(style.edge);
+    for (int y = 0; y < g.bitmap.height(); ++y) {
+        Rgba fill = mix(style.fillTop, style.fillBottom,
+                        g.bitmap.height() > 1 ? float(y) / (g.bitmap.height() - 1) : 0);
+        for (int x = 0; x < g.bitmap.width(); ++x) {
+            uint8_t a = g.bitmap.at(x, y).a;
+            if (a)
+                out.blendOver(x + style.outline, y + style.outline,
+                              Rgba{fill.r, fill.g, fill.b, a});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool writeBitmapFont(const std::string& dir, const std::string& name, const FontFace& face,
+                     const std::set<char32_t>& characters, const BitmapFontStyle& style) {
+    const int base = face.ascender(style.pixelSize) + style.outline;
+    const int lineHeight = face.lineHeight(style.pixelSize) + style.outline * 2;
+    std::vector<PlacedGlyph> glyphs;
+    std::string missing;
+    for (char32_t c : characters) {
+        if (c < 32) continue;
+        if (c != 32 && !face.hasGlyph(c)) {
+            missing += " U+" + [c] {
+                std::ostringstream o;
+                o << std::hex << uint32_t(c);
+                return o.str();
+            }();
+            continue;
+        }
+        Glyph g = face.glyph(c, style.pixelSize);
+        PlacedGlyph p{c, g.bitmap.empty() ? Image() : styledGlyph(g, style)};
+        p.xoffset = g.left;
+        p.yoffset = base - g.top - style.outline;
+        p.xadvance = g.advance + style.outline;
+        glyphs.push_back(std::move(p));
+    }
+    if (!missing.empty())
+        engine::log("assetgen: %s lacks glyphs for%s", name.c_str(), missing.c_str());
+
+    // Shelf packing, tallest first so shelves stay tight.
+    std::vector<PlacedGlyph*> order;
+    for (PlacedGlyph& g : glyphs) order.push_back(&g);
+    std::stable_sort(order.begin(), order.end(), [](const PlacedGlyph* a, const PlacedGlyph* b) {
+        return a->image.height() > b->image.height();
+    });
+    int page = 0, x = 0, y = 0, shelf = 0;
+    for (PlacedGlyph* g : order) {
+        if (x + g->image.width() > kPageSize) x = 0, y += shelf + kSpacing, shelf = 0;
+        if (y + g->image.height() > kPageSize) ++page, x = 0, y = 0, shelf = 0;
+        g->x = x, g->y = y, g->page = page;
+        x += g->image.width() + kSpacing;
+        shelf = std::max(shelf, g->image.height());
+    }
+    const int pages = page + 1;
+
+    std::ostringstream fnt;
+    fnt << "info face=\"VL Gothic\" size=" << style.pixelSize
+        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0"
+        << " spacing=" << kSpacing << "," << kSpacing << " outline=" << style.outline << "\n";
+    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << kPageSize
+        << " scaleH=" << kPageSize << " pages=" << pages << " packed=0\n";
+    std::vector<Image> pageImages(pages, Image(kPageSize, kPageSize));
+    for (int p = 0; p < pages; ++p)
+        fnt << "page id=" << p << " file=\"" << name << "_" << p << ".png\"\n";
+    fnt << "chars count=" << glyphs.size() << "\n";
+    for (const PlacedGlyph& g : glyphs) {
+        pageImages[g.page].copy(g.image, g.x, g.y);
+        fnt << "char id=" << uint32_t(g.id) << " x=" << g.x << " y=" << g.y
+            << " width=" << g.image.width() << " height=" << g.image.height()
+            << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset << " xadvance=" << g.xadvance
+            << " page=" << g.page << " chnl=15\n";
+    }
+    std::vector<std::string> kernLines;
+    for (const PlacedGlyph& a : glyphs) {
+        if (a.id > 127) continue;  // the face kerns Latin pairs only
+        for (const PlacedGlyph& b : glyphs) {
+            if (b.id > 127) continue;
+            int k = face.kerning(a.id, b.id, style.pixelSize);
+            if (k != 0)
+                kernLines.push_back("kerning first=" + std::to_string(uint32_t(a.id)) +
+                                    " second=" + std::to_string(uint32_t(b.id)) +
+                                    " amount=" + std::to_string(k));
+        }
+    }
+    fnt << "kernings count=" << kernLines.size() << "\n";
+    for (const std::string& k : kernLines) fnt << k << "\n";
+
+    for (int p = 0; p < pages; ++p)
+        if (!writePng(dir + "/" + name + "_" + std::to_string(p) + ".png", pageImages[p]))
+            return false;
+    std::ofstream out(dir + "/" + name + ".fnt", std::ios::binary);
+    out << fnt.str();
+    if (!out) {
+        engine::log("assetgen: cannot write %s/%s.fnt", dir.c_str(), name.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace assetgen

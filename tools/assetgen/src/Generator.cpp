@@ -1,0 +1,159 @@
+#include "Generator.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "AssetTable.h"
+#include "BitmapFont.h"
+#include "FontFace.h"
+#include "GameData.h"
+#include "Png.h"
+#include "Sheet.h"
+#include "art/Palette.h"
+#include "audio/Encoders.h"
+#include "audio/Sounds.h"
+#include "engine/base/Log.h"
+
+namespace assetgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Job = std::function<bool()>;
+
+std::string dirOf(const GeneratorOptions& o, Folder f) {
+    return (fs::path(o.outRoot) / folderName(f)).string();
+}
+
+void addPictureJobs(std::vector<Job>& jobs, const GeneratorOptions& o, const PaintContext& ctx) {
+    for (const PictureEntry& e : pictureTable())
+        for (const NamedIndex& n : expand(e, ctx.bossCount))
+            jobs.push_back([&o, &ctx, &e, n] {
+                Image img =
+                    e.paint(ctx, n.index, e.widthPt * kContentScale, e.heightPt * kContentScale);
+                return writePng(dirOf(o, e.folder) + "/" + n.name, img);
+            });
+}
+
+Job characterSheetJob(const GeneratorOptions& o, const CharacterSheet& sheet,
+                      std::function<Image(int, int, int, int)> paint) {
+    return [&o, &sheet, paint] {
+        std::vector<SheetFrame> frames;
+        const int w = sheet.frameWidthPt * kContentScale, h = sheet.frameHeightPt * kContentScale;
+        const std::string base = sheet.baseName;
+        if (sheet.directions == 0) {
+            for (int i = 0; i < sheet.poses; ++i) {
+                int index = sheet.first + i;
+                frames.push_back(
+                    {formatName((base + "_%d.png").c_str(), index), paint(index, 0, w, h)});
+            }
+        } else {
+            for (int p = 0; p < sheet.poses; ++p)
+                for (int d = 0; d < sheet.directions; ++d)
+                    frames.push_back(
+                        {formatName((base + "_%d_%d.png").c_str(), p, d), paint(p, d, w, h)});
+        }
+        return writeSheet(dirOf(o, Folder::Image), base, frames);
+    };
+}
+
+void addSheetJobs(std::vector<Job>& jobs, const GeneratorOptions& o, const PaintContext& ctx) {
+    jobs.push_back(characterSheetJob(o, kMonsterSheet, [&ctx](int kind, int, int w, int h) {
+        return art::monster(ctx, kind, w, h);
+    }));
+    jobs.push_back(characterSheetJob(o, kPlayerSheet, art::hero));
+    jobs.push_back(characterSheetJob(o, kPriestSheet, art::priest));
+    for (const EffectEntry& e : effectTable())
+        jobs.push_back([&o, &e] {
+            std::vector<SheetFrame> frames;
+            for (int i = 0; i < e.frames; ++i)
+                frames.push_back({std::string(e.baseName) + "_" + std::to_string(i) + ".png",
+                                  e.paint(e.variant, i, e.frames, e.frameWidthPt * kContentScale,
+                                          e.frameHeightPt * kContentScale)});
+            return writeSheet(dirOf(o, Folder::Effect), e.baseName, frames);
+        });
+}
+
+std::set<char32_t> asciiSet() {
+    std::set<char32_t> s;
+    for (char32_t c = 32; c < 127; ++c) s.insert(c);
+    return s;
+}
+
+// Everything a label may show: ASCII, the texts of the game data, the kana
+// and the full-width forms (for names and messages that come from a server).
+std::set<char32_t> gameTextSet(const GameData& data) {
+    std::set<char32_t> s = asciiSet();
+    s.insert(data.textCharacters.begin(), data.textCharacters.end());
+    for (char32_t c = 0x3001; c <= 0x301F; ++c) s.insert(c);  // CJK punctuation
+    for (char32_t c = 0x3041; c <= 0x3096; ++c) s.insert(c);  // hiragana
+    for (char32_t c = 0x309B; c <= 0x30FF; ++c) s.insert(c);  // katakana
+    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) s.insert(c);
+    for (char32_t c : std::u32string(U"…・「」『』【】×÷→←↑↓★☆♪〜ー")) s.insert(c);
+    return s;
+}
+
+void addFontJobs(std::vector<Job>& jobs, const GeneratorOptions& o, const FontFace& face,
+                 const GameData& data) {
+    using namespace palette;
+    jobs.push_back([&o, &face, chars = gameTextSet(data)] {
+        return writeBitmapFont(dirOf(o, Folder::Font), "LevelUp", face, chars,
+                               {32, 3, white, rgb(0xfff4d0), ink});
+    });
+    jobs.push_back([&o, &face] {
+        return writeBitmapFont(dirOf(o, Folder::Font), "LevelUp_En", face, asciiSet(),
+                               {40, 4, goldLight, orange, ink});
+    });
+}
+
+void addSoundJobs(std::vector<Job>& jobs, const GeneratorOptions& o) {
+    for (const audio::SoundEntry& e : audio::soundTable())
+        jobs.push_back(
+            [&o, &e] { return audio::writeWav(dirOf(o, Folder::Sound) + "/" + e.name, e.make()); });
+    for (const audio::MusicEntry& e : audio::musicTable())
+        jobs.push_back(
+            [&o, &e] { return audio::writeMp3(dirOf(o, Folder::Sound) + "/" + e.name, e.make()); });
+}
+
+bool runJobs(const std::vector<Job>& jobs, int threads) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < jobs.size();)
+            if (!jobs[i]()) ok = false;
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    return ok;
+}
+
+}  // namespace
+
+bool generatePack(const GeneratorOptions& o) {
+    std::unique_ptr<FontFace> face = FontFace::openDefault();
+    if (!face) return false;
+    for (Folder f : {Folder::Effect, Folder::Font, Folder::Image, Folder::Sound})
+        fs::create_directories(dirOf(o, f));
+    const GameData data = readGameData(o.dataRoot);
+    const PaintContext ctx{face.get(), data.bossCount};
+    // Fonts and music are the longest jobs: start them first.
+    std::vector<Job> jobs;
+    addFontJobs(jobs, o, *face, data);
+    addSoundJobs(jobs, o);
+    addSheetJobs(jobs, o, ctx);
+    addPictureJobs(jobs, o, ctx);
+    if (!runJobs(jobs, o.threads)) {
+        engine::log("assetgen: the asset pack is incomplete");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace assetgen

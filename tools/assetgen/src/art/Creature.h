@@ -1,0 +1,18 @@
+// Building blocks shared by the monsters and the bosses: faces and the
+// ten body plans. Bodies draw into a point canvas, feet on `groundY`,
+// `s` the overall size (1 = fills a 40-point cell).
+#pragma once
+
+#include "../Image.h"
+
+namespace assetgen::art {
+
+struct CreatureLook {
+    Rgba body, belly, accent;
+    int tier;  // 0 plain, 1 horned and cross, 2 crowned, winged and glowing
+};
+
+void drawCreature(Image& img, int plan, float cx, float groundY, float s, const CreatureLook& look);
+inline constexpr int kBodyPlans = 10;
+
+}  // namespace assetgen::art

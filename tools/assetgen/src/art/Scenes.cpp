@@ -1,0 +1,185 @@
+// Whole-window pictures: the field, the battle grounds, the splash, the
+// banners and the prologue pages.
+#include <cmath>
+#include <string>
+
+#include "../FontFace.h"
+#include "../Rng.h"
+#include "Art.h"
+#include "Creature.h"
+#include "Draw.h"
+#include "Palette.h"
+
+namespace assetgen::art {
+
+using namespace palette;
+
+namespace {
+
+struct Biome {
+    Rgba skyTop, skyBottom, hills, groundTop, groundBottom, speck;
+};
+// Battle grounds by boss: meadow dusk, cave, volcano, glacier, night forest, desert, castle.
+const Biome kBiomes[7] = {
+    {rgb(0xf08a5a), rgb(0xffd39a), rgb(0x7a4a6a), rgb(0x5a9a40), rgb(0x2f6030), rgb(0xfff0a0)},
+    {rgb(0x1a1420), rgb(0x3a2a40), rgb(0x2a2030), rgb(0x4a3a48), rgb(0x241c28), rgb(0x8ad0f0)},
+    {rgb(0x300808), rgb(0xa03010), rgb(0x401010), rgb(0x5a2418), rgb(0x200808), rgb(0xffa040)},
+    {rgb(0x6ab4e8), rgb(0xdff4ff), rgb(0x9ac4e0), rgb(0xe8f4ff), rgb(0xa0c4e0), rgb(0xffffff)},
+    {rgb(0x0a1030), rgb(0x283a70), rgb(0x0e2a28), rgb(0x1e4a30), rgb(0x0a2014), rgb(0xfff8c0)},
+    {rgb(0xf0a040), rgb(0xffe6a0), rgb(0xc07840), rgb(0xe8c078), rgb(0xb08040), rgb(0xffffff)},
+    {rgb(0x201838), rgb(0x5a3a70), rgb(0x302840), rgb(0x5a5060), rgb(0x2a2430), rgb(0xd0a0ff)},
+};
+
+void hills(Image& img, int baseY, float amp, float freq, float phase, Rgba c) {
+    for (int x = 0; x < img.width(); ++x) {
+        float y = baseY - amp * (0.6f + 0.4f * std::sin(x * freq + phase)) -
+                  amp * 0.3f * std::sin(x * freq * 2.7f + phase * 2);
+        img.fillRect(x, int(y), 1, img.height() - int(y), c);
+    }
+}
+
+void tree(Image& img, float x, float y, float s) {
+    img.fillRect(int(x - s * 0.15f), int(y - s * 0.6f), int(s * 0.3f) + 1, int(s * 0.6f), woodDark);
+    img.shadedEllipse(x, y - s * 0.95f, s * 0.6f, s * 0.55f, grassDark);
+    img.shadedEllipse(x - s * 0.1f, y - s * 1.25f, s * 0.42f, s * 0.38f, grass);
+}
+
+Image fieldBackground(int w, int h) {
+    Image img = pointCanvas(w, h);
+    const int W = img.width(), H = img.height();
+    Rng rng(5);
+    const int horizon = int(H * 0.3f);  // from the top
+    img.gradientRect(0, 0, W, horizon + 20, sky, skyLight);
+    for (int i = 0; i < 4; ++i) {  // clouds
+        float cx = rng.range(20, W - 20), cy = rng.range(30, horizon - 50);
+        for (int k = 0; k < 3; ++k)
+            img.fillEllipse(cx + (k - 1) * 14, cy - (k == 1) * 5, 14, 8, rgb(0xffffff, 230));
+    }
+    hills(img, horizon + 10, 28, 0.025f, 1.0f, rgb(0x7ab0a0));
+    hills(img, horizon + 20, 18, 0.04f, 3.0f, grassDark);
+    img.gradientRect(0, horizon + 14, W, H - horizon - 14, grass, rgb(0x4e9a2a));
+    // Mown stripes and tufts give the meadow depth.
+    for (int y = horizon + 20; y < H; y += 24) img.fillRect(0, y, W, 10, rgb(0x80d040, 60));
+    for (int i = 0; i < 160; ++i) {
+        int x = rng.below(W), y = horizon + 20 + rng.below(H - horizon - 20);
+        img.fillRect(x, y, 1, 2, grassLight);
+        img.fillRect(x + 2, y + 1, 1, 2, grassDark);
+    }
+    const Rgba flowers[3] = {pink, goldLight, white};
+    for (int i = 0; i < 60; ++i)
+        img.fillRect(rng.below(W), horizon + 30 + rng.below(H - horizon - 30), 2, 2,
+                     flowers[i % 3]);
+    // A dirt path from the bottom, where the hero stands, up into the field.
+    for (int y = int(H * 0.7f); y < H; ++y) {
+        float half = 18 + (y - H * 0.7f) * 0.25f;
+        img.fillRect(int(W * 0.5f - half), y, int(half * 2), 1, rgb(0xc8a060));
+    }
+    for (float x : {14.f, 40.f, float(W - 16), float(W - 42)}) tree(img, x, horizon + 40.f, 26);
+    for (float x : {22.f, float(W - 24)}) tree(img, x, H * 0.55f, 30);
+    return toPixels(img);
+}
+
+Image battleGround(int boss, int w, int h) {
+    const Biome& b = kBiomes[(boss - 1) % 7];
+    Image img = pointCanvas(w, h);
+    const int W = img.width(), H = img.height();
+    Rng rng(40 + boss);
+    const int horizon = int(H * 0.52f);
+    img.gradientRect(0, 0, W, horizon + 30, b.skyTop, b.skyBottom);
+    for (int i = 0; i < 40; ++i)
+        img.fillRect(rng.below(W), rng.below(horizon), 1, 1,
+                     rgb(0xffffff, uint8_t(rng.range(80, 220))));
+    hills(img, horizon, 60, 0.02f + 0.003f * (boss % 5), boss * 1.7f, b.hills);
+    hills(img, horizon + 20, 30, 0.035f, boss * 0.9f, shade(b.hills, 0.75f));
+    img.gradientRect(0, horizon + 20, W, H - horizon - 20, b.groundTop, b.groundBottom);
+    // The arena: a lighter oval where the boss and the hero face each other.
+    img.fillEllipse(W * 0.5f, H * 0.62f, W * 0.46f, 40, rgb(0xffffff, 40));
+    for (int i = 0; i < 70; ++i)
+        img.fillRect(rng.below(W), horizon + 24 + rng.below(H - horizon - 24), 2, 1,
+                     shade(b.groundTop, 1.2f));
+    for (int i = 0; i < 30; ++i)
+        img.fillRect(rng.below(W), rng.below(H), 1, 2, Rgba{b.speck.r, b.speck.g, b.speck.b, 120});
+    return toPixels(img);
+}
+
+void words(Image& img, const PaintContext& ctx, const std::string& text, int sizePx, float cx,
+           float cy, Rgba fill, Rgba edge) {
+    if (!ctx.text) return;
+    Image t = ctx.text->renderText(text, sizePx, fill, edge, std::max(2, sizePx / 10));
+    img.draw(t, int(cx - t.width() * 0.5f), int(cy - t.height() * 0.5f));
+}
+
+void monsterParade(Image& img, const PaintContext& ctx, float y, const int* kinds, int n) {
+    for (int i = 0; i < n; ++i) {
+        Image m = monster(ctx, kinds[i], 80, 80).scaledNearest(2);
+        img.draw(m, int(img.width() * (i + 0.5f) / n - m.width() * 0.5f), int(y - m.height()));
+    }
+}
+
+}  // namespace
+
+Image background(const PaintContext&, int boss, int w, int h) {
+    return boss == 0 ? fieldBackground(w, h) : battleGround(boss, w, h);
+}
+
+Image splash(const PaintContext& ctx, int japanese, int w, int h) {
+    Image img = fieldBackground(w, h);
+    img.fillRect(0, 0, w, h, rgb(0x000000, 60));
+    words(img, ctx, "Grazmoor", w / 6, w * 0.5f, h * 0.3f, goldLight, woodDark);
+    words(img, ctx, japanese ? "まものの草原" : "A Field of Monsters", w / 14, w * 0.5f, h * 0.4f,
+          white, navy);
+    const int kinds[4] = {1, 11, 5, 21};
+    monsterParade(img, ctx, h * 0.68f, kinds, 4);
+    Image heroImg = hero(1, 0, 64, 64).scaledNearest(3);
+    img.draw(heroImg, (w - heroImg.width()) / 2, int(h * 0.72f));
+    words(img, ctx, japanese ? "よみこみ中…" : "Loading…", w / 20, w * 0.5f, h * 0.93f, white, ink);
+    return img;
+}
+
+// 0 Japanese, 1 English, 2 the one banner of other platforms.
+Image banner(const PaintContext& ctx, int variant, int w, int h) {
+    Image pts = pointCanvas(w, h);
+    framedBox(pts, 0, 0, pts.width(), pts.height(), 4, navy, 2, rgb(0x4f6fb0), rgb(0x2e3f7a));
+    Image img = toPixels(pts);
+    Image m = monster(ctx, 13, 80, 80);
+    img.draw(m, 8, (h - m.height()) / 2);
+    img.draw(monster(ctx, 27, 80, 80).flippedX(), w - 88, (h - 80) / 2);
+    const char* texts[3] = {"まものを育てて草原の主になろう!", "Grow your field of monsters!",
+                            "Grazmoor  -  Tap, fuse, grow!"};
+    words(img, ctx, texts[variant % 3], h * 2 / 5, w * 0.5f, h * 0.5f, white, ink);
+    return img;
+}
+
+Image prologue(const PaintContext& ctx, int page, int w, int h) {
+    static const char* const kLines[5][2] = {
+        {"むかしむかし、", "まものたちの住む草原がありました。"},
+        {"草原のまものをタップすると", "ゴールドがもらえます。"},
+        {"ゴールドでまものを仲間にすると", "草原にどんどん集まってきます。"},
+        {"同じまものがあつまると", "合体して強いまものになります!"},
+        {"さあ、ボスをたおして", "草原の主をめざそう!"},
+    };
+    Image img = page == 4 ? battleGround(3, w, h) : fieldBackground(w, h);
+    img.fillRect(0, 0, w, h, rgb(0x000000, 70));
+    const int row1[5][4] = {
+        {1, 2, 3, 4}, {5, 1, 6, 2}, {1, 1, 1, 1}, {7, 7, 7, 8}, {21, 25, 28, 30}};
+    monsterParade(img, ctx, h * 0.52f, row1[page % 5], 4);
+    if (page == 1) {  // a tap and a coin
+        img.glow(w * 0.38f, h * 0.42f, 60, goldLight, 0.8f);
+        words(img, ctx, "+10 Gold", w / 16, w * 0.38f, h * 0.35f, goldLight, ink);
+    }
+    if (page == 4) {
+        Image b = boss(ctx, 3, 320, 320);
+        img.draw(b, (w - b.width()) / 2, int(h * 0.12f));
+    }
+    Image box = pointCanvas(w - 40, 150);
+    framedBox(box, 0, 0, box.width(), box.height(), 8, wood, 3, paper, paperShade);
+    Image panelPx = toPixels(box);
+    img.draw(panelPx, 20, int(h * 0.66f));
+    for (int i = 0; i < 2; ++i)
+        words(img, ctx, kLines[page % 5][i], w / 17, w * 0.5f, h * 0.66f + 48 + i * 56.f, ink,
+              paper);
+    words(img, ctx, "▼", w / 22, w * 0.88f, h * 0.66f + 128, red, paper);
+    return img;
+}
+
+}  // namespace assetgen::art
