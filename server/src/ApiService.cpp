@@ -303,6 +303,7 @@ ApiResponse ApiService::restoreData(const Caller& c, const Form& form, const std
     if (r == Result::NotFound) return refusal(401, Message::WrongPassword, c.lang);
     if (r != Result::Ok) return refusal(500, Message::ServerError, c.lang);
     userAttempts_.clear("user:" + userId);
+    addressAttempts_.forgive("addr:" + address);
     std::string user =
         value(object{{"user_id", value(userId)}, {"token", value(token)}}).serialize();
     return {200, "{\"data\":" + data + ",\"user\":" + user + "}", 0};

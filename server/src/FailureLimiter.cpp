@@ -30,6 +30,12 @@ void FailureLimiter::clear(const std::string& key) {
     entries_.erase(key);
 }
 
+void FailureLimiter::forgive(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (auto it = entries_.find(key); it != entries_.end() && it->second.attempts > 0)
+        --it->second.attempts;
+}
+
 void FailureLimiter::pruneExpired(Clock::time_point now) {
     std::erase_if(entries_, [now](const auto& kv) { return now >= kv.second.windowEnd; });
 }

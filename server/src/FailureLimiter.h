@@ -1,7 +1,7 @@
 // Counts attempts per key (a user id, a client address) and locks a key out
 // for a while once it has used its attempts. An attempt is counted when it
-// starts, so parallel guesses cannot slip past the limit; a success clears
-// the key. Thread-safe.
+// starts, so parallel guesses cannot slip past the limit; a success then
+// clears the key or takes its attempt back. Thread-safe.
 #pragma once
 
 #include <chrono>
@@ -20,6 +20,8 @@ class FailureLimiter {
     // Admits one attempt, or returns false with the seconds to wait (>= 1).
     bool admit(const std::string& key, Clock::time_point now, long long* retryAfterSeconds);
     void clear(const std::string& key);
+    // Takes back one admitted attempt that turned out not to be a failure.
+    void forgive(const std::string& key);
 
   private:
     struct Entry {

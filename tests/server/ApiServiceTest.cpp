@@ -271,6 +271,12 @@ TEST_P(ApiServiceTest, GuessingIsStoppedPerUserIdAndPerAddress) {
     EXPECT_GT(locked.retryAfter, 0);
     EXPECT_LE(locked.retryAfter, settings_.restoreLockSeconds);
 
+    // Successful restores do not use up the address's allowance.
+    for (int i = 0; i < settings_.restoreMaxFailuresPerAddress; ++i) {
+        Account c = newAccount();
+        ASSERT_EQ(restore(b, c.userId, storeSave(c, "{}")).status, 200) << i;
+    }
+
     // Spread over many ids, the address runs out instead.
     int refusedAt = -1;
     for (int i = 0; i < settings_.restoreMaxFailuresPerAddress + 1 && refusedAt < 0; ++i)

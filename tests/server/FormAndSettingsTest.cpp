@@ -100,6 +100,12 @@ TEST(FailureLimiter, LocksAKeyAfterItsAttemptsUntilTheWindowEnds) {
 
     limiter.clear("k");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.admit("k", t0 + 61s, &wait));
+
+    // Forgiven attempts were successes: only failures use the allowance up.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(limiter.admit("ok", t0, &wait));
+        limiter.forgive("ok");
+    }
 }
 
 }  // namespace
