@@ -74,6 +74,12 @@ bool DesktopHost::canShowMovieRewards() {
 
 void DesktopHost::showMovieRewards() {
     notAvailable("showMovieRewards");
+    // No reward and closed at once, so a screen waiting for the movie resumes.
+    answerLater([target = listener()] {
+        if (!target) return;
+        target->movieIncentive(false);
+        target->movieComplete(false);
+    });
 }
 
 void DesktopHost::registerUserNotification() {

@@ -7,8 +7,9 @@
 // the engine's writable directory at the time of the call.
 //
 // Not available yet (they need in-game screens): reward movies
-// (canShowMovieRewards is false), the interstitial and exit ads, and the store
-// dialog: a purchase is answered as refused. Price requests are answered from
+// (canShowMovieRewards is false; a movie asked for all the same ends at once
+// without reward), the interstitial and exit ads, and the store dialog: a
+// purchase is answered as refused. Price requests are answered from
 // the price table given at construction. Answers reach the listener through
 // the director's main-thread queue, so they arrive in a later frame.
 #pragma once

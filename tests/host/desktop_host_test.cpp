@@ -163,8 +163,12 @@ TEST_F(DesktopHostTest, LinkWithoutAnOpenerIsLogged) {
 
 class ListenerSpy : public host::HostListener {
   public:
-    void movieIncentive(bool) override { events.push_back("incentive"); }
-    void movieComplete(bool) override { events.push_back("complete"); }
+    void movieIncentive(bool earned) override {
+        events.push_back(earned ? "incentive earned" : "incentive");
+    }
+    void movieComplete(bool shown) override {
+        events.push_back(shown ? "complete shown" : "complete");
+    }
     void purchaseResult(bool ok, const std::string& id) override {
         events.push_back("purchase " + std::to_string(ok) + " " + id);
     }
@@ -178,17 +182,18 @@ class ListenerSpy : public host::HostListener {
     std::vector<std::string> events;
 };
 
-TEST_F(DesktopHostTest, StoreAnswersArriveInALaterFrame) {
+TEST_F(DesktopHostTest, AnswersArriveInALaterFrame) {
     host::DesktopHost host(std::map<std::string, std::string>{{"p.jewel.1", "$0.99"}});
     ListenerSpy spy;
     host.setListener(&spy);
     host.requestPrice("p.jewel.1");
     host.requestPrice("p.jewel.7");
     host.purchaseItem("p.jewel.1");
+    host.showMovieRewards();
     EXPECT_TRUE(spy.events.empty());
     engine::Director::getInstance().mainLoop(1.f / 60);
-    EXPECT_EQ(spy.events,
-              (std::vector<std::string>{"price $0.99 p.jewel.1", "purchase 0 p.jewel.1"}));
+    EXPECT_EQ(spy.events, (std::vector<std::string>{"price $0.99 p.jewel.1", "purchase 0 p.jewel.1",
+                                                    "incentive", "complete"}));
     EXPECT_FALSE(host.canShowMovieRewards());
     EXPECT_FALSE(host.isInstalled("com.partner.one"));
 }
