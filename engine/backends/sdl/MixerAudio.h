@@ -1,0 +1,59 @@
+// The AudioEngine on SDL2_mixer, for the window backend.
+//
+// Opens the audio device when made (SDL's audio subsystem must be
+// initialised); without a device every call does nothing, after one log line.
+// Music and effects are found through FileUtils and decoded once, then kept;
+// a file that is missing or cannot be decoded is logged the first time only.
+// Effect ids are mixer channel + 1, so 0 means nothing plays.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/platform/Audio.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+class MixerAudio : public AudioEngine {
+  public:
+    MixerAudio();
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+    bool isOpen() const { return open_; }
+
+    void preloadBackgroundMusic(const std::string& file) override;
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+    void setBackgroundMusicVolume(float volume) override;
+    float getBackgroundMusicVolume() const override { return musicVolume_; }
+
+    void preloadEffect(const std::string& file) override;
+    unsigned int playEffect(const std::string& file) override;
+    void stopEffect(unsigned int id) override;
+    void setEffectsVolume(float volume) override;
+    float getEffectsVolume() const override { return effectsVolume_; }
+
+  private:
+    Mix_Music* music(const std::string& file);
+    Mix_Chunk* effect(const std::string& file);
+    // Full path of `file`, or "" after logging (once) that it is missing.
+    std::string locate(const std::string& file);
+    void reportOnce(const std::string& file, const char* problem);
+
+    bool open_ = false;
+    std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, Mix_Chunk*> effects_;
+    std::set<std::string> reported_;
+    float musicVolume_ = 1.f;
+    float effectsVolume_ = 1.f;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// The window backend: runs an Application in a real desktop window.
+//
+//     engine::WindowOptions options;      // 640 x 1136 pixels, resizable
+//     options.title = "My game";
+//     return engine::runWindowed(app, options);
+//
+// What it does, every frame until the window closes:
+// - measures the frame's duration and calls Director::mainLoop(dt), then
+//   draws the running scene (presenting with vsync where the driver has it,
+//   else paced to about 60 frames a second);
+// - the mouse is touch 0: button down / drag / up become began / moved /
+//   ended through the director's TouchDispatcher, in view coordinates;
+// - Esc is the device back key; F12 saves a PNG screenshot into the writable
+//   directory and logs its path; typed text, Backspace and Return go to the
+//   focused TextInput receiver, and text input is on only while one has focus;
+// - resizing updates Director::setFrameSize (exact fit keeps the whole design
+//   area); hiding or minimising calls applicationDidEnterBackground, showing
+//   or restoring applicationWillEnterForeground, once per change;
+// - SDL_mixer audio is installed as the AudioEngine for the run.
+//
+// Returns 0 after the window closed (or frameLimit frames ran), 1 when SDL,
+// the window or the launch failed (logged).
+#pragma once
+
+#include <string>
+
+#include "engine/base/Types.h"
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+struct WindowOptions {
+    Size size{640, 1136};  // window pixels
+    std::string title = "Game";
+    // Stop after this many frames (0 = run until the window closes); smoke
+    // runs under SDL's dummy video driver use it.
+    unsigned long long frameLimit = 0;
+};
+
+int runWindowed(Application& app, const WindowOptions& options = {});
+
+}  // namespace engine
