@@ -95,7 +95,7 @@ TEST_F(MenuTest, SelectionFollowsTheFinger) {
 
 TEST_F(MenuTest, CancelUnselectsWithoutActivating) {
     driver_.touchDown({100, 100});
-    driver_.touchCancel();
+    driver_.touchCancel({100, 100});
     EXPECT_FALSE(a_->isSelected());
     EXPECT_TRUE(activated_.empty());
     driver_.tap({100, 100});
