@@ -2,6 +2,8 @@
 
 #include <picojson.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -91,9 +93,14 @@ GameSettings& installed() {
 
 std::optional<GameSettings> GameSettings::parse(const std::string& json, std::string& error) {
     picojson::value root;
-    const std::string parseError = picojson::parse(root, json);
-    if (!parseError.empty() || !root.is<picojson::object>()) {
-        error = "settings are not a JSON object" +
+    std::string parseError;
+    auto rest = picojson::parse(root, json.begin(), json.end(), &parseError);
+    // picojson stops after the first value; anything but spaces after it is
+    // a damaged file too.
+    const bool trailing =
+        std::any_of(rest, json.end(), [](unsigned char c) { return !std::isspace(c); });
+    if (!parseError.empty() || trailing || !root.is<picojson::object>()) {
+        error = "settings are not one JSON object" +
                 (parseError.empty() ? std::string() : ": " + parseError);
         return std::nullopt;
     }

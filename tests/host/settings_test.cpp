@@ -50,6 +50,11 @@ TEST(GameSettings, MissingOrMalformedFileIsRefused) {
         EXPECT_FALSE(GameSettings::parse(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+
+    const std::string whole = picojson::value(shippedSettings()).serialize();
+    EXPECT_TRUE(GameSettings::parse(whole + "\n", error)) << error;
+    EXPECT_FALSE(GameSettings::parse(whole + "\n{}", error));
+    EXPECT_NE(error.find("not one JSON object"), std::string::npos) << error;
 }
 
 TEST(GameSettings, EachBadValueIsNamedAndKeysAreNeverShown) {
