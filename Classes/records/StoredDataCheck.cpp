@@ -24,47 +24,53 @@ const std::vector<const HxTableDefinition*>& gameTables() {
     return tables;
 }
 
-enum class TableState { Missing, Readable, Unreadable };
+// What the values of the game's tables said so far.
+struct Tally {
+    long decrypted = 0;
+    long failed = 0;
+    bool broken = false;  // not a database, or a table could not be read
+};
 
-bool tableExists(sqlite3* db, const char* table, bool& ok) {
+bool tableExists(sqlite3* db, const char* table, Tally& tally) {
     sqlite3_stmt* statement = nullptr;
-    ok = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?",
-                            -1, &statement, nullptr) == SQLITE_OK;
     bool exists = false;
-    if (ok) {
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?",
+                           -1, &statement, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC);
-        ok = sqlite3_step(statement) == SQLITE_ROW;
-        exists = ok && sqlite3_column_int(statement, 0) > 0;
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            exists = sqlite3_column_int(statement, 0) > 0;
+        } else {
+            tally.broken = true;
+        }
+    } else {
+        tally.broken = true;
     }
     sqlite3_finalize(statement);
     return exists;
 }
 
-TableState checkTable(sqlite3* db, const HxTableDefinition& table) {
-    bool ok = false;
-    if (!tableExists(db, table.tableName, ok))
-        return ok ? TableState::Missing : TableState::Unreadable;
+// Tries every stored value of one table. Empty texts (NULL) and the plain
+// column default "0" are no evidence either way: no cipher text looks so.
+void checkTable(sqlite3* db, const HxTableDefinition& table, Tally& tally) {
+    if (!tableExists(db, table.tableName, tally)) return;
     std::string columns;
-    for (const auto& column : table.columns)
+    for (const auto& column : table.columns) {
         columns += (columns.empty() ? "" : ", ") + std::string(column.name);
+    }
     std::string sql = "select " + columns + " from " + table.tableName;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        return TableState::Unreadable;
-    }
-    TableState state = TableState::Readable;
-    int rc;
-    while (state == TableState::Readable && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
         for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i) {
             const unsigned char* text = sqlite3_column_text(statement, i);
-            if (text && !HxValueCipher::decrypt(reinterpret_cast<const char*>(text))) {
-                state = TableState::Unreadable;
-            }
+            std::string stored = text ? reinterpret_cast<const char*>(text) : "";
+            if (stored.empty() || stored == "0") continue;
+            ++(HxValueCipher::decrypt(stored) ? tally.decrypted : tally.failed);
         }
     }
-    if (state == TableState::Readable && rc != SQLITE_DONE) state = TableState::Unreadable;
+    if (rc != SQLITE_DONE) tally.broken = true;
     sqlite3_finalize(statement);
-    return state;
 }
 }  // namespace
 
@@ -73,18 +79,20 @@ StoredDataState StoredDataCheck::check() {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return StoredDataState::Fresh;
     sqlite3* db = nullptr;
-    StoredDataState state = StoredDataState::Readable;
+    Tally tally;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state = StoredDataState::Unreadable;
+        tally.broken = true;
     }
     for (const HxTableDefinition* table : gameTables()) {
-        if (state != StoredDataState::Readable) break;
-        if (checkTable(db, *table) == TableState::Unreadable) state = StoredDataState::Unreadable;
+        if (!tally.broken) checkTable(db, *table, tally);
     }
     sqlite3_close(db);
-    if (state == StoredDataState::Unreadable) {
+    // A value or two that fail are tampering and read as zero; a file in
+    // which nothing decrypts was written under another key.
+    if (tally.broken || (tally.failed > 0 && tally.decrypted == 0)) {
         engine::log("saved data in %s cannot be read with the value key; it is left untouched",
                     kGameDatabaseFile);
+        return StoredDataState::Unreadable;
     }
-    return state;
+    return StoredDataState::Readable;
 }

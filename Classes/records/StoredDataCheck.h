@@ -10,7 +10,7 @@
 enum class StoredDataState {
     Fresh,       // no database yet: a first start
     Readable,    // every stored value decrypts
-    Unreadable,  // not a database, or values written under another key
+    Unreadable,  // not a database, or written under another key
 };
 
 class StoredDataCheck {
