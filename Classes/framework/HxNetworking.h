@@ -1,0 +1,66 @@
+// One game call -> one HTTP request to the game's server.
+//
+// Joins the base URL and an endpoint path, adds the header lines that
+// identify the app and the user, encodes the parameters as a form body and
+// hands the request to the engine's HTTP client with the target and callback.
+// Every request is built by a fresh, autoreleased HxNetworking.
+//
+// Form bodies are application/x-www-form-urlencoded: keys and values are
+// percent-encoded, so a typed password with "&" or "=" arrives intact. The
+// server's token goes in a "TOKEN" header line and is never logged.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/platform/HttpClient.h"
+
+enum HttpRequestType : int {
+    kHttpRequestGet = 0,
+    kHttpRequestPost = 1,
+    kHttpRequestPut = 2,
+    kHttpRequestDelete = 3,
+    kHttpRequestUnknown = 4,
+};
+
+// String parameters in the order they were first set.
+class HxParameters {
+  public:
+    void set(const std::string& key, const std::string& value);
+    const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
+    bool empty() const { return entries_.empty(); }
+
+  private:
+    std::vector<std::pair<std::string, std::string>> entries_;
+};
+
+class HxNetworking : public engine::Ref {
+  public:
+    static HxNetworking* create();
+    static HxNetworking* createToCustomServer(const std::string& baseUrl,
+                                              const std::string& apiKey);
+
+    static engine::HttpMethod toRequestType(HttpRequestType type);
+    // "key=value&" for every parameter, percent-encoded; "" for none.
+    static std::string createPostString(const HxParameters* parameters);
+    std::vector<std::string> createHeader() const;
+
+    void requestURL(const std::string& url, HttpRequestType type, const HxParameters* parameters,
+                    engine::Ref* target, engine::HttpCallback callback);
+    // requestURL with the base URL followed directly by `path`.
+    void request(const std::string& path, HttpRequestType type, const HxParameters* parameters,
+                 engine::Ref* target, engine::HttpCallback callback);
+
+    void setTag(const std::string& tag) { tag_ = tag; }
+    const std::string& getTag() const { return tag_; }
+    const std::string& getBaseUrl() const { return baseUrl_; }
+
+    bool init(const std::string& baseUrl, const std::string& apiKey);
+
+  private:
+    std::string tag_;
+    std::string baseUrl_;
+    std::string apiKey_;
+};
