@@ -1,0 +1,29 @@
+#include "ScaleLabelBMFont.h"
+
+ScaleLabelBMFont* ScaleLabelBMFont::create(const std::string& text, const std::string& fntFile,
+                                           float limitWidth, float currentScale) {
+    return engine::createAutoreleased<ScaleLabelBMFont>(text, fntFile, limitWidth, currentScale);
+}
+
+bool ScaleLabelBMFont::init(const std::string& text, const std::string& fntFile, float limitWidth,
+                            float currentScale) {
+    // Stored first: the base init lays the text out through updateLabel().
+    limitWidth_ = limitWidth;
+    currentScale_ = currentScale;
+    if (!initWithString(text, fntFile, 0.f, engine::TextAlignment::Left, {})) return false;
+    setScale(currentScale_);
+    fitToLimit();
+    return true;
+}
+
+void ScaleLabelBMFont::updateLabel() {
+    LabelBMFont::updateLabel();
+    fitToLimit();
+}
+
+void ScaleLabelBMFont::fitToLimit() {
+    float width = getContentSize().width;
+    if (limitWidth_ <= 0.f || width * currentScale_ <= limitWidth_) return;
+    float squeezed = limitWidth_ / width;
+    if (getScaleX() != squeezed) setScaleX(squeezed);
+}

@@ -1,0 +1,41 @@
+// A running scene with one touch-enabled layer, over fixture assets made for
+// these tests: plain pictures of known sizes, the monster and hero sheets and
+// a "LevelUp.fnt" whose every printable ASCII glyph is 10 points wide, so a
+// text of n characters lays out n x 10 points wide.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestDriver.h"
+#include "engine/scene/Scene.h"
+
+namespace widgets_test {
+
+inline constexpr float kGlyphWidth = 10.f;
+
+// A layer that counts the touches it is given (priority 0, swallowing).
+class CountingLayer : public engine::Layer {
+  public:
+    static CountingLayer* create() { return engine::createAutoreleased<CountingLayer>(); }
+    bool onTouchBegan(engine::Touch*) override {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
+};
+
+class WidgetTest : public ::testing::Test {
+  protected:
+    WidgetTest();
+    static test::Driver::Options options();
+
+    test::Driver driver{options()};
+    CountingLayer* layer = nullptr;
+};
+
+// Where the fixture assets live; made on first use, once per process.
+const std::string& assetDir();
+
+}  // namespace widgets_test
