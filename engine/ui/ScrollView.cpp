@@ -139,7 +139,9 @@ void ScrollView::onTouchCancelled(Touch* touch) {
 }
 
 void ScrollView::onExit() {
-    onTouchEnded(nullptr);
+    // Not through onTouchEnded: a subclass's handler expects a real touch.
+    tracking_ = false;
+    dragging_ = false;
     Layer::onExit();
 }
 

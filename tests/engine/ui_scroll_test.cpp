@@ -114,10 +114,11 @@ TEST_F(ScrollTest, AnimatedOffsetGlidesThere) {
     EXPECT_EQ(list_->getContentOffset(), Vec2(0, -200));
 }
 
-// A list that registers ahead of the menus, as the game's lists do.
-class EagerScrollView : public ScrollView {
+// A list that registers ahead of the menus and hands taps to its menu, the
+// way the game's lists do: a press that moved less than 10 points is a tap.
+class TappableList : public ScrollView {
   public:
-    static EagerScrollView* create() { return engine::createAutoreleased<EagerScrollView>(); }
+    static TappableList* create() { return engine::createAutoreleased<TappableList>(); }
     bool init() override {
         if (!ScrollView::init({320, 200})) return false;
         setDirection(engine::ScrollDirection::Vertical);
@@ -125,36 +126,66 @@ class EagerScrollView : public ScrollView {
     }
     bool onTouchBegan(engine::Touch* touch) override {
         ++began;
+        menuHasTouch_ =
+            getViewRect().containsPoint(touch->getLocation()) && menu->onTouchBegan(touch);
         return ScrollView::onTouchBegan(touch);
     }
+    void onTouchEnded(engine::Touch* touch) override {
+        Vec2 start = touch->getStartLocationInView();
+        if (menuHasTouch_) {
+            if (touch->getLocationInView().distance(start) < 10) {
+                menu->onTouchEnded(touch);
+            } else {
+                menu->onTouchCancelled(touch);
+            }
+        }
+        ScrollView::onTouchEnded(touch);
+        menuHasTouch_ = false;
+    }
+    engine::Menu* menu = nullptr;
     int began = 0;
 
   protected:
     void registerWithTouchDispatcher() override {
         engine::Director::getInstance().getTouchDispatcher().addHandler(this, -999, true);
     }
+
+  private:
+    bool menuHasTouch_ = false;
 };
 
-TEST(ScrollViewSubclassTest, OverriddenRegistrationComesBeforeMenus) {
-    test::Driver driver;
-    auto* scene = engine::Scene::create();
-    auto* list = EagerScrollView::create();
-    list->setContentSize({320, 600});
-    list->setContentOffset({0, -400});
-    bool pressed = false;
-    auto* item = engine::MenuItem::create([&](engine::MenuItem*) { pressed = true; });
-    item->setContentSize({320, 600});
-    item->setPosition(160, 300);
-    auto* menu = engine::Menu::create({item});
-    menu->setPosition(0, 0);
-    list->getContainer()->addChild(menu);
-    scene->addChild(list);
-    driver.runScene(scene);
+class TappableListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto* scene = engine::Scene::create();
+        list_ = TappableList::create();
+        list_->setContentSize({320, 600});
+        list_->setContentOffset({0, -400});
+        auto* item = engine::MenuItem::create([this](engine::MenuItem*) { ++presses_; });
+        item->setContentSize({320, 600});
+        item->setPosition(160, 300);
+        list_->menu = engine::Menu::create({item});
+        list_->menu->setPosition(0, 0);
+        list_->getContainer()->addChild(list_->menu);
+        scene->addChild(list_);
+        driver_.runScene(scene);
+    }
+    test::Driver driver_;
+    TappableList* list_ = nullptr;
+    int presses_ = 0;
+};
 
-    driver.drag({100, 50}, {100, 100});
-    EXPECT_EQ(list->began, 1);
-    EXPECT_FALSE(pressed) << "the list swallowed the touch before the menu saw it";
-    EXPECT_EQ(list->getContentOffset(), Vec2(0, -350));
+TEST_F(TappableListTest, RegistrationAheadOfMenusLetsTheListDecide) {
+    driver_.drag({100, 50}, {100, 100});
+    EXPECT_EQ(list_->began, 1) << "the list saw the touch first";
+    EXPECT_EQ(presses_, 0) << "a drag is a cancellation for the menu";
+    EXPECT_EQ(list_->getContentOffset(), Vec2(0, -350));
+
+    driver_.drag({100, 50}, {100, 59});
+    EXPECT_EQ(presses_, 1) << "9 points is still a tap";
+    driver_.tap({100, 150});
+    EXPECT_EQ(presses_, 2) << "the menu is ready for the next touch";
+    EXPECT_EQ(list_->began, 3);
 }
 
 TEST(ScrollViewClipTest, ContentIsDrawnOnlyInsideTheWindow) {
