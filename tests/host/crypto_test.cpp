@@ -1,6 +1,8 @@
 // The value cipher: AES-SIV with base64 text, as the record store relies on it.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "host/crypto/Base64.h"
 #include "host/crypto/ValueCipher.h"
 
@@ -40,9 +42,11 @@ TEST(ValueCipher, RefusesWrongKeyAndTamperedText) {
     const std::string cipher = *host::sealText("100", kKey);
     EXPECT_FALSE(host::openText(cipher, kOtherKey));
 
-    std::string flipped = cipher;
-    flipped[cipher.size() / 2] = flipped[cipher.size() / 2] == 'A' ? 'B' : 'A';
-    EXPECT_FALSE(host::openText(flipped, kKey));
+    for (std::size_t i = 0; i < cipher.size(); ++i) {
+        std::string changed = cipher;
+        changed[i] = changed[i] == 'A' ? 'B' : 'A';
+        EXPECT_FALSE(host::openText(changed, kKey)) << "changed at " << i;
+    }
 
     const std::string notCipher[] = {"", "100", "not base64!", cipher.substr(0, 8),
                                      cipher + "AAAA"};
@@ -52,6 +56,15 @@ TEST(ValueCipher, RefusesWrongKeyAndTamperedText) {
     EXPECT_EQ(host::openText(cipher, kKey), "100");
     EXPECT_EQ(host::openText(*host::sealText("7", kOtherKey), kOtherKey), "7");
     EXPECT_EQ(host::sealText("100", kKey), cipher);
+}
+
+TEST(ValueCipher, RandomTextNeverOpens) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text(random() % 64, '\0');
+        for (char& c : text) c = "AB+/=xyz019"[random() % 11];
+        EXPECT_FALSE(host::openText(text, kKey)) << text;
+    }
 }
 
 TEST(ValueCipher, RefusesKeysOfTheWrongLength) {
