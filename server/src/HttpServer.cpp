@@ -31,6 +31,7 @@ HttpServer::HttpServer(const Settings& settings, ApiService& api)
     size_t threads = static_cast<size_t>(settings.threads);
     server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_->set_payload_max_length(static_cast<size_t>(settings.maxBodyBytes));
+    server_->set_tcp_nodelay(true);  // else small answers wait for delayed ACKs
     server_->set_keep_alive_max_count(kKeepAliveRequests);
     server_->set_keep_alive_timeout(static_cast<time_t>(settings.keepAliveSeconds));
     server_->set_read_timeout(kReadTimeoutSeconds, 0);

@@ -119,20 +119,21 @@ class SqliteDatabase : public Database {
             auto conn = pool_.acquire();
             try {
                 // IMMEDIATE takes the write lock up front, so two writers never
-                // deadlock upgrading from a read.
-                conn->exec(kind == TxKind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+                // deadlock upgrading from a read. These run as cached statements
+                // too: they are on every request's path.
+                conn->run(kind == TxKind::Write ? "BEGIN IMMEDIATE" : "BEGIN", {});
             } catch (const SqlError&) {
                 if (conn->busy() && attempt < kAttempts) continue;
                 throw;
             }
             try {
                 work(*conn);
-                conn->exec("COMMIT");
+                conn->run("COMMIT", {});
                 return;
             } catch (...) {
                 bool retry = conn->busy() && attempt < kAttempts;
                 try {
-                    conn->exec("ROLLBACK");
+                    conn->run("ROLLBACK", {});
                 } catch (const SqlError&) {
                     conn.discard();
                 }

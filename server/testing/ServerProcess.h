@@ -182,6 +182,7 @@ class ApiClient {
     explicit ApiClient(const ServerProcess& server)
         : client_("127.0.0.1", server.port()), apiKey_(server.apiKey()) {
         client_.set_keep_alive(true);
+        client_.set_tcp_nodelay(true);
         client_.set_read_timeout(30, 0);
     }
 
