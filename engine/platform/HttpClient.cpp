@@ -10,6 +10,7 @@ namespace engine {
 // What the worker needs, copied at send time so it never touches a Ref.
 struct HttpClient::Job {
     HttpRequest* request;
+    std::uint64_t generation;
     std::string url;
     HttpMethod method;
     std::vector<std::string> headers;
@@ -20,6 +21,7 @@ struct HttpClient::Job {
 
 struct HttpClient::Result {
     HttpRequest* request = nullptr;
+    std::uint64_t generation = 0;
     bool completed = false;
     long status = 0;
     std::string error;
@@ -41,9 +43,11 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* bo
     return size * count;
 }
 
-int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
-}
+// What the progress callback needs to abort a transfer.
+struct Transfer {
+    const HttpClient* client;
+    std::uint64_t generation;
+};
 
 const char* customMethod(HttpMethod method) {
     switch (method) {
@@ -99,6 +103,7 @@ void HttpClient::send(HttpRequest* request) {
     if (request == nullptr) return;
     request->retain();
     Job job{request,
+            generation_,
             request->getUrl(),
             request->getMethod(),
             request->getHeaders(),
@@ -110,6 +115,20 @@ void HttpClient::send(HttpRequest* request) {
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
+}
+
+void HttpClient::cancelAll() {
+    ++generation_;
+    std::deque<Job> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(jobs_);
+    }
+    for (Job& job : dropped) job.request->release();
+}
+
+bool HttpClient::shouldAbort(std::uint64_t generation) const {
+    return stopping_ || generation != generation_;
 }
 
 void HttpClient::workerLoop() {
@@ -136,9 +155,10 @@ void HttpClient::workerLoop() {
     }
 }
 
-HttpClient::Result HttpClient::perform(const Job& job) const {
+HttpClient::Result HttpClient::perform(const Job& job) {
     Result result;
     result.request = job.request;
+    result.generation = job.generation;
     if (job.method == HttpMethod::Unknown) {
         result.error = "request method not set";
         return result;
@@ -164,8 +184,14 @@ HttpClient::Result HttpClient::perform(const Job& job) const {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stopping_));
+    Transfer transfer{this, job.generation};
+    curl_xferinfo_callback abortCheck = [](void* data, curl_off_t, curl_off_t, curl_off_t,
+                                           curl_off_t) {
+        auto* t = static_cast<Transfer*>(data);
+        return t->client->shouldAbort(t->generation) ? 1 : 0;
+    };
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortCheck);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     if (job.method != HttpMethod::Get) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -192,6 +218,10 @@ void HttpClient::deliver(const std::shared_ptr<Outbox>& outbox) {
             if (outbox->results.empty()) return;
             result = std::move(outbox->results.front());
             outbox->results.pop_front();
+        }
+        if (result.generation != outbox->client->generation_) {
+            result.request->release();  // cancelled: no callback
+            continue;
         }
         auto* response = new HttpResponse();
         response->request_ = RefPtr<HttpRequest>(result.request);

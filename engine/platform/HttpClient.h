@@ -22,12 +22,15 @@
 // limits default to 30 s and 60 s; the read limit ends a transfer that
 // receives nothing for that long.
 //
-// Destroying a client (the shared one at exit) aborts the transfer in flight,
-// stops the worker and drops undelivered requests without calling back.
+// cancelAll() forgets every request not yet called back (leaving a screen,
+// ending a test): none of their callbacks run and their targets are released.
+// Destroying a client (the shared one at exit) does the same and stops the
+// worker without waiting for the transfer in flight.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -117,6 +120,10 @@ class HttpClient {
     // Main thread only. Null is ignored.
     void send(HttpRequest* request);
 
+    // Main thread only. Queued requests are never sent, the one in flight is
+    // aborted, finished ones are not delivered.
+    void cancelAll();
+
     // Seconds; apply to requests sent afterwards.
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
     int getTimeoutForConnect() const { return connectTimeout_; }
@@ -129,8 +136,10 @@ class HttpClient {
     struct Outbox;
 
     void workerLoop();
-    Result perform(const Job& job) const;
+    Result perform(const Job& job);
     static void deliver(const std::shared_ptr<Outbox>& outbox);
+    // Whether a transfer started in `generation` should stop.
+    bool shouldAbort(std::uint64_t generation) const;
 
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
@@ -139,6 +148,8 @@ class HttpClient {
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     std::atomic<bool> stopping_ = false;
+    // Raised by cancelAll(); work from an older generation is dropped.
+    std::atomic<std::uint64_t> generation_ = 0;
     std::shared_ptr<Outbox> outbox_;
     std::thread worker_;
 };

@@ -393,6 +393,39 @@ TEST_F(HttpTest, DestroyingTheClientAbortsTheTransferInFlight) {
     EXPECT_TRUE(deliveries_.empty()) << "dropped requests are not called back";
 }
 
+TEST_F(HttpTest, CancelAllDropsQueuedInFlightAndFinishedRequests) {
+    send("/echo", HttpMethod::Get, "finished");  // answered, but no frame runs before the cancel
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (serverCount() < 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    send("/slow", HttpMethod::Get, "in flight");
+    bool destroyed = false;
+    auto* target = new Probe(&destroyed);
+    HttpRequest* queued = makeRequest(url("/echo"), HttpMethod::Get, "queued");
+    queued->setTarget(target);
+    target->release();
+    client_->send(queued);
+    {
+        std::unique_lock lock(gate_.mutex);
+        ASSERT_TRUE(
+            gate_.cv.wait_for(lock, std::chrono::seconds(5), [this] { return gate_.entered; }));
+    }
+
+    client_->cancelAll();
+    engine::Director::getInstance().mainLoop(0.f);
+    EXPECT_TRUE(destroyed) << "a cancelled request lets go of its target";
+
+    {
+        std::lock_guard lock(gate_.mutex);
+        gate_.released = true;  // the one-at-a-time server may go on
+    }
+    gate_.cv.notify_all();
+    send("/echo", HttpMethod::Get, "after");
+    runFramesUntil(1);
+    EXPECT_EQ(deliveries_[0].tag, "after") << "nothing sent before the cancel is called back";
+}
+
 TEST_F(HttpTest, SharedClientDeliversToo) {
     client_.reset();
     bool called = false;
