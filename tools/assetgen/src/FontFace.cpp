@@ -38,6 +38,11 @@ std::unique_ptr<FontFace> FontFace::openDefault() {
 }
 
 std::unique_ptr<FontFace> FontFace::open(const std::string& path) {
+    if (!std::filesystem::exists(path)) {
+        engine::log("assetgen: font %s not found; install the Debian package fonts-vlgothic",
+                    path.c_str());
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     if (FT_Init_FreeType(&impl->library) != 0 ||
         FT_New_Face(impl->library, path.c_str(), 0, &impl->face) != 0) {

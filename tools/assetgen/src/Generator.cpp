@@ -13,6 +13,7 @@
 #include "GameData.h"
 #include "Png.h"
 #include "Sheet.h"
+#include "art/Effects.h"
 #include "art/Palette.h"
 #include "audio/Encoders.h"
 #include "audio/Sounds.h"
@@ -71,10 +72,13 @@ void addSheetJobs(std::vector<Job>& jobs, const GeneratorOptions& o, const Paint
     for (const EffectEntry& e : effectTable())
         jobs.push_back([&o, &e] {
             std::vector<SheetFrame> frames;
-            for (int i = 0; i < e.frames; ++i)
-                frames.push_back({std::string(e.baseName) + "_" + std::to_string(i) + ".png",
-                                  e.paint(e.variant, i, e.frames, e.frameWidthPt * kContentScale,
-                                          e.frameHeightPt * kContentScale)});
+            for (int i = 0; i < e.frames; ++i) {
+                Image frame = e.paint(e.variant, i, e.frames, e.frameWidthPt * kContentScale,
+                                      e.frameHeightPt * kContentScale);
+                fx::softenEdges(frame, !e.normalBlend);
+                frames.push_back(
+                    {std::string(e.baseName) + "_" + std::to_string(i) + ".png", std::move(frame)});
+            }
             return writeSheet(dirOf(o, Folder::Effect), e.baseName, frames);
         });
 }
@@ -137,7 +141,8 @@ bool runJobs(const std::vector<Job>& jobs, int threads) {
 }  // namespace
 
 bool generatePack(const GeneratorOptions& o) {
-    std::unique_ptr<FontFace> face = FontFace::openDefault();
+    std::unique_ptr<FontFace> face =
+        o.fontPath.empty() ? FontFace::openDefault() : FontFace::open(o.fontPath);
     if (!face) return false;
     for (Folder f : {Folder::Effect, Folder::Font, Folder::Image, Folder::Sound})
         fs::create_directories(dirOf(o, f));

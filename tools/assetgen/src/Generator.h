@@ -14,6 +14,7 @@ struct GeneratorOptions {
     std::string outRoot;   // the build tree's Resources folder
     std::string dataRoot;  // the source tree's Resources folder (game data)
     int threads = 2;
+    std::string fontPath;  // empty: the fonts-vlgothic font
 };
 
 bool generatePack(const GeneratorOptions& options);

@@ -1,6 +1,7 @@
 // assetgen: writes the game's asset pack.
 //
-//   assetgen --out <build>/Resources --data <source>/Resources [--threads N] [--stamp FILE]
+//   assetgen --out <build>/Resources --data <source>/Resources [--threads N] [--font TTF]
+//                [--stamp FILE]
 //
 // Exits 0 when every file was written (and touches the stamp file, which the
 // build uses to know the pack is up to date), 1 otherwise.
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
             options.dataRoot = argv[i + 1];
         else if (!std::strcmp(argv[i], "--threads"))
             options.threads = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--font"))
+            options.fontPath = argv[i + 1];
         else if (!std::strcmp(argv[i], "--stamp"))
             stamp = argv[i + 1];
     }

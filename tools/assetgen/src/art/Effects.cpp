@@ -15,8 +15,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+// Frame centres in time, so neither the first nor the last frame is blank.
 float progress(int frame, int frames) {
-    return frames > 1 ? float(frame) / (frames - 1) : 0.5f;
+    return (frame + 0.5f) / frames;
 }
 // Rises over the first `in` of the play time, falls over the last `out`.
 float envelope(float t, float in, float out) {
@@ -61,6 +62,20 @@ void sparkle(Image& img, float x, float y, float r, Rgba c, float intensity) {
 }
 
 }  // namespace
+
+void softenEdges(Image& img, bool additive) {
+    const int border = std::max(2, std::min(img.width(), img.height()) / 16);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            int d = std::min({x, y, img.width() - 1 - x, img.height() - 1 - y});
+            if (d >= border) continue;
+            float f = float(d) / border;
+            Rgba p = img.at(x, y);
+            img.set(x, y,
+                    additive ? Rgba{uint8_t(p.r * f), uint8_t(p.g * f), uint8_t(p.b * f), p.a}
+                             : Rgba{p.r, p.g, p.b, uint8_t(p.a * f)});
+        }
+}
 
 Image magicCircle(int dark, int frame, int frames, int w, int h) {
     float t = progress(frame, frames);
@@ -210,7 +225,7 @@ Image slashFire(int, int frame, int frames, int w, int h) {
     } else {
         float b = (t - 0.6f) / 0.4f;
         Rng rng(61);
-        img.glow(w * 0.5f, h * 0.5f, w * 0.45f * (0.4f + b), heat(1 - b), 1.3f * (1 - b));
+        img.glow(w * 0.5f, h * 0.5f, w * 0.45f * (0.4f + b), heat(1 - b), 1.3f * (1 - 0.8f * b));
         for (int i = 0; i < 14; ++i) {
             float a = rng.range(0, 2 * kPi), d = w * 0.45f * b * rng.range(0.6f, 1.0f);
             img.glow(w * 0.5f + std::cos(a) * d, h * 0.5f + std::sin(a) * d, w * 0.06f,

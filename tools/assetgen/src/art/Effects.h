@@ -7,6 +7,10 @@
 
 namespace assetgen::fx {
 
+// Fades the outer border of a frame to nothing, so an effect never shows the
+// straight edge of its frame (additive: towards black; normal: transparent).
+void softenEdges(Image& frame, bool additive);
+
 Image magicCircle(int dark, int frame, int frames, int w, int h);
 Image darkFigure(int, int frame, int frames, int w, int h);
 Image orbBurst(int dark, int frame, int frames, int w, int h);

@@ -1,0 +1,209 @@
+// The pack holds every asset the game can ask for, in the formats it reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "GameAssetNames.h"
+#include "PackLocation.h"
+#include "PackReaders.h"
+#include "Png.h"
+
+using namespace packtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += " " + x;
+    return s;
+}
+
+// Checks a sheet's descriptor against its texture and the expected frames;
+// returns the frames as pictures for content checks.
+std::map<std::string, assetgen::Image> checkSheet(const std::string& baseName,
+                                                  const std::vector<std::string>& expected) {
+    std::map<std::string, assetgen::Image> out;
+    std::string plistPath = findAsset(baseName + ".plist");
+    EXPECT_FALSE(plistPath.empty()) << baseName << ".plist missing";
+    if (plistPath.empty()) return out;
+    Plist p = readPlist(plistPath);
+    EXPECT_TRUE(p.ok) << plistPath;
+    EXPECT_EQ(p.format, 2) << baseName;
+    EXPECT_EQ(p.textureFileName, baseName + ".png");
+    // The engine loads the texture from beside the descriptor.
+    std::string texturePath = (fs::path(plistPath).parent_path() / p.textureFileName).string();
+    assetgen::Image texture = assetgen::readPng(texturePath);
+    EXPECT_FALSE(texture.empty()) << texturePath;
+    EXPECT_EQ(p.width, texture.width()) << baseName;
+    EXPECT_EQ(p.height, texture.height()) << baseName;
+
+    std::set<std::string> want(expected.begin(), expected.end()), have;
+    for (const auto& [name, f] : p.frames) have.insert(name);
+    EXPECT_EQ(have, want) << baseName << " frames";
+    for (const auto& [name, f] : p.frames) {
+        EXPECT_FALSE(f.rotated) << name;
+        EXPECT_EQ(f.offset, "{0,0}") << name;
+        EXPECT_EQ(f.sourceW, f.w) << name;
+        EXPECT_EQ(f.sourceH, f.h) << name;
+        EXPECT_TRUE(f.w > 0 && f.h > 0 && f.x >= 0 && f.y >= 0 && f.x + f.w <= texture.width() &&
+                    f.y + f.h <= texture.height())
+            << name << " lies outside " << baseName << ".png";
+        assetgen::Image frame(f.w, f.h);
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x) frame.set(x, y, texture.at(f.x + x, f.y + y));
+        out[name] = frame;
+    }
+    return out;
+}
+
+bool anyPixel(const assetgen::Image& img, bool (*test)(assetgen::Rgba)) {
+    for (const assetgen::Rgba& p : img.pixels())
+        if (test(p)) return true;
+    return false;
+}
+bool visible(assetgen::Rgba p) {
+    return p.a > 0;
+}
+bool lit(assetgen::Rgba p) {
+    return p.r + p.g + p.b > 48;
+}
+
+}  // namespace
+
+TEST(AssetPack, EveryAssetTheGameNamesIsFound) {
+    int bosses = bossCount();
+    ASSERT_GT(bosses, 0) << "Resources/HD/Data/BossTitle.csv is missing";
+    std::vector<std::string> names = pictureNames(bosses);
+    for (const EffectSheet& e : effectCatalogue()) {
+        names.push_back(std::string(e.baseName) + ".plist");
+        names.push_back(std::string(e.baseName) + ".png");
+    }
+    for (const char* s :
+         {"Monster.plist", "Player.plist", "Priest.plist", "LevelUp.fnt", "LevelUp_En.fnt"})
+        names.push_back(s);
+    for (const std::string& s : soundNames()) names.push_back(s);
+    for (const std::string& s : musicNames()) names.push_back(s);
+    std::vector<std::string> missing;
+    for (const std::string& n : names)
+        if (findAsset(n).empty()) missing.push_back(n);
+    EXPECT_TRUE(missing.empty()) << "missing:" << joined(missing);
+}
+
+TEST(AssetPack, EffectSheetsHoldExactlyTheCatalogueFramesAndNoneIsEmpty) {
+    for (const EffectSheet& e : effectCatalogue()) {
+        std::vector<std::string> expected;
+        for (int i = 0; i < e.frames; ++i)
+            expected.push_back(std::string(e.baseName) + "_" + std::to_string(i) + ".png");
+        for (const auto& [name, frame] : checkSheet(e.baseName, expected)) {
+            if (e.normalBlend) {
+                EXPECT_TRUE(anyPixel(frame, visible)) << name << " is empty";
+            } else {
+                // Additive: drawn on black, so the corners add nothing.
+                EXPECT_TRUE(anyPixel(frame, lit)) << name << " is empty";
+                for (auto [x, y] : {std::pair{0, 0}, {frame.width() - 1, frame.height() - 1}})
+                    EXPECT_FALSE(lit(frame.at(x, y))) << name << " is not on black";
+            }
+        }
+    }
+}
+
+TEST(AssetPack, CharacterSheetsHoldEveryFrameTheGameNames) {
+    for (const auto& [name, frame] : checkSheet("Monster", monsterFrames()))
+        EXPECT_TRUE(anyPixel(frame, visible)) << name << " is empty";
+    for (const auto& [name, frame] : checkSheet("Player", playerFrames()))
+        EXPECT_TRUE(anyPixel(frame, visible)) << name << " is empty";
+    Plist priest = readPlist(findAsset("Priest.plist"));
+    EXPECT_FALSE(priest.frames.empty());
+}
+
+TEST(AssetPack, LevelUpFontHasAGlyphForEveryCharacterOfTheTexts) {
+    std::set<char32_t> needed;
+    for (char32_t c = 32; c < 127; ++c) needed.insert(c);
+    std::vector<std::string> sources = {sourceResourceDir() + "/HD/Localized_ja",
+                                        sourceResourceDir() + "/HD/Localized_en"};
+    for (const auto& e : fs::directory_iterator(sourceResourceDir() + "/HD/Data"))
+        if (e.path().extension() == ".csv") sources.push_back(e.path().string());
+    for (const std::string& s : sources) {
+        std::string text = readFile(s);
+        ASSERT_FALSE(text.empty()) << s << " is missing";
+        std::set<char32_t> chars = charactersOf(text);
+        needed.insert(chars.begin(), chars.end());
+    }
+    Fnt font = readFnt(findAsset("LevelUp.fnt"));
+    ASSERT_TRUE(font.ok);
+    std::vector<std::string> missing;
+    for (char32_t c : needed)
+        if (!font.chars.count(c)) missing.push_back("U+" + std::to_string(uint32_t(c)));
+    EXPECT_TRUE(missing.empty()) << "no glyph for" << joined(missing);
+}
+
+TEST(AssetPack, FontsAreCompleteBitmapFontsWithTheirPages) {
+    for (const char* name : {"LevelUp.fnt", "LevelUp_En.fnt"}) {
+        std::string path = findAsset(name);
+        Fnt font = readFnt(path);
+        ASSERT_TRUE(font.ok) << name;
+        EXPECT_EQ(font.declaredChars, int(font.chars.size())) << name;
+        ASSERT_EQ(int(font.pageFiles.size()), font.pages) << name;
+        for (const std::string& page : font.pageFiles) {
+            PngSize size = pngSize((fs::path(path).parent_path() / page).string());
+            EXPECT_EQ(size.width, font.scaleW) << page;
+            EXPECT_EQ(size.height, font.scaleH) << page;
+        }
+        for (char32_t c = 33; c < 127; ++c) {
+            ASSERT_TRUE(font.chars.count(c)) << name << " lacks ASCII " << char(c);
+            const FntChar& g = font.chars[c];
+            EXPECT_TRUE(g.w > 0 && g.h > 0 && g.x + g.w <= font.scaleW &&
+                        g.y + g.h <= font.scaleH && g.page < font.pages)
+                << name << " glyph " << char(c);
+        }
+        EXPECT_TRUE(font.chars.count(' ')) << name;
+    }
+}
+
+TEST(AssetPack, SoundEffectsAreAudible44kHzPcm) {
+    for (const std::string& name : soundNames()) {
+        Wav w = readWav(findAsset(name));
+        ASSERT_TRUE(w.ok) << name;
+        EXPECT_EQ(w.sampleRate, 44100) << name;
+        EXPECT_EQ(w.bits, 16) << name;
+        int peak = 0;
+        for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 8000) << name << " is nearly silent";
+        EXPECT_LT(w.samples.size() / w.channels, 44100u * 3) << name << " is too long for a cue";
+    }
+}
+
+namespace {
+// Duration of an MPEG-1 Layer III stream by walking its frame headers;
+// -1 when the data does not start with a frame (for example an ID3 tag).
+double mp3Seconds(const std::string& d) {
+    static const int kBitrates[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                      112, 128, 160, 192, 224, 256, 320, 0};
+    static const int kRates[4] = {44100, 48000, 32000, 0};
+    size_t at = 0;
+    long frames = 0;
+    int rate = 0;
+    while (at + 4 <= d.size()) {
+        auto b = [&](size_t i) { return uint8_t(d[at + i]); };
+        if (b(0) != 0xFF || (b(1) & 0xFE) != 0xFA) return frames ? -2 : -1;  // MPEG-1 L3
+        int bitrate = kBitrates[b(2) >> 4] * 1000;
+        rate = kRates[(b(2) >> 2) & 3];
+        if (!bitrate || !rate) return -3;
+        at += 144 * bitrate / rate + ((b(2) >> 1) & 1);
+        ++frames;
+    }
+    return rate ? frames * 1152.0 / rate : -1;
+}
+}  // namespace
+
+TEST(AssetPack, MusicLoopsAreBareMp3StreamsOf20To60Seconds) {
+    for (const std::string& name : musicNames()) {
+        std::string data = readFile(findAsset(name));
+        ASSERT_FALSE(data.empty()) << name;
+        double seconds = mp3Seconds(data);
+        EXPECT_GE(seconds, 20.0) << name;
+        EXPECT_LE(seconds, 60.5) << name;  // plus the encoder's last frame
+    }
+}
