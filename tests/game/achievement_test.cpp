@@ -1,0 +1,89 @@
+// Achievements: login days, the level-ten counter and ready rewards.
+#include <ctime>
+
+#include "AchievementManager.h"
+#include "DataKeeper.h"
+#include "GameController.h"
+#include "GameTestSupport.h"
+
+namespace {
+// Noon of a local calendar day, as the clock counts.
+std::int64_t localNoon(int year, int month, int day) {
+    std::tm date{};
+    date.tm_year = year - 1900;
+    date.tm_mon = month - 1;
+    date.tm_mday = day;
+    date.tm_hour = 12;
+    date.tm_isdst = -1;
+    return std::mktime(&date);
+}
+
+class AchievementTest : public GameTest {
+  protected:
+    explicit AchievementTest(std::int64_t start = localNoon(2026, 12, 31)) : GameTest(start) {}
+    void SetUp() override {
+        ASSERT_TRUE(GameController::sharedInstance()->initData());
+        DataKeeper::getInstance()->fetch();
+        achievements = AchievementManager::getInstance();
+        achievements->fetch();
+    }
+    long long counter(int id) { return achievements->getAchievementRecord(id)->getRecord(); }
+    AchievementManager* achievements = nullptr;
+};
+
+TEST_F(AchievementTest, CountsOneLoginPerCalendarDayAcrossNewYear) {
+    DataKeeper::getInstance()->setLastLogInTime(static_cast<long>(localNoon(2026, 12, 30)));
+    achievements->logInCheck();
+    achievements->logInCheck();
+    EXPECT_EQ(counter(4), 1) << "two checks on one day";
+    driver->advanceClock(12 * 3600);  // 1 January, midnight
+    achievements->logInCheck();
+    EXPECT_EQ(counter(4), 2) << "the first check of the new year";
+    EXPECT_EQ(DataKeeper::getInstance()->getLastLogInTime(), driver->now());
+    driver->advanceClock(3600);
+    achievements->logInCheck();
+    EXPECT_EQ(counter(4), 2);
+}
+
+TEST_F(AchievementTest, CountersAddSetAndPersistOnSave) {
+    achievements->addRecord(5, 3);
+    achievements->addRecord(5, 4);
+    achievements->setRecord(9, 12);
+    achievements->setRecord(9, 8);
+    achievements->addRecord(99, 1);  // no such row: logged, ignored
+    EXPECT_TRUE(driver->logged("achievement 99 has no record row"));
+    ASSERT_TRUE(achievements->save());
+    achievements->fetch();
+    EXPECT_EQ(counter(5), 7);
+    EXPECT_EQ(counter(9), 8) << "setRecord replaces";
+}
+
+TEST_F(AchievementTest, ClearCheckCountsReachedNextGoals) {
+    AchievementMaster* master = achievements->getAchievementMaster(5);
+    master->setFirstGoal(50);
+    master->setSecondGoal(100);
+    master->setThirdGoal(500);
+    AchievementRecord* record = achievements->getAchievementRecord(5);
+    record->setRecord(100);
+    record->setGoal(1);
+    EXPECT_EQ(achievements->clearCheck(), 1) << "100 reaches the second goal";
+    record->setGoal(2);
+    EXPECT_EQ(achievements->clearCheck(), 0);
+    for (const auto& row : achievements->getAchievementRecords()) {
+        row->setGoal(3);
+        row->setRecord(1000000000);
+    }
+    EXPECT_EQ(achievements->clearCheck(), 0) << "every goal collected";
+}
+
+TEST_F(AchievementTest, LevelTenCounterIsReadFromTheDatabase) {
+    DataKeeper* keeper = DataKeeper::getInstance();
+    for (int id : {1, 2, 3}) {
+        MonsterData* row = keeper->getMonsterData(id);
+        row->setLevel(id == 3 ? 9 : 10);
+        keeper->setMonsterData(row);
+    }
+    achievements->clearCheck();
+    EXPECT_EQ(counter(6), 2);
+}
+}  // namespace

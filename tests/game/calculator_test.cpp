@@ -1,0 +1,149 @@
+// Big-number strings and the economy formulas.
+#include "DataKeeper.h"
+#include "GameCalculator.h"
+#include "GameController.h"
+#include "GameTestSupport.h"
+
+namespace {
+struct BigCase {
+    const char* a;
+    const char* b;
+    const char* sum;
+    const char* difference;
+    const char* product;
+    const char* quotient;
+};
+
+TEST(BigNumberTest, SignCasesAreExactAndCanonical) {
+    const BigCase cases[] = {
+        {"5", "8", "13", "-3", "40", "0"},  {"-3", "8", "5", "-11", "-24", "0"},
+        {"7", "2", "9", "5", "14", "3"},    {"-7", "2", "-5", "-9", "-14", "-3"},
+        {"7", "-2", "5", "9", "-14", "-3"}, {"-7", "-2", "-9", "-5", "14", "3"},
+        {"-1", "2", "1", "-3", "-2", "0"},  {"0", "5", "5", "-5", "0", "0"},
+        {"5", "5", "10", "0", "25", "1"},   {"-5", "5", "0", "-10", "-25", "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " and " + c.b);
+        EXPECT_EQ(GameCalculator::stringSum(c.a, c.b), c.sum);
+        EXPECT_EQ(GameCalculator::stringSubtraction(c.a, c.b), c.difference);
+        EXPECT_EQ(GameCalculator::stringMultiplication(c.a, c.b), c.product);
+        EXPECT_EQ(GameCalculator::stringDivision(c.a, c.b), c.quotient);
+    }
+}
+
+TEST(BigNumberTest, ThirtyDigitProductIsExact) {
+    EXPECT_EQ(GameCalculator::stringMultiplication("999999999999999999999999999999",
+                                                   "999999999999999999999999999999"),
+              "999999999999999999999999999998000000000000000000000000000001");
+    EXPECT_EQ(GameCalculator::stringMultiplication("100000000000000000000000000000",
+                                                   "100000000000000000000000000000"),
+              "1" + std::string(58, '0'));
+}
+
+TEST(BigNumberTest, OutsideTheDomainGivesZeroNotACrash) {
+    EXPECT_EQ(GameCalculator::stringDivision("12", "0"), "0");
+    EXPECT_EQ(GameCalculator::stringSum("12\r", "1"), "1");
+    EXPECT_EQ(GameCalculator::stringSum("", "-"), "0");
+    EXPECT_EQ(GameCalculator::stringSum("0x10", "1"), "1");
+}
+
+class EconomyTest : public GameTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(GameController::sharedInstance()->initData());
+        keeper = DataKeeper::getInstance();
+        keeper->fetch();
+    }
+    void setLevel(int id, int level) { keeper->getMonsterData(id)->setLevel(level); }
+    // Sets kind `id`'s price in memory, for the formulas that read it.
+    void setPrice(int id, const std::string& price) {
+        keeper->getMonsterMaster(id)->setPrice(price);
+    }
+    DataKeeper* keeper = nullptr;
+};
+
+TEST_F(EconomyTest, OfflineEarningsCountWholeTicks) {
+    keeper->setTotalEarn("7");
+    keeper->setAppBGTime(static_cast<long>(driver->now()) - 4);
+    EXPECT_EQ(GameCalculator::bgEarnCheck(), "0");
+    keeper->setAppBGTime(static_cast<long>(driver->now()) - 12);
+    EXPECT_EQ(GameCalculator::bgEarnCheck(), "14");
+    keeper->setAppBGTime(static_cast<long>(driver->now()) + 10);
+    EXPECT_EQ(GameCalculator::bgEarnCheck(), "-14") << "a clock set back";
+}
+
+TEST_F(EconomyTest, HeartsComeBackByTheHour) {
+    struct {
+        long long offset;
+        long long hearts;
+        bool pending;
+    } cases[] = {{-10, 3, false},    {1, 2, true},    {3599, 2, true},    {3600, 1, true},
+                 {90 * 60, 1, true}, {7200, 0, true}, {5 * 3600, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        keeper->setHeart(0);
+        keeper->setRecoverTime(static_cast<long>(driver->now() + c.offset));
+        GameCalculator::bgRecoverTimeCheck();
+        EXPECT_EQ(keeper->getHeart(), c.hearts);
+        EXPECT_EQ(keeper->getRecoverTime() != 0, c.pending);
+    }
+    keeper->setHeart(1);
+    keeper->setRecoverTime(0);
+    GameCalculator::bgRecoverTimeCheck();
+    EXPECT_EQ(keeper->getHeart(), 1) << "nothing pending, nothing changes";
+}
+
+TEST_F(EconomyTest, PurchasePriceGrowsByTheTruncatedFactor) {
+    const int factors[] = {1, 2, 3, 5, 7, 11, 17, 25, 38, 57, 86, 129, 194};
+    setPrice(3, "100");
+    for (int level = 0; level <= 12; ++level) {
+        setLevel(3, level);
+        EXPECT_EQ(GameCalculator::getEquipmentLevelUpPrice(3), std::to_string(factors[level] * 100))
+            << "level " << level;
+    }
+    setLevel(3, 2000);  // far beyond a double: still an exact, positive price
+    std::string huge = GameCalculator::getEquipmentLevelUpPrice(3);
+    EXPECT_GT(huge.size(), 300u);
+    EXPECT_NE(huge[0], '-');
+    EXPECT_EQ(GameCalculator::getEquipmentLevelUpPrice(99), "0");
+}
+
+TEST_F(EconomyTest, RewardRoundsThePriceUpToTheNextLeadingDigit) {
+    // With nothing owned the reward prices kind 1 at level 0 (factor 1).
+    struct {
+        const char* price;
+        const char* reward;
+    } cases[] = {{"2345", "3000"},
+                 {"2000", "3000"},
+                 {"5", "6"},
+                 {"98", "100"},
+                 {"123456789012", "200000000000"}};
+    for (const auto& c : cases) {
+        setPrice(1, c.price);
+        EXPECT_EQ(GameCalculator::getPresentExp(), c.reward) << c.price;
+    }
+}
+
+TEST_F(EconomyTest, RewardUsesTheHighestOwnedKind) {
+    setLevel(2, 3);
+    setLevel(5, 1);
+    setPrice(5, "600");  // level 1: 600 x 2 = 1200
+    EXPECT_EQ(GameCalculator::getPresentExp(), "2000");
+}
+
+TEST(FormulaTest, MagicAndHeroStrength) {
+    EXPECT_EQ(GameCalculator::getMagicUnlockJewel(0), 8);
+    EXPECT_EQ(GameCalculator::getMagicUnlockJewel(1), 10);
+    EXPECT_EQ(GameCalculator::getMagicUnlockJewel(2), 12);
+    EXPECT_EQ(GameCalculator::getMagicMagnification(0), 1);
+    EXPECT_EQ(GameCalculator::getMagicMagnification(1), 2);
+    EXPECT_EQ(GameCalculator::getMagicMagnification(5), 10);
+    struct {
+        long long level, hp, attack;
+    } cases[] = {{1, 100, 2}, {10, 2511, 50}, {100, 63095, 1261}, {0, 0, 0}, {-4, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameCalculator::getHeroHp(c.level), c.hp) << c.level;
+        EXPECT_EQ(GameCalculator::getHeroAtack(c.level), c.attack) << c.level;
+    }
+}
+}  // namespace
