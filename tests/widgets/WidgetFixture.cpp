@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "GameSettings.h"
+#include "HxHostLauncher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
@@ -113,6 +115,10 @@ test::Driver::Options WidgetTest::options() {
 }
 
 WidgetTest::WidgetTest() {
+    GameSettings settings;
+    settings.valueKey = "0123456789abcdef0123456789ABCDEF";
+    GameSettings::install(settings);
+    HxHostLauncher::install(&host);
     engine::FileUtils::getInstance().setSearchPaths({""});
     auto& frames = engine::SpriteFrameCache::getInstance();
     frames.addSpriteFramesWithFile("Monster.plist");
@@ -123,6 +129,10 @@ WidgetTest::WidgetTest() {
     scene->addChild(layer);
     driver.runScene(scene);
     driver.stepFrames(1);
+}
+
+WidgetTest::~WidgetTest() {
+    HxHostLauncher::uninstall();
 }
 
 }  // namespace widgets_test
