@@ -25,27 +25,26 @@ const int kBossPlans[10] = {0, 5, 9, 7, 3, 4, 6, 2, 8, 1};
 Image boss(const PaintContext&, int index, int w, int h) {
     int i = (index - 1 + 1000) % 10;
     int round = (index - 1) / 10;  // later rounds grow darker
-    Image img = pointCanvas(w, h);
+    // Drawn at a quarter of the pixel size and scaled by four, so a boss has
+    // the same chunky pixels as a field monster seen at twice its size.
+    Image img(w / 4, h / 4);
     const uint32_t* c = kBossColours[(i + round * 3) % 10];
     CreatureLook look{shade(rgb(c[0]), 1.0f - 0.15f * round), rgb(c[1]), rgb(c[2]), 2};
-    float cx = img.width() * 0.5f, ground = img.height() - 6.0f;
+    float cx = img.width() * 0.5f, ground = img.height() - 4.0f;
     // Spikes along the back, drawn first so the body covers their roots.
     for (int k = -3; k <= 3; ++k) {
         float x = cx + k * img.width() * 0.09f;
-        img.fillPolygon({{x - 6, ground - img.height() * 0.45f},
-                         {x, ground - img.height() * (0.72f - std::abs(k) * 0.04f)},
-                         {x + 6, ground - img.height() * 0.45f}},
+        img.fillPolygon({{x - 3, ground - img.height() * 0.42f},
+                         {x, ground - img.height() * (0.7f - std::abs(k) * 0.04f)},
+                         {x + 3, ground - img.height() * 0.42f}},
                         shade(look.body, 0.7f));
     }
-    drawCreature(img, kBossPlans[i], cx, ground, 3.4f, look);
+    drawCreature(img, kBossPlans[i], cx, ground, 1.75f, look);
     img.outline(ink);
-    img.outline(ink);
-    Image aura = pointCanvas(w, h);
-    aura.fillEllipse(cx, ground - img.height() * 0.4f, img.width() * 0.48f, img.height() * 0.48f,
-                     rgb(0x400020, 90));
-    aura.fillEllipse(cx, ground, img.width() * 0.4f, 5, rgb(0x000000, 110));
-    aura.draw(img, 0, 0);
-    return toPixels(aura);
+    Image framed(img.width(), img.height());
+    framed.fillEllipse(cx, ground, img.width() * 0.4f, 2.5f, rgb(0x000000, 110));
+    framed.draw(img, 0, 0);
+    return framed.scaledNearest(4);
 }
 
 }  // namespace assetgen::art

@@ -146,7 +146,12 @@ Image banner(const PaintContext& ctx, int variant, int w, int h) {
     img.draw(monster(ctx, 27, 80, 80).flippedX(), w - 88, (h - 80) / 2);
     const char* texts[3] = {"まものを育てて草原の主になろう!", "Grow your field of monsters!",
                             "Grazmoor  -  Tap, fuse, grow!"};
-    words(img, ctx, texts[variant % 3], h * 2 / 5, w * 0.5f, h * 0.5f, white, ink);
+    // The largest size that fits between the two monsters.
+    int size = h * 2 / 5;
+    while (size > 12 && ctx.text &&
+           ctx.text->renderText(texts[variant % 3], size, white, ink, 3).width() > w - 200)
+        size -= 2;
+    words(img, ctx, texts[variant % 3], size, w * 0.5f, h * 0.5f, white, ink);
     return img;
 }
 
