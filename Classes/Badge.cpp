@@ -1,0 +1,34 @@
+#include "Badge.h"
+
+#include <string>
+
+#include "ScaleLabelBMFont.h"
+
+Badge* Badge::create(int count) {
+    return engine::createAutoreleased<Badge>(count);
+}
+
+bool Badge::init(int count) {
+    if (!initWithFile("Icon_Badge.png")) return false;
+    cnt_ = count;
+    const engine::Size& size = getContentSize();
+    auto* label =
+        ScaleLabelBMFont::create(std::to_string(count), "LevelUp.fnt", size.width * 0.8f, 0.8f);
+    if (label) {
+        label->setPosition(size.width * 0.5f, size.height * 0.5f);
+        addChild(label, 1, kCountTag);
+    }
+    return true;
+}
+
+void Badge::setCntLbl(int count) {
+    cnt_ = count;
+    if (auto* label = static_cast<ScaleLabelBMFont*>(getChildByTag(kCountTag))) {
+        label->setString(std::to_string(count));
+    }
+    if (cnt_ == 0) removeFromParent();
+}
+
+void Badge::incrementCnt() {
+    setCntLbl(cnt_ + 1);
+}
