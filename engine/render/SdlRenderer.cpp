@@ -135,7 +135,18 @@ void SdlRenderer::drawGeometry(SDL_Texture* texture, const float* uv, const Vec2
         v[i].tex_coord = {uv ? uv[2 * i] : 0.f, uv ? uv[2 * i + 1] : 0.f};
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    // SDL turns two triangles that form an upright rectangle into a plain
+    // copy, and that copy loses the texture's orientation when the picture
+    // is turned a quarter (its bottom edge runs up or down the screen). Drawn
+    // as single triangles such quads keep it.
+    const bool quarterTurned = texture && std::fabs(v[1].position.x - v[0].position.x) < 1e-3f &&
+                               std::fabs(v[1].position.y - v[0].position.y) > 1e-3f;
+    if (quarterTurned) {
+        SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 3);
+        SDL_RenderGeometry(renderer_, texture, v, 4, kIndices + 3, 3);
+    } else {
+        SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    }
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const Vec2 corners[4],

@@ -13,6 +13,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatchNode.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -157,6 +158,55 @@ TEST_F(RasterTest, FlipsTintAndOpacityChangeThePicture) {
         EXPECT_EQ(img.pixelAt(190, 736), c.left) << c.what;
         EXPECT_EQ(img.pixelAt(210, 736), c.right) << c.what;
     }
+}
+
+TEST_F(RasterTest, RotatedAndTrimmedSheetFramesShowTheWholePicture) {
+    // A 32 x 16 picture (left red, right green) stored turned clockwise in a
+    // 16 x 32 area, and a 32 x 32 picture trimmed to its red top-right quarter.
+    Image sheet = Image::filled(64, 32, {0, 0, 0, 0});
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 16; ++x) sheet.setPixel(x, y, y < 16 ? kRed : kGreen);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 32; x < 48; ++x) sheet.setPixel(x, y, kRed);
+    sheet.save(path("Packed.png"));
+    std::ofstream(path("Packed.plist"))
+        << "<plist><dict><key>frames</key><dict>"
+           "<key>Turned.png</key><dict><key>frame</key><string>{{0,0},{32,16}}</string>"
+           "<key>rotated</key><true/><key>sourceSize</key><string>{32,16}</string></dict>"
+           "<key>Trimmed.png</key><dict><key>frame</key><string>{{32,0},{16,16}}</string>"
+           "<key>offset</key><string>{8,8}</string><key>rotated</key><false/>"
+           "<key>sourceSize</key><string>{32,32}</string></dict>"
+           "</dict><key>metadata</key><dict><key>textureFileName</key><string>Packed.png</string>"
+           "</dict></dict></plist>";
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("Packed.plist"));
+    Sprite* turned = Sprite::createWithSpriteFrameName("Turned.png");
+    Sprite* trimmed = Sprite::createWithSpriteFrameName("Trimmed.png");
+    ASSERT_TRUE(turned && trimmed);
+    EXPECT_EQ(turned->getContentSize(), Size(16, 8));
+    EXPECT_EQ(trimmed->getContentSize(), Size(16, 16)) << "the untrimmed footprint";
+    scene->addChild(turned);
+    turned->setPosition(100, 200);
+    scene->addChild(trimmed);
+    trimmed->setPosition(200, 200);
+    Image img = shot();
+    auto px = [&](float x, float y) { return img.pixelAt(int(x * 2), int(1136 - y * 2)); };
+    EXPECT_EQ(px(94, 200), kRed) << "left of the turned picture";
+    EXPECT_EQ(px(106, 200), kGreen) << "right of the turned picture";
+    EXPECT_EQ(px(100, 205), kOpaqueBlack) << "it is 8 points high";
+    EXPECT_EQ(px(204, 204), kRed) << "kept quarter, top right";
+    EXPECT_EQ(px(196, 196), kOpaqueBlack) << "trimmed away";
+
+    // A quarter turn of a node keeps the picture's orientation too.
+    scene->removeAllChildren();
+    place("Halves.png", {100, 200})->setRotation(90);  // clockwise: left half on top
+    img = shot();
+    EXPECT_EQ(px(100, 205), kRed);
+    EXPECT_EQ(px(100, 195), kGreen);
+    scene->removeAllChildren();
+    place("Halves.png", {100, 200})->setRotation(-90);
+    img = shot();
+    EXPECT_EQ(px(100, 205), kGreen);
+    EXPECT_EQ(px(100, 195), kRed);
 }
 
 TEST_F(RasterTest, NinePatchStretchesTheCentreOnly) {
