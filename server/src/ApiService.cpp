@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <ctime>
+#include <stdexcept>
 
 #include "FormDecoder.h"
 #include "Log.h"
@@ -55,6 +56,15 @@ std::string accountLang(const std::string& requested, const std::string& fallbac
     bool plain = !requested.empty() && requested.size() <= 8;
     for (char c : requested) plain = plain && std::isalpha(static_cast<unsigned char>(c));
     return plain ? requested : fallback;
+}
+
+// picojson throws on a number out of double range ("1e999").
+bool parseObject(const std::string& text, value* out) {
+    try {
+        return picojson::parse(*out, text).empty() && out->is<object>();
+    } catch (const std::overflow_error&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -250,8 +260,7 @@ ApiResponse ApiService::storeData(const Caller& c, const Form& form) {
     if (static_cast<std::int64_t>(it->second.size()) > settings_.maxSaveBytes)
         return refusal(413, Message::SaveTooLarge, c.lang);
     value save;
-    std::string err = picojson::parse(save, it->second);
-    if (!err.empty() || !save.is<object>()) return refusal(400, Message::SaveInvalid, c.lang);
+    if (!parseObject(it->second, &save)) return refusal(400, Message::SaveInvalid, c.lang);
 
     std::string password = randomCode(kPasswordLength);
     std::string hash = hasher_.hash(password, kHashWait);

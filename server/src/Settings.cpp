@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <variant>
 
 namespace graz::server {
@@ -102,7 +103,12 @@ std::string readFile(const std::string& path, std::string* text) {
 
 std::string applySettingsJson(Settings& settings, const std::string& jsonText) {
     picojson::value root;
-    std::string err = picojson::parse(root, jsonText);
+    std::string err;
+    try {
+        err = picojson::parse(root, jsonText);
+    } catch (const std::overflow_error&) {
+        err = "number out of range";
+    }
     if (!err.empty()) return "settings are not JSON: " + err;
     if (!root.is<picojson::object>()) return "settings must be a JSON object";
     for (const auto& [key, value] : root.get<picojson::object>()) {

@@ -235,6 +235,7 @@ TEST_P(ApiServiceTest, TakeoverRefusals) {
               413);
     EXPECT_EQ(call("POST", "account/data/store", &a, {{"data", "[1,2]"}}).status, 400);
     EXPECT_EQ(call("POST", "account/data/store", &a, {{"data", "{\"a\":"}}).status, 400);
+    EXPECT_EQ(call("POST", "account/data/store", &a, {{"data", "{\"a\":1e999}"}}).status, 400);
     EXPECT_EQ(call("POST", "account/data/store", &a).status, 400);
 
     std::string first = storeSave(a, "{\"n\":1}");

@@ -81,6 +81,8 @@ TEST(Settings, ReportsWhatIsWrong) {
     Settings s;
     EXPECT_EQ(applySettingsJson(s, R"({"port": "80"})"), "port: wrong kind of value");
     EXPECT_EQ(applySettingsJson(s, "[]"), "settings must be a JSON object");
+    EXPECT_EQ(applySettingsJson(s, R"({"port": 1e999})"),
+              "settings are not JSON: number out of range");
     EXPECT_EQ(validateSettings(s), "api_key is not set");
     s.apiKey = "k";
     s.store = "postgres";
