@@ -61,9 +61,13 @@ void Scale9Sprite::setCapInsets(const Rect& insets) {
     const Size full = getOriginalSize();
     if (insets.size.width <= 0 || insets.size.height <= 0) {
         insets_ = Rect(full.width / 3, full.height / 3, full.width / 3, full.height / 3);
-    } else {
-        insets_ = insets;
+        return;
     }
+    // Insets reaching past the picture would sample outside its frame.
+    const float x0 = std::clamp(insets.minX(), 0.f, full.width);
+    const float y0 = std::clamp(insets.minY(), 0.f, full.height);
+    insets_ = Rect(x0, y0, std::min(insets.size.width, full.width - x0),
+                   std::min(insets.size.height, full.height - y0));
 }
 
 void Scale9Sprite::draw(Renderer& renderer, const DrawState& state) {

@@ -3,7 +3,8 @@
 // The cap insets name the stretchable centre of the picture: a rectangle in
 // points, origin at the picture's top-left. The four corners keep their size,
 // the edges stretch along one axis and the centre along both. An empty inset
-// rectangle takes the middle third each way. setPreferredSize (the same as
+// rectangle takes the middle third each way; insets reaching past the
+// picture are cut to it. setPreferredSize (the same as
 // setContentSize) sets the drawn size; when it is smaller than the corners
 // together, the corners shrink to fit.
 //

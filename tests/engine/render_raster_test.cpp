@@ -255,7 +255,9 @@ TEST_F(RasterTest, LabelAlignmentPlacesLinesInTheWidth) {
         const int y = 1136 - 309 * 2;
         EXPECT_EQ(img.pixelAt(int(glyphX * 2), y), (Color4B{255, 255, 255, 255})) << glyphX;
         for (float other : {5.f, 50.f, 95.f}) {
-            if (other != glyphX) EXPECT_EQ(img.pixelAt(int(other * 2), y), kOpaqueBlack) << other;
+            if (other != glyphX) {
+                EXPECT_EQ(img.pixelAt(int(other * 2), y), kOpaqueBlack) << other;
+            }
         }
     }
 }

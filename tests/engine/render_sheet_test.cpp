@@ -120,6 +120,13 @@ TEST_F(SheetTest, MalformedDescriptorLogsOnceAndLoadsNothing) {
          sheet(good + frameEntry("Bad.png", "{{80,0},{32,32}}"), "Sheet.png")},
         {"unknown entity", sheet(good + frameEntry("B&x;.png", "{{0,0},{1,1}}"), "Sheet.png")},
     };
+    // Every cut-short copy of a good sheet is refused, never read past its end.
+    const std::string whole = sheet(good, "Sheet.png");
+    for (size_t n = 0; n < whole.size(); n += 7) {
+        write("Cut.plist", whole.substr(0, n));
+        cache.removeSpriteFrames();
+        EXPECT_FALSE(cache.addSpriteFramesWithFile("Cut.plist")) << n;
+    }
     for (const Case& c : cases) {
         write("Bad.plist", c.text);
         driver.clearLog();
