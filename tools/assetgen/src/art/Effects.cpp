@@ -381,13 +381,21 @@ Image water(int level, int frame, int frames, int w, int h) {
         img.glow(cx, base, w * 0.3f, deep, e);
         return img;
     }
-    img.glow(cx, base, w * 0.35f * (0.5f + t), deep, e);
+    // A splash: a column rises and falls, drops fly up and out, a flat
+    // ripple spreads on the water.
+    float column = std::sin(std::min(1.0f, t * 1.4f) * 3.14159265f);
+    for (int k = 0; k < 8; ++k)
+        img.glow(cx, base - column * h * 0.5f * k / 7, w * (0.12f - k * 0.008f), deep, e);
+    img.glow(cx, base - column * h * 0.5f, w * 0.07f, foam, e);
     for (int i = 0; i < 12 + level * 8; ++i) {
-        float a = rng.range(-kPi * 0.85f, -kPi * 0.15f), v = rng.range(0.5f, 1.0f) * h * 0.8f;
-        float x = cx + std::cos(a) * v * t, y = base + std::sin(a) * v * t + h * 0.9f * t * t;
-        img.glow(x, y, w * 0.05f, foam, e * 1.2f);
+        float a = rng.range(-kPi * 0.8f, -kPi * 0.2f), v = rng.range(0.6f, 1.1f) * h * 1.1f;
+        float x = cx + std::cos(a) * v * t, y = base + std::sin(a) * v * t + h * 0.55f * t * t;
+        if (y < base + h * 0.05f) img.glow(x, y, w * 0.045f, foam, e * 1.2f);
     }
-    img.ring(cx, base, w * 0.4f * t, w * 0.02f, shade(foam, e));
+    for (int k = 0; k < 28; ++k) {
+        float a = k * 2 * kPi / 28, r = w * 0.42f * std::min(1.0f, t * 1.2f);
+        img.glow(cx + std::cos(a) * r, base + std::sin(a) * r * 0.25f, w * 0.035f, foam, e * 0.8f);
+    }
     return img;
 }
 
@@ -395,17 +403,35 @@ Image wind(int level, int frame, int frames, int w, int h) {
     float t = progress(frame, frames);
     Image img = onBlack(w, h);
     float cx = w * 0.5f, cy = h * 0.5f, e = envelope(t, 0.2f, 0.35f);
-    Rgba green = rgb(0x60f0a0), pale = rgb(0xe0fff0);
+    Rgba green = rgb(0x50e090), pale = rgb(0xe0fff0);
+    if (level == 2) {
+        // A tornado: stacked rings of streaks, wide at the top, turning.
+        for (int band = 0; band < 14; ++band) {
+            float k = band / 13.0f;
+            float y = h * (0.1f + 0.8f * k), r = w * (0.42f - 0.32f * k);
+            float phase = t * kPi * 6 + band * 0.7f;
+            for (int s = 0; s < 10; ++s) {
+                float a0 = phase + s * 0.32f, a1 = a0 + 0.3f;
+                float front = 0.5f + 0.5f * std::sin(a0);  // the near side is brighter
+                img.glowLine(cx + std::cos(a0) * r, y + std::sin(a0) * r * 0.2f,
+                             cx + std::cos(a1) * r, y + std::sin(a1) * r * 0.2f, w * 0.03f,
+                             s % 3 ? green : pale, e * (0.3f + 0.7f * front));
+            }
+        }
+        return img;
+    }
+    // A gust: curved streaks sweeping round the centre.
     int arms = 3 + level;
     for (int arm = 0; arm < arms; ++arm) {
-        float a0 = arm * 2 * kPi / arms + t * kPi * (2 + level);
-        for (int k = 0; k < 20; ++k) {
-            float s = k / 19.0f;
-            float r = w * 0.45f * s;
-            float a = a0 + s * kPi * 1.2f;
-            float y = level == 2 ? cy + (s - 0.5f) * h * 0.8f : cy + std::sin(a) * r * 0.5f;
-            float x = level == 2 ? cx + std::cos(a) * w * (0.1f + 0.3f * s) : cx + std::cos(a) * r;
-            img.glow(x, y, w * 0.04f, k % 3 ? green : pale, e * (0.4f + 0.6f * s));
+        float a0 = arm * 2 * kPi / arms + t * kPi * 2.5f;
+        float px = cx, py = cy;
+        for (int k = 1; k <= 16; ++k) {
+            float sPart = k / 16.0f;
+            float r = w * 0.45f * sPart, a = a0 + sPart * kPi * 1.1f;
+            float x = cx + std::cos(a) * r, y = cy + std::sin(a) * r * 0.55f;
+            img.glowLine(px, py, x, y, w * (0.05f - 0.025f * sPart), sPart > 0.5f ? green : pale,
+                         e * (1.2f - sPart * 0.6f));
+            px = x, py = y;
         }
     }
     return img;
