@@ -26,23 +26,28 @@ bool ScrollViewEx::onTouchBegan(engine::Touch* touch) {
 }
 
 void ScrollViewEx::onTouchEnded(engine::Touch* touch) {
-    // The base class ends touches with a null touch when the view leaves the scene.
-    endTouch(touch, touch != nullptr);
+    finishMenuTouch(touch->getLocationInView().distance(touchStart_) < kTapSlop, touch);
+    ScrollView::onTouchEnded(touch);
 }
 
 void ScrollViewEx::onTouchCancelled(engine::Touch* touch) {
-    endTouch(touch, false);
+    finishMenuTouch(false, touch);
+    // Not the base version: it ends through onTouchEnded, which could press.
+    ScrollView::onTouchEnded(touch);
 }
 
-void ScrollViewEx::endTouch(engine::Touch* touch, bool mayPress) {
+void ScrollViewEx::onExit() {
+    finishMenuTouch(false, nullptr);
+    ScrollView::onExit();
+}
+
+void ScrollViewEx::finishMenuTouch(bool press, engine::Touch* touch) {
     if (menu_ && menuHasTouch_) {
-        bool tap = mayPress && touch->getLocationInView().distance(touchStart_) < kTapSlop;
-        if (tap) {
+        if (press) {
             menu_->onTouchEnded(touch);
         } else {
             menu_->onTouchCancelled(touch);
         }
     }
-    ScrollView::onTouchEnded(touch);
     menuHasTouch_ = false;
 }

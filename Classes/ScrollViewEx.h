@@ -40,13 +40,14 @@ class ScrollViewEx : public engine::ScrollView {
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
+    void onExit() override;
 
   protected:
     void registerWithTouchDispatcher() override;
 
   private:
-    // `mayPress` false turns the menu's touch into a cancellation.
-    void endTouch(engine::Touch* touch, bool mayPress);
+    // Ends the menu's share of the touch: a press, or a cancellation.
+    void finishMenuTouch(bool press, engine::Touch* touch);
 
     engine::Vec2 touchStart_;
     engine::RefPtr<MenuEx> menu_;

@@ -3,6 +3,7 @@
 #include "HxAlertView.h"
 #include "WidgetFixture.h"
 #include "engine/backends/headless/RecordingAudio.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 
@@ -144,6 +145,18 @@ TEST_F(AlertViewTest, MessageWithoutSpacesWrapsInsideEightyPercentOfThePanel) {
     EXPECT_EQ(message->getLines().size(), 3u);  // 16 glyphs fit in 160 points
     EXPECT_LE(message->getContentSize().width, 160.f);
     EXPECT_EQ(message->getString(), text);
+}
+
+TEST_F(AlertViewTest, WithoutItsPicturesTheAlertStillClosesAtItsButtonPlaces) {
+    engine::FileUtils::getInstance().setSearchPaths({"no-such-folder"});
+    HxAlertView::showAlert(counting(ok), nullptr, layer, "x", kHxAlertOkOnly);
+    driver.step(0.5);
+    EXPECT_TRUE(driver.logged("AlertView.png"));
+    // A 280 x 180 stand-in panel: OK at (140, 45) of it.
+    driver.tap({160, 284 - 90 + 45});
+    driver.stepFrames(1);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(shownAlert(), nullptr);
 }
 
 }  // namespace

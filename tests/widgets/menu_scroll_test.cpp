@@ -107,6 +107,17 @@ TEST_F(ScrollListTest, CancelledTouchPressesNothingAndLeavesTheMenuUsable) {
     EXPECT_EQ(presses[0], 1);
 }
 
+TEST_F(ScrollListTest, ListLeavingTheSceneMidTouchPressesNothing) {
+    engine::RefPtr<ScrollViewEx> keep(list);
+    driver.touchDown({160, rowY(0)});
+    driver.stepFrames(1);
+    list->removeFromParent();
+    driver.touchUp({160, rowY(0)});
+    driver.stepFrames(1);
+    EXPECT_EQ(presses[0], 0);
+    EXPECT_FALSE(list->menuHasTouch());
+}
+
 TEST_F(WidgetTest, MenuItemImageExDerivesPressedAndDisabledLooksFromOnePicture) {
     int presses = 0;
     MenuItemImageEx* item =
