@@ -130,19 +130,22 @@ void ScrollView::onTouchMoved(Touch* touch) {
 }
 
 void ScrollView::onTouchEnded(Touch* /*touch*/) {
-    tracking_ = false;
-    dragging_ = false;
+    endTouch();
 }
 
-void ScrollView::onTouchCancelled(Touch* touch) {
-    onTouchEnded(touch);
+// Not through onTouchEnded: a subclass may take an end for a press.
+void ScrollView::onTouchCancelled(Touch* /*touch*/) {
+    endTouch();
 }
 
 void ScrollView::onExit() {
-    // Not through onTouchEnded: a subclass's handler expects a real touch.
+    endTouch();
+    Layer::onExit();
+}
+
+void ScrollView::endTouch() {
     tracking_ = false;
     dragging_ = false;
-    Layer::onExit();
 }
 
 void ScrollView::visit(Renderer& renderer, const DrawState& parentState) {

@@ -74,6 +74,7 @@ class ScrollView : public Layer {
     // `wanted` kept inside the drag range, axis by axis.
     Vec2 clampedForDrag(Vec2 wanted) const;
     void stopGliding();
+    void endTouch();
 
     ScrollDirection direction_ = ScrollDirection::Both;
     Size viewSize_;

@@ -142,6 +142,11 @@ class TappableList : public ScrollView {
         ScrollView::onTouchEnded(touch);
         menuHasTouch_ = false;
     }
+    void onTouchCancelled(engine::Touch* touch) override {
+        ScrollView::onTouchCancelled(touch);
+        if (menuHasTouch_) menu->onTouchCancelled(touch);
+        menuHasTouch_ = false;
+    }
     engine::Menu* menu = nullptr;
     int began = 0;
 
@@ -186,6 +191,14 @@ TEST_F(TappableListTest, RegistrationAheadOfMenusLetsTheListDecide) {
     driver_.tap({100, 150});
     EXPECT_EQ(presses_, 2) << "the menu is ready for the next touch";
     EXPECT_EQ(list_->began, 3);
+}
+
+TEST_F(TappableListTest, CancelIsNotTurnedIntoAnEnd) {
+    driver_.touchDown({100, 150});
+    driver_.touchCancel({100, 150});
+    EXPECT_EQ(presses_, 0) << "the base cancel must not run the subclass's end";
+    driver_.tap({100, 150});
+    EXPECT_EQ(presses_, 1);
 }
 
 TEST(ScrollViewClipTest, ContentIsDrawnOnlyInsideTheWindow) {
