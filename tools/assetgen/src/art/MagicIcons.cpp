@@ -1,5 +1,4 @@
-// The 20 magic icons: the telling frame of each magic's main effect, on black
-// (the magic menu draws them with additive blending).
+// The 20 magic icons: the telling frame of each magic's main effect.
 #include <algorithm>
 
 #include "Art.h"
@@ -27,7 +26,19 @@ const IconRecipe kRecipes[20] = {
 
 Image effectButtonImage(const PaintContext&, int magic, int w, int h) {
     const IconRecipe& r = kRecipes[std::clamp(magic, 0, 19)];
-    return r.paint(r.variant, r.frame, r.frames, w, h);
+    Image light = r.paint(r.variant, r.frame, r.frames, w, h);
+    // Brightness becomes coverage: added, the icon is the same light on the
+    // button; drawn normally (the settings grid does), black is transparent.
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba p = light.at(x, y);
+            int a = std::max({p.r, p.g, p.b});
+            if (a > 0)
+                out.set(x, y, Rgba{uint8_t(p.r * 255 / a), uint8_t(p.g * 255 / a),
+                                   uint8_t(p.b * 255 / a), uint8_t(a)});
+        }
+    return out;
 }
 
 }  // namespace assetgen::art

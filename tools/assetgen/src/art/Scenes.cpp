@@ -183,7 +183,10 @@ Image prologue(const PaintContext& ctx, int page, int w, int h) {
     for (int i = 0; i < 2; ++i)
         words(img, ctx, kLines[page % 5][i], w / 17, w * 0.5f, h * 0.66f + 48 + i * 56.f, ink,
               paper);
-    words(img, ctx, "▼", w / 22, w * 0.88f, h * 0.66f + 128, red, paper);
+    words(img, ctx, "▼", w / 22, w * 0.9f, h * 0.66f + 270, red, paper);
+    if (page == 3) words(img, ctx, "→", w / 10, w * 0.75f, h * 0.48f, goldLight, ink);
+    Image heroImg = hero(1, 3, 64, 64).scaledNearest(2);
+    img.draw(heroImg, (w - heroImg.width()) / 2, int(h * 0.54f));
     return img;
 }
 
