@@ -114,7 +114,8 @@ void Scheduler::tick(float dt) {
         t->elapsed += dt;
         double due = (t->executed == 0 && t->delay > 0) ? t->delay : t->interval;
         if (t->elapsed + kTimeTolerance < due) continue;
-        float reported = static_cast<float>(t->elapsed);
+        // Never less than the interval, even when the tolerance let it fire early.
+        float reported = static_cast<float>(std::max(t->elapsed, due));
         t->elapsed -= due;
         if (t->elapsed < 0 || t->elapsed + kTimeTolerance >= t->interval) t->elapsed = 0;
         ++t->executed;

@@ -1,0 +1,65 @@
+#include "GameApplication.h"
+
+#include "AchievementManager.h"
+#include "DataKeeper.h"
+#include "GameController.h"
+#include "GameUtility.h"
+#include "MainScene.h"
+#include "ScorePosting.h"
+#include "SplashScene.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+
+namespace {
+bool dataReady = false;
+}  // namespace
+
+void GameApplication::setDataReady(bool ready) {
+    dataReady = ready;
+}
+
+bool GameApplication::isDataReady() {
+    return dataReady;
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::getInstance();
+    engine::FileUtils::getInstance().setSearchPaths(
+        {"HD", "HD/Data", "HD/Effect", "HD/Font", "HD/Image", "HD/Sound"});
+    director.setContentScaleFactor(2.0f);
+    director.setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ExactFit);
+
+    engine::Platform platform = engine::Device::getTargetPlatform();
+    engine::Scene* first = nullptr;
+    if (platform == engine::Platform::IPhone || platform == engine::Platform::IPad) {
+        first = SplashScene::loadDataAndGetMainScene();
+    } else {
+        first = SplashScene::scene();
+    }
+    director.runWithScene(first);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance().stopAnimation();
+    engine::AudioEngine::getInstance().pauseBackgroundMusic();
+    if (!dataReady) return;
+
+    DataKeeper* keeper = DataKeeper::getInstance();
+    if (auto* main = dynamic_cast<MainScene*>(GameUtility::getRunningScene()))
+        keeper->setFieldEarn(main->getFieldEarn());
+    GameController* controller = GameController::sharedInstance();
+    controller->setAppBgTime();
+    controller->setLocalPush();
+    postPlayerScores();
+    keeper->save();
+    AchievementManager::getInstance()->save();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance().startAnimation();
+    engine::AudioEngine::getInstance().resumeBackgroundMusic();
+    if (auto* main = dynamic_cast<MainScene*>(GameUtility::getRunningScene())) main->stateCheck();
+}

@@ -1,0 +1,115 @@
+// The home screen: the field where monsters appear, are tapped and fuse.
+//
+// MainScene is always the top layer of its scene (`scene()`); other screens
+// find it through GameUtility::getRunningScene(). It builds the field
+// (background, banner, hero, state box, the monster and magic-circle batch
+// nodes, the main menu), runs the advent and present timers, turns taps into
+// gold and fuses complete groups of a kind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/MenuItem.h"
+
+class Monster;
+
+class MainScene : public engine::Layer {
+  public:
+    // Children of the layer.
+    enum Tag {
+        kTagBanner = 1,
+        kTagBackground = 2,
+        kTagStateBox = 3,
+        kTagSettingLayer = 4,
+        kTagEquipmentLayer = 5,
+        kTagBossLayer = 6,
+        kTagPresentBox = 7,
+        kTagPlayer = 8,
+        kTagMonsterBatch = 11,
+        kTagMagicCircleBatch = 12,
+        kTagMainMenu = 13,
+        kTagEquipmentBtn = 14,
+        kTagBossBtn = 15,
+        kTagMenuBtn = 16,
+        kTagTweetBtn = 17,
+        kTagFeverBtn = 18,
+        kTagFeverLabel = 19,
+        kTagTapEffect = 1,
+    };
+    // Children of the monster batch node.
+    enum MonsterTag { kTagFusedMonster = 1, kTagAdventMonster = 9, kTagBigMonster = 10 };
+
+    static MainScene* create() { return engine::createAutoreleased<MainScene>(); }
+    static engine::Scene* scene();
+
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void update(float dt) override;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void keyBackClicked() override;
+
+    virtual int getTweetId() const { return tweetId_; }
+    virtual void setTweetId(int id) { tweetId_ = id; }
+    virtual bool getIsFever() const { return isFever_; }
+    virtual void setIsFever(bool fever) { isFever_ = fever; }
+    virtual bool getIsFusion() const { return isFusion_; }
+    virtual void setIsFusion(bool fusion) { isFusion_ = fusion; }
+    virtual int getAppFGTime() const { return appFGTime_; }
+    virtual void setAppFGTime(int seconds) { appFGTime_ = seconds; }
+    virtual float getDt() const { return dt_; }
+    virtual void setDt(float dt) { dt_ = dt; }
+    virtual int getPretutorialIdx() const { return pretutorialIdx_; }
+    virtual void setPretutorialIdx(int index) { pretutorialIdx_ = index; }
+
+    // --- the frame ---
+    void updateExp();
+    void updateJewel();
+    void setBtnEnabled(bool enabled);
+    void alertCancel();
+    void resumeVolume();
+    void stateCheck();
+    void stateCheckAfter();
+    void achievementCheck();
+    void pressBtn(engine::MenuItem* item);
+
+    // --- advent and tapping ---
+    void startAdvent();
+    void stopAdvent();
+    void adventCheck(float dt);
+    void adventCheckWithStr(const std::string& amount);
+    // Spends `amount` ("" means TotalEarn) on new monsters, top kinds first.
+    void adventMonster(const std::string& amount);
+    std::string getFieldEarn() const;
+    void touchMonster(Monster* monster);
+    void heroAction();
+    void effectInPosition(Monster* monster);
+    void noEffect(Monster* monster);
+    void effectCallBack(engine::Node* sender, Monster* monster);
+    void adventPresentCheck(float dt);
+    void adventPresent();
+
+    // --- fusion ---
+    void checkFusion();
+    void fusionMove(const std::vector<Monster*>& group);
+    void fusion(int kind, int zOrder, engine::Vec2 point);
+
+  private:
+    void installBtn();
+    // The first enabled field sprite under `point` gets tapped; else the present box.
+    void tapField(engine::Vec2 point);
+    engine::Node* monsterBatch() const { return getChildByTag(kTagMonsterBatch); }
+    // The big monster, created at the centre when the field has none.
+    class BigMonster* bigMonster();
+    void revealKind(int kind);
+
+    int tweetId_ = 0;
+    bool isFever_ = false;
+    bool isFusion_ = false;
+    int appFGTime_ = 0;
+    float dt_ = 0.f;
+    int pretutorialIdx_ = 0;
+};

@@ -1,0 +1,4 @@
+// Posts the player's level and lifetime gold to the two leaderboards.
+#pragma once
+
+void postPlayerScores();

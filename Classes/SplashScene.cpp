@@ -1,0 +1,62 @@
+#include "SplashScene.h"
+
+#include "GameApplication.h"
+#include "GameController.h"
+#include "LocalizedString.h"
+#include "MainScene.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+engine::Scene* unreadableDataScene() {
+    engine::Scene* scene = engine::Scene::create();
+    std::string text = LocalizedString("DATA_UNREADABLE_ALERT", "");
+    engine::log("%s", text.c_str());
+    engine::Size win = engine::Director::getInstance().getWinSize();
+    if (auto* label = engine::LabelBMFont::create(text, "LevelUp.fnt", win.width * 0.9f,
+                                                  engine::TextAlignment::Center)) {
+        label->setPosition(win.width * 0.5f, win.height * 0.5f);
+        scene->addChild(label);
+    }
+    return scene;
+}
+
+}  // namespace
+
+engine::Scene* SplashScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (SplashScene* layer = SplashScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+engine::Scene* SplashScene::loadDataAndGetMainScene() {
+    if (!GameController::sharedInstance()->initData()) return unreadableDataScene();
+    GameApplication::setDataReady(true);
+    return MainScene::scene();
+}
+
+bool SplashScene::init() {
+    if (!Layer::init()) return false;
+    bool japanese = engine::Device::getCurrentLanguage() == engine::LanguageType::Japanese;
+    if (auto* splash = engine::Sprite::create(japanese ? "Splash_ja.png" : "Splash_en.png")) {
+        engine::Size win = engine::Director::getInstance().getWinSize();
+        splash->setPosition(win.width * 0.5f, win.height * 0.5f);
+        addChild(splash, 1, kTagSplash);
+    }
+    return true;
+}
+
+void SplashScene::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                       engine::CallFunc::create([this] { nextScene(); })));
+}
+
+void SplashScene::nextScene() {
+    engine::Director::getInstance().replaceScene(loadDataAndGetMainScene());
+}
