@@ -142,11 +142,14 @@ Track dark(int s) {
 }
 Track lightning(int s) {
     Track t(0.5f + s * 0.25f, false);
-    t.noise(0, 0.08f, 8000, 3000, 0.7f, 1.0f, 0.03f, 110 + s);
-    Voice buzz = tone(Wave::Square, 1400 - s * 300, 90, 0.35f + s * 0.2f, 0.2f, 0.35f);
+    // A sharp crack, then electric crackle over a falling buzz and thunder.
+    t.noise(0, 0.06f, 6000, 3000, 0.7f, 0.7f, 0.02f, 110 + s);
+    for (int i = 0; i < 6 + s * 4; ++i)
+        t.noise(0.04f + i * 0.035f, 0.03f, 3500, 2500, 1.5f, 0.5f, 0.012f, 115 + i);
+    Voice buzz = tone(Wave::Square, 900 - s * 150, 110, 0.35f + s * 0.2f, 0.25f, 0.6f);
     buzz.vibrato = 3;
     t.add(buzz, 0.02f);
-    t.add(tone(Wave::Sine, 90, 40, 0.4f + s * 0.2f, 0.2f, 0.6f), 0.02f);
+    t.add(tone(Wave::Sine, 80, 40, 0.45f + s * 0.2f, 0.25f, 0.8f), 0.03f);
     return finish(t);
 }
 Track slash() {
