@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -53,6 +54,8 @@ Driver::Driver(const Options& options) : options_(options), now_(options.startTi
 }
 
 Driver::~Driver() {
+    // An answer still in flight must not reach the next test.
+    engine::HttpClient::getInstance().cancelAll();
     Director::getInstance().reset();
     runner_.reset();
     engine::Clock::setSource({});
