@@ -1,0 +1,119 @@
+// The effect factory: every id builds its effect, unknown ids report "enum invalid".
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EffectCrossFire.h"
+#include "EffectDarkEye.h"
+#include "EffectDarkThunders.h"
+#include "EffectFenixBurn.h"
+#include "EffectFireBurst.h"
+#include "EffectFixture.h"
+#include "EffectIceBreak.h"
+#include "EffectIceSwordBurn.h"
+#include "EffectIcesBrokenFrozen.h"
+#include "EffectManager.h"
+#include "EffectMeteor.h"
+#include "EffectMeteorsCircle.h"
+#include "EffectSowardBurst.h"
+#include "EffectSwordsRain.h"
+#include "EffectTornado.h"
+#include "SingleShotEffects.h"
+#include "ThunderMagicEffects.h"
+
+namespace {
+
+using effects_test::Art;
+using effects_test::EffectStage;
+
+template <class T>
+bool isA(BaseEffectManager* effect) {
+    return dynamic_cast<T*>(effect) != nullptr;
+}
+
+bool loggedInvalid(EffectStage& stage, const char* function) {
+    for (const std::string& line : stage.driver().logLines()) {
+        if (line.find("enum invalid") != std::string::npos &&
+            line.find("Classes/HxEffect/EffectManager") != std::string::npos &&
+            line.find(function) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(EffectManager, EveryEffectIdBuildsItsCatalogueEffect) {
+    EffectStage stage;
+    for (const auto& row : effects_test::catalogue()) {
+        if (row.id < 0) continue;
+        SCOPED_TRACE(row.name);
+        BaseEffect* effect = EffectManager::getBaseEffect(static_cast<Effects>(row.id));
+        ASSERT_TRUE(effect);
+        EXPECT_STREQ(effect->getResourceName(), row.name);
+        EXPECT_EQ(effect->getFrameCount(), row.frames);
+        EXPECT_FLOAT_EQ(effect->getSecondsPerFrame(), row.secondsPerFrame);
+        EXPECT_FLOAT_EQ(effect->getAnimationTime(), row.frames * row.secondsPerFrame);
+        EXPECT_EQ(effect->getBlendMode(), row.blend);
+    }
+    EXPECT_FALSE(stage.driver().logged("enum invalid"));
+}
+
+TEST(EffectManager, EveryComboIdBuildsItsMagic) {
+    EffectStage stage;
+    const std::vector<bool (*)(BaseEffectManager*)> expected = {
+        &isA<EffectSingleFire>,       &isA<EffectSingleWind>,    &isA<EffectIceSwordBurn>,
+        &isA<EffectSingleWater>,      &isA<EffectSingleIce>,     &isA<EffectSingleLightning>,
+        &isA<EffectMeteor>,           &isA<EffectIceBreak>,      &isA<EffectCrossFire>,
+        &isA<EffectTornado>,          &isA<EffectSowardBurst>,   &isA<EffectFireBurst>,
+        &isA<EffectDarkEye>,          &isA<EffectMeteorsCircle>, &isA<EffectDarkThunderMagic>,
+        &isA<EffectIcesBrokenFrozen>, &isA<EffectThunderMagic>,  &isA<EffectSwordsRain>,
+        &isA<EffectDarkThunders>,     &isA<EffectFenixBurn>,
+    };
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(kComboEffectsCount));
+    for (int id = 0; id < kComboEffectsCount; ++id) {
+        SCOPED_TRACE(id);
+        BaseEffectManager* magic = EffectManager::getComboEffect(static_cast<ComboEffects>(id));
+        ASSERT_TRUE(magic);
+        EXPECT_TRUE(expected[id](magic));
+    }
+}
+
+TEST(EffectManager, UnknownIdsReportEnumInvalidAndGiveNull) {
+    for (int id : {39, -1, 1000}) {
+        SCOPED_TRACE(id);
+        EffectStage stage;
+        EXPECT_EQ(EffectManager::getBaseEffect(static_cast<Effects>(id)), nullptr);
+        EXPECT_TRUE(loggedInvalid(stage, "getBaseEffect"));
+    }
+    for (int id : {20, -1}) {
+        SCOPED_TRACE(id);
+        EffectStage stage;
+        EXPECT_EQ(EffectManager::getComboEffect(static_cast<ComboEffects>(id)), nullptr);
+        EXPECT_TRUE(loggedInvalid(stage, "getComboEffect"));
+    }
+}
+
+TEST(EffectManager, MissingSheetReportsEnumInvalidAndGivesNull) {
+    EffectStage stage(Art::None);
+    EXPECT_EQ(EffectManager::getBaseEffect(kEffectArm8), nullptr);
+    EXPECT_TRUE(loggedInvalid(stage, "getBaseEffect"));
+    EXPECT_TRUE(EffectManager::getComboEffect(kComboFenixBurn)) << "composites need no sheet";
+}
+
+TEST(EffectManager, SameIdTwiceGivesTwoEffectsThatPlayTogether) {
+    EffectStage stage;
+    BaseEffect* first = EffectManager::getBaseEffect(kEffectIceMedium);
+    BaseEffect* second = EffectManager::getBaseEffect(kEffectIceMedium);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    for (BaseEffect* e : {first, second}) {
+        stage.layer()->addChild(e);
+        e->setScale(0.7f);
+        e->effect();
+    }
+    stage.stepFrames(effects_test::framesFor(0.4));
+    EXPECT_EQ(stage.layer()->getChildrenCount(), 2u);
+    stage.stepFrame();
+    EXPECT_EQ(stage.layer()->getChildrenCount(), 0u);
+}
+
+}  // namespace
