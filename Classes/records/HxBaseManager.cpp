@@ -36,8 +36,11 @@ HxBaseManager::~HxBaseManager() {
 }
 
 bool HxBaseManager::init() {
-    if (checkTable()) return true;
-    if (createTable()) runAfterCreateTableOnce();
+    std::string path = databasePath(fileName_);
+    if (HxTransaction::knowsTable(path, tableName_)) return true;
+    if (checkTable() || (createTable() && (runAfterCreateTableOnce(), true))) {
+        HxTransaction::noteTable(path, tableName_);
+    }
     return true;
 }
 
@@ -229,12 +232,15 @@ bool HxBaseManager::updateRow(const HxBaseEntity* record) {
 
 engine::RefPtr<HxBaseEntity> HxBaseManager::save(HxBaseEntity* record) {
     if (!record) return {};
+    // A record that carries the id of an existing row updates it in place;
+    // trying the update first spares the insert that the primary key would
+    // reject. Any other record is inserted.
+    if (record->getId() != 0 && updateRow(record)) return record;
     if (insertRow(record)) {
         Rows rows = selectWithEntity(record);
         return rows.empty() ? engine::RefPtr<HxBaseEntity>() : rows.back();
     }
     if (record->getId() != 0) {
-        if (updateRow(record)) return record;
         engine::log("save into %s failed: row %d could not be written", tableName_.c_str(),
                     record->getId());
         return {};

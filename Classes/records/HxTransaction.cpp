@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <set>
 
 #include "HxBaseManager.h"
 #include "engine/base/Log.h"
@@ -11,6 +12,7 @@ namespace {
 struct OpenTransaction {
     sqlite3* db = nullptr;
     bool failed = false;
+    std::set<std::string> tables;  // known to exist; nothing else changes the schema meanwhile
 };
 
 std::map<std::string, OpenTransaction>& openTransactions() {
@@ -31,13 +33,16 @@ HxTransaction::HxTransaction(const std::string& fileName)
         return;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open(path_.c_str(), &db) != SQLITE_OK || !execute(db, "BEGIN IMMEDIATE")) {
+    // A kept journal file spares creating and deleting one on every commit;
+    // the commit still syncs in full.
+    if (sqlite3_open(path_.c_str(), &db) != SQLITE_OK ||
+        !execute(db, "PRAGMA journal_mode=PERSIST") || !execute(db, "BEGIN IMMEDIATE")) {
         engine::log("transaction on %s could not begin: %s", fileName.c_str(),
                     db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return;
     }
-    open[path_] = {db, false};
+    open[path_] = {db, false, {}};
     active_ = true;
     owner_ = true;
 }
@@ -83,4 +88,14 @@ void HxTransaction::finish(bool keep) {
 sqlite3* HxTransaction::connectionFor(const std::string& path) {
     auto it = openTransactions().find(path);
     return it == openTransactions().end() ? nullptr : it->second.db;
+}
+
+bool HxTransaction::knowsTable(const std::string& path, const std::string& table) {
+    auto it = openTransactions().find(path);
+    return it != openTransactions().end() && it->second.tables.count(table) != 0;
+}
+
+void HxTransaction::noteTable(const std::string& path, const std::string& table) {
+    auto it = openTransactions().find(path);
+    if (it != openTransactions().end()) it->second.tables.insert(table);
 }

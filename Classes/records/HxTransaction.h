@@ -37,6 +37,10 @@ class HxTransaction {
 
     // The shared connection of the open transaction on `path`, or null.
     static sqlite3* connectionFor(const std::string& path);
+    // Tables seen to exist during the open transaction on `path`, so that the
+    // managers made inside it check each table once.
+    static bool knowsTable(const std::string& path, const std::string& table);
+    static void noteTable(const std::string& path, const std::string& table);
 
   private:
     void finish(bool keep);

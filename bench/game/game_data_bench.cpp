@@ -1,0 +1,94 @@
+// The first-start import into an empty database and DataKeeper::save(), with
+// the number of SQL statements each runs. Targets: import <= 50 ms,
+// save <= 2 ms (median).
+//
+//   build/<dir>/bench/game/game_data_bench --benchmark_repetitions=10
+//   (add --benchmark_report_aggregates_only=true for medians only)
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "DataKeeper.h"
+#include "GameController.h"
+#include "GameSettings.h"
+#include "HxBaseManager.h"
+#include "HxHostLauncher.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/FileUtils.h"
+#include "host/desktop/DesktopHost.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The game's resources, a private writable folder and the desktop host.
+struct GameWorld {
+    GameWorld()
+        : dir(fs::temp_directory_path() / ("game_data_bench_" + std::to_string(::getpid()))) {
+        engine::setLogSink([](const std::string&) {});  // missing assets are expected here
+        auto& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(GRAZ_RESOURCE_DIR);
+        files.setSearchPaths({"HD", "HD/Data", "HD/Effect", "HD/Font", "HD/Image", "HD/Sound"});
+        files.setWritablePath(dir.string());
+        GameSettings settings;
+        settings.valueKey = "0123456789abcdef0123456789ABCDEF";
+        GameSettings::install(settings);
+        HxHostLauncher::install(&host);
+        DataKeeper::getInstance();  // created once, as at the end of a first start
+    }
+    ~GameWorld() {
+        HxHostLauncher::uninstall();
+        fs::remove_all(dir);
+    }
+    void emptyDatabase() { fs::remove(dir / "new.db"); }
+
+    fs::path dir;
+    host::DesktopHost host;
+};
+
+GameWorld& world() {
+    static GameWorld instance;
+    return instance;
+}
+
+void reportStatements(benchmark::State& state, unsigned long long before) {
+    state.counters["statements"] =
+        benchmark::Counter(static_cast<double>(HxBaseManager::executedStatements() - before),
+                           benchmark::Counter::kAvgIterations);
+}
+
+void BM_FirstStartImport(benchmark::State& state) {
+    GameWorld& game = world();
+    unsigned long long before = HxBaseManager::executedStatements();
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.emptyDatabase();
+        state.ResumeTiming();
+        engine::AutoreleasePool pool;
+        GameController::sharedInstance()->initData();
+        DataKeeper::getInstance()->fetch();
+    }
+    reportStatements(state, before);
+}
+BENCHMARK(BM_FirstStartImport)->Unit(benchmark::kMillisecond);
+
+void BM_DataKeeperSave(benchmark::State& state) {
+    GameWorld& game = world();
+    game.emptyDatabase();
+    GameController::sharedInstance()->initData();
+    DataKeeper* keeper = DataKeeper::getInstance();
+    keeper->fetch();
+    long long jewels = 0;
+    unsigned long long before = HxBaseManager::executedStatements();
+    for (auto _ : state) {
+        engine::AutoreleasePool pool;
+        keeper->setJewel(++jewels);
+        if (!keeper->save()) state.SkipWithError("save failed");
+    }
+    reportStatements(state, before);
+}
+BENCHMARK(BM_DataKeeperSave)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
