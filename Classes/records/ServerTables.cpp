@@ -1,6 +1,7 @@
 #include "ServerTables.h"
 
 #include "HxApp2AppLauncher.h"
+#include "HxJSON.h"
 #include "engine/platform/Device.h"
 
 namespace {
@@ -24,6 +25,46 @@ bool markGot(Manager& manager, const Row& row) {
     return static_cast<bool>(manager.save(row.get()));
 }
 }  // namespace
+
+Present* Present::createWithJson(const HxJSON* json) {
+    if (!json) return nullptr;
+    Present* row = create();
+    row->setPresentId(std::to_string(json->getLongLong("id")));
+    row->setPresentType(json->getInt("present_type"));
+    row->setPresentNum(json->getInt("num"));
+    row->setIsGot(0);
+    return row;
+}
+
+Invitation* Invitation::createWithJson(const HxJSON* json) {
+    if (!json) return nullptr;
+    Invitation* row = create();
+    row->setInvitationId(std::to_string(json->getLongLong("id")));
+    row->setPresentType(json->getInt("present_type"));
+    row->setPresentNum(json->getInt("num"));
+    row->setIcon(json->getString("icon"));
+    row->setTargetUserId(json->getString("target_user_id"));
+    row->setIsGot(0);
+    return row;
+}
+
+AppToApp* AppToApp::createWithJson(const HxJSON* json) {
+    if (!json) return nullptr;
+    HxJSON* app = json->getJSON("to_app");
+    if (!app) app = HxJSON::createWithChar("{}");  // its fields then read as empty
+    AppToApp* row = create();
+    row->setAppToAppId(std::to_string(json->getLongLong("id")));
+    row->setName(app->getString("id"));
+    row->setJaName(app->getString("app_name_ja"));
+    row->setPacakgeName(app->getString("package_name"));
+    row->setAppId(app->getString("app_id"));
+    row->setUrlScheme(app->getString("url_scheme"));
+    row->setIconUrl(app->getString("icon"));
+    row->setPresentNum(json->getInt("num"));
+    row->setPresentType(json->getInt("present_type"));
+    row->setIsGot(json->getBool("is_got") ? 1 : 0);
+    return row;
+}
 
 const HxTableDefinition& PresentManager::definition() {
     static const HxTableDefinition table{"HxPresent",

@@ -2,16 +2,21 @@
 // rewards. Rows are found by their server id or app name through a probe row,
 // which holds the same cipher text as the stored rows; when several rows
 // match, the last one counts. A row that is asked for but missing reads as 0
-// and makes the flag setters return false.
+// and makes the flag setters return false. Rows made from server JSON are
+// not saved until a manager saves them.
 #pragma once
 
 #include <string>
 
 #include "HxTableManager.h"
 
+class HxJSON;
+
 class Present : public HxBaseEntity {
   public:
     static Present* create() { return engine::createAutoreleased<Present>(); }
+    // A new, unsaved row from a server present; null for a null document.
+    static Present* createWithJson(const HxJSON* json);
     void setPresentId(const std::string& id) { setText("presentId", id); }
     std::string getPresentId() const { return getText("presentId"); }
     void setPresentNum(int num) { setInt("num", num); }
@@ -25,6 +30,7 @@ class Present : public HxBaseEntity {
 class Invitation : public HxBaseEntity {
   public:
     static Invitation* create() { return engine::createAutoreleased<Invitation>(); }
+    static Invitation* createWithJson(const HxJSON* json);
     void setInvitationId(const std::string& id) { setText("invitationId", id); }
     std::string getInvitationId() const { return getText("invitationId"); }
     void setPresentType(int type) { setInt("present_type", type); }
@@ -42,6 +48,8 @@ class Invitation : public HxBaseEntity {
 class AppToApp : public HxBaseEntity {
   public:
     static AppToApp* create() { return engine::createAutoreleased<AppToApp>(); }
+    // The app's fields come from the member "to_app".
+    static AppToApp* createWithJson(const HxJSON* json);
     void setAppToAppId(const std::string& id) { setText("appToAppId", id); }
     std::string getAppToAppId() const { return getText("appToAppId"); }
     // The partner app's key.

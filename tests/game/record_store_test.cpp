@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "GameTestSupport.h"
+#include "HxJSON.h"
 #include "HxTransaction.h"
 #include "KeyValueParameters.h"
 #include "ServerTables.h"
@@ -135,6 +136,32 @@ TEST_F(RecordStoreTest, PartnerAppsAnswerByPlatform) {
     ASSERT_TRUE(manager->setAppToAppFlag("puzzle"));
     EXPECT_TRUE(manager->getAppToApps().empty());
     EXPECT_FALSE(manager->isInstalled("unknown"));
+}
+
+TEST_F(RecordStoreTest, RowsFromServerJson) {
+    HxJSON* offers = HxJSON::createWithChar(
+        "[{\"id\": 7, \"num\": 3, \"present_type\": 1, \"is_got\": true, \"to_app\": "
+        "{\"id\": \"puzzle\", \"package_name\": \"org.example.puzzle\"}},"
+        " {\"id\": 8, \"num\": 2, \"present_type\": 1, \"is_got\": false}]");
+    AppToAppManager* apps = AppToAppManager::create();
+    apps->save(AppToApp::createWithJson(offers->getJSONAtIndex(0)));
+    apps->save(AppToApp::createWithJson(offers->getJSONAtIndex(1)));
+    auto listed = apps->getAppToApps();
+    ASSERT_EQ(listed.size(), 1u) << "an offer already got is never listed";
+    EXPECT_EQ(listed[0]->getAppToAppId(), "8");
+    EXPECT_EQ(listed[0]->getName(), "");
+    EXPECT_EQ(apps->selectAll()[0]->getPacakgeName(), "org.example.puzzle");
+
+    Present* present = Present::createWithJson(
+        HxJSON::createWithChar("{\"id\": 12345678901, \"num\": 5, \"present_type\": 2}"));
+    EXPECT_EQ(present->getPresentId(), "12345678901");
+    EXPECT_EQ(present->getPresentNum(), 5);
+    EXPECT_EQ(present->getIsGot(), 0);
+    Invitation* invitation = Invitation::createWithJson(HxJSON::createWithChar(
+        "{\"id\": 3, \"num\": 1, \"icon\": \"i.png\", \"target_user_id\": \"u9\"}"));
+    EXPECT_EQ(invitation->getTargetUserId(), "u9");
+    EXPECT_EQ(invitation->getIcon(), "i.png");
+    EXPECT_EQ(Present::createWithJson(nullptr), nullptr);
 }
 
 TEST_F(RecordStoreTest, NullColumnReadsAsEmptyText) {
