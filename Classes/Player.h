@@ -15,8 +15,6 @@ enum PlayerDirection {
     kPlayerDirection3 = 3,  // the field hero
 };
 
-class ScaleLabelBMFont;
-
 class Player : public engine::Sprite {
   public:
     static constexpr int kLoopActionTag = 2;
