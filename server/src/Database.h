@@ -3,8 +3,10 @@
 // accept; values are always bound, never pasted into the text.
 //
 // Use: `db->transact(TxKind::Write, [&](SqlSession& s) { s.run(sql, {a, b}); })`.
-// The work commits when it returns and rolls back when it throws; a busy or
-// serialization failure is retried a few times. Errors surface as SqlError.
+// Write work commits when it returns and rolls back when it throws; a busy or
+// serialization failure is retried a few times. Read work runs each statement
+// on its own (no BEGIN/COMMIT round trips on the hot paths), so it must be a
+// single statement to see one consistent state. Errors surface as SqlError.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "HttpServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cctype>
 #include <chrono>
@@ -74,14 +75,25 @@ HttpServer::HttpServer(const Settings& settings, ApiService& api)
 HttpServer::~HttpServer() = default;
 
 int HttpServer::bind() {
+    int listenSocket = -1;
+    server_->set_socket_options([&listenSocket](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket = sock;
+    });
     int port = settings_.port == 0 ? server_->bind_to_any_port(settings_.listenAddress.c_str())
                                    : (server_->bind_to_port(settings_.listenAddress.c_str(),
                                                             static_cast<int>(settings_.port))
                                           ? static_cast<int>(settings_.port)
                                           : -1);
-    if (port < 0)
+    if (port < 0) {
         logLine("cannot listen on %s:%lld", settings_.listenAddress.c_str(),
                 static_cast<long long>(settings_.port));
+        return -1;
+    }
+    // The library listens with a backlog of 5, which drops connections when
+    // many clients connect at once; listening again only raises the backlog.
+    if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
     return port;
 }
 

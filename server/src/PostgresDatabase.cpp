@@ -54,6 +54,12 @@ class PostgresDatabase : public Database {
         for (int attempt = 1;; ++attempt) {
             auto conn = pool_.acquire();
             try {
+                if (kind == TxKind::Read) {
+                    pqxx::nontransaction tx(*conn);
+                    PostgresSession session(tx);
+                    work(session);
+                    return;
+                }
                 pqxx::work tx(*conn);
                 PostgresSession session(tx);
                 work(session);

@@ -117,11 +117,15 @@ class SqliteDatabase : public Database {
     void transact(TxKind kind, const std::function<void(SqlSession&)>& work) override {
         for (int attempt = 1;; ++attempt) {
             auto conn = pool_.acquire();
+            if (kind == TxKind::Read) {
+                work(*conn);
+                return;
+            }
             try {
                 // IMMEDIATE takes the write lock up front, so two writers never
                 // deadlock upgrading from a read. These run as cached statements
                 // too: they are on every request's path.
-                conn->run(kind == TxKind::Write ? "BEGIN IMMEDIATE" : "BEGIN", {});
+                conn->run("BEGIN IMMEDIATE", {});
             } catch (const SqlError&) {
                 if (conn->busy() && attempt < kAttempts) continue;
                 throw;

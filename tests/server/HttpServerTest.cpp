@@ -2,7 +2,7 @@
 // restarts and the admin command.
 #include <sys/wait.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -114,18 +114,18 @@ TEST_P(ServerTest, FiftyParallelClaimsOfOnePresentSucceedOnce) {
     ASSERT_EQ(store->unclaimedPresents(a->userId, &rows), Result::Ok);
     std::string id = std::to_string(rows.at(0).id);
 
-    std::atomic<int> ok{0}, conflict{0};
+    std::vector<std::string> answers(50);
     std::vector<std::thread> threads;
     for (int i = 0; i < 50; ++i)
-        threads.emplace_back([&] {
+        threads.emplace_back([&, i] {
             ApiClient own(*server_);
             auto res = own.post("app/present", &*a, {{"present_id", id}});
-            if (res && res->status == 200) ++ok;
-            if (res && res->status == 409) ++conflict;
+            answers[i] = res ? std::to_string(res->status) : httplib::to_string(res.error());
         });
     for (auto& t : threads) t.join();
-    EXPECT_EQ(ok, 1);
-    EXPECT_EQ(conflict, 49);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "200"), 1);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "409"), 49)
+        << ::testing::PrintToString(answers) << server_->logText();
 }
 
 // The admin command, run as the operator would, on the running server's store.
