@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -158,6 +159,161 @@ TEST(CompositeEffect, SpawnsTheSimpleEffectsOfItsScript) {
             for (const auto* s : seen) EXPECT_EQ(s->inBatch, batched) << name;
         }
         EXPECT_EQ(stage.sightingsOf<BaseEffect>().size(), total) << "nothing else spawned";
+    }
+}
+
+TEST(CompositeEffect, PlacesItsEffectsWhereTheScriptSays) {
+    using engine::Size;
+    using engine::Vec2;
+    struct Placement {
+        ComboEffects id;
+        const char* name;
+        std::size_t index;             // among the copies of that name
+        std::function<Vec2(Size)> at;  // from the effect's unscaled size
+        float scaleX = 1.f, scaleY = 1.f;
+        bool flipX = false;
+        float rotation = 0.f;
+        float secondsPerFrame = 0.05f;
+    };
+    const std::vector<Placement> cases = {
+        {.id = kComboSingleFire,
+         .name = "Fire_0",
+         .index = 0,
+         .at = [](Size) { return Vec2(0, 25); },
+         .scaleX = 1.2f,
+         .scaleY = 1.2f},
+        {.id = kComboSingleWind,
+         .name = "Wind_1",
+         .index = 0,
+         .at = [](Size) { return Vec2(0, 35); }},
+        {.id = kComboCrossFire,
+         .name = "Fire_1",
+         .index = 1,
+         .at = [](Size) { return Vec2(0, 0); },
+         .flipX = true},
+        {.id = kComboCrossFire,
+         .name = "Blast_1",
+         .index = 0,
+         .at = [](Size) { return Vec2(0, 0); },
+         .scaleX = 1.25f,
+         .scaleY = 1.25f},
+        {.id = kComboMeteor,
+         .name = "SlashFire",
+         .index = 0,
+         .at = [](Size s) { return Vec2(s.width * 0.5f, s.height * 0.5f); },
+         .scaleX = 1.5f,
+         .scaleY = 1.5f},
+        {.id = kComboMeteor,
+         .name = "Lightning_1",
+         .index = 0,
+         .at = [](Size s) { return Vec2(0, s.height * 0.25f); }},
+        {.id = kComboFireBurst,
+         .name = "Blast_0",
+         .index = 0,
+         .at = [](Size s) { return Vec2(0, -s.height * 0.49f); }},
+        {.id = kComboFireBurst,
+         .name = "Blast_2",
+         .index = 0,
+         .at = [](Size s) { return Vec2(0, -s.height * 0.01f); },
+         .scaleX = 2.f,
+         .scaleY = 2.f},
+        {.id = kComboDarkEye,
+         .name = "PurpleLight",
+         .index = 1,
+         .at = [](Size) { return Vec2(-25, -25); },
+         .scaleX = 2.f,
+         .scaleY = 2.f,
+         .secondsPerFrame = 0.08f},
+        {.id = kComboDarkEye,
+         .name = "Dark_2",
+         .index = 0,
+         .at = [](Size) { return Vec2(0, 0); },
+         .scaleX = 1.8f,
+         .scaleY = 1.8f,
+         .secondsPerFrame = 0.02f},
+        {.id = kComboThunderMagic,
+         .name = "magicCircle",
+         .index = 0,
+         .at = [](Size) { return Vec2(0, 0); },
+         .scaleY = 0.75f},
+        {.id = kComboThunderMagic,
+         .name = "thunder",
+         .index = 0,
+         .at = [](Size s) { return Vec2(0, s.height * 0.4f); },
+         .secondsPerFrame = 0.07f},
+        {.id = kComboIcesBrokenFrozen,
+         .name = "Ice_2",
+         .index = 2,
+         .at = [](Size) { return Vec2(0, 0); },
+         .scaleX = 2.f,
+         .scaleY = 2.f,
+         .rotation = 144.f,
+         .secondsPerFrame = 0.075f},
+        {.id = kComboSowardBurst,
+         .name = "sword",
+         .index = 0,
+         .at = [](Size s) { return Vec2(0, s.height * 0.5f); },
+         .secondsPerFrame = 0.075f},
+        {.id = kComboSwordsRain,
+         .name = "sword",
+         .index = 11,
+         .at = [](Size s) { return Vec2(0, s.height * 2.5f * 0.75f); },
+         .scaleX = 2.5f,
+         .scaleY = 2.5f,
+         .secondsPerFrame = 0.125f},
+        {.id = kComboSwordsRain,
+         .name = "Water_2",
+         .index = 0,
+         .at = [](Size) { return Vec2(0, 0); },
+         .scaleX = 2.f,
+         .scaleY = 2.f,
+         .secondsPerFrame = 0.125f},
+        {.id = kComboDarkThunders,
+         .name = "DarkChara",
+         .index = 0,
+         .at = [](Size s) { return Vec2(0, s.height * 0.5f); },
+         .scaleX = 2.75f,
+         .scaleY = 2.75f,
+         .secondsPerFrame = 0.1f},
+        {.id = kComboFenixBurn,
+         .name = "fenix",
+         .index = 0,
+         .at = [](Size s) { return Vec2(0, s.height); },
+         .scaleX = 4.f,
+         .scaleY = 4.f},
+    };
+    for (const Placement& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.id));
+        EffectStage stage;
+        cast(stage, c.id, 600);
+        auto seen = stage.simpleEffects(c.name);
+        ASSERT_GT(seen.size(), c.index);
+        auto* effect = static_cast<BaseEffect*>(seen[c.index]->node.get());
+        ASSERT_GT(effect->getContentSize().height, 0.f);
+        Vec2 expected = c.at(effect->getContentSize());
+        EXPECT_NEAR(seen[c.index]->position.x, expected.x, 1e-4);
+        EXPECT_NEAR(seen[c.index]->position.y, expected.y, 1e-4);
+        EXPECT_FLOAT_EQ(effect->getScaleX(), c.scaleX);
+        EXPECT_FLOAT_EQ(effect->getScaleY(), c.scaleY);
+        EXPECT_EQ(effect->isFlipX(), c.flipX);
+        EXPECT_FLOAT_EQ(effect->getRotation(), c.rotation);
+        EXPECT_FLOAT_EQ(effect->getSecondsPerFrame(), c.secondsPerFrame);
+    }
+}
+
+TEST(CompositeEffect, FallingSwordsEndWhereTheScriptSays) {
+    EffectStage stage;
+    cast(stage, kComboSwordsRain, 600);
+    auto swords = stage.simpleEffects("sword");
+    ASSERT_EQ(swords.size(), 12u);
+    for (std::size_t i = 0; i < swords.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* sword = static_cast<BaseEffect*>(swords[i]->node.get());
+        float height = sword->getContentSize().height * sword->getScaleY();
+        // Rain swords fall three quarters of their height; the big one half of its scaled height.
+        float fall = i < 11 ? height * 0.75f : height * 0.5f;
+        EXPECT_NEAR(sword->getPosition().x, swords[i]->position.x, 1e-4);
+        EXPECT_NEAR(sword->getPosition().y, swords[i]->position.y - fall, 1e-3);
     }
 }
 
