@@ -262,6 +262,26 @@ TEST_F(RasterTest, LabelAlignmentPlacesLinesInTheWidth) {
     }
 }
 
+TEST_F(RasterTest, LabelGlyphsDrawFromTheirOwnPage) {
+    Image::filled(16, 20, {255, 255, 255, 255}).save(path("P_0.png"));
+    Image::filled(16, 20, kRed).save(path("P_1.png"));
+    std::ofstream(path("P.fnt")) << "common lineHeight=20 base=16 scaleW=16 scaleH=20 pages=2\n"
+                                    "page id=0 file=\"P_0.png\"\npage id=1 file=\"P_1.png\"\n"
+                                    "char id=97 x=0 y=0 width=16 height=20 xoffset=0 yoffset=0 "
+                                    "xadvance=16 page=0\n"
+                                    "char id=98 x=0 y=0 width=16 height=20 xoffset=0 yoffset=0 "
+                                    "xadvance=16 page=1\n";
+    LabelBMFont* label = LabelBMFont::create("ab", "P.fnt");
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(0, 100);
+    scene->addChild(label);
+    Image img = shot();
+    const int y = 1136 - 105 * 2;
+    EXPECT_EQ(img.pixelAt(8, y), (Color4B{255, 255, 255, 255})) << "a from page 0";
+    EXPECT_EQ(img.pixelAt(24, y), kRed) << "b from page 1";
+}
+
 TEST_F(RasterTest, ScreenshotsOfTheSceneAndOfOneNode) {
     Sprite* red = place("Red.png", {100, 200});
     place("Halves.png", {250, 400});
