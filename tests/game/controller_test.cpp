@@ -2,6 +2,8 @@
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameTestSupport.h"
+#include "GameUtility.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 class ControllerTest : public GameTest {
@@ -67,5 +69,16 @@ TEST_F(ControllerTest, StampsTheBackgroundTimeAndCancelsTheReminder) {
     GameController::sharedInstance()->removeLocalPush();
     ASSERT_EQ(host.callsNamed("pushKill").size(), 1u);
     EXPECT_EQ(host.callsNamed("pushKill")[0].args, std::vector<std::string>{"1"});
+}
+}  // namespace
+
+namespace {
+TEST_F(ControllerTest, RunningSceneGivesItsOwnLayer) {
+    EXPECT_EQ(GameUtility::getRunningScene(), nullptr);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    scene->addChild(layer);
+    driver->runScene(scene);
+    EXPECT_EQ(GameUtility::getRunningScene(), layer);
 }
 }  // namespace
