@@ -14,9 +14,11 @@ namespace engine {
 
 namespace {
 
+// Never destroyed: textures held by other singletons die at exit and still
+// ask it about their uploads.
 std::vector<SdlRenderer*>& liveRenderers() {
-    static std::vector<SdlRenderer*> live;
-    return live;
+    static auto* live = new std::vector<SdlRenderer*>();
+    return *live;
 }
 
 SDL_BlendMode sdlBlend(BlendMode mode) {
