@@ -579,3 +579,43 @@ void MainScene::fusion(int kind, int zOrder, Vec2 point) {
     isFusion_ = false;
     AchievementManager::getInstance()->addRecord(3, 1);
 }
+
+// Placeholders until the flows land; they keep the panels linking.
+void MainScene::openEquipmentLayer() {}
+void MainScene::openBossLayer() {}
+void MainScene::openMenuLayer() {}
+void MainScene::feverCheck() {}
+void MainScene::feverStart() {}
+void MainScene::feverEnd() {}
+void MainScene::levelUp() {}
+void MainScene::levelCheck() {}
+void MainScene::levelUpMovieCheck() {}
+void MainScene::expMovieCheck() {}
+void MainScene::expMovieStart() {}
+void MainScene::jewelMovieStart() {}
+void MainScene::expMovieIncentive(bool) {}
+void MainScene::jewelMovieIncentive(bool) {}
+void MainScene::expMovieShowed(bool) {}
+void MainScene::jewelMovieShowed(bool) {}
+void MainScene::getExp() {}
+void MainScene::getJewel() {}
+void MainScene::pretutorial() {}
+void MainScene::pushPretutorial() {}
+void MainScene::tutorialFirst() {}
+void MainScene::tutorialFirstAlert() {}
+void MainScene::tutorialFirstAlertAfter() {}
+void MainScene::tutorialSecond() {}
+void MainScene::tutorialSecondAlert() {}
+void MainScene::tutorialSecondAlertAfter() {}
+void MainScene::tutorialThird() {}
+void MainScene::tutorialFourthAlert() {}
+void MainScene::tutorialFourthAlertAfter() {}
+void MainScene::addArrow(engine::Vec2, int) {}
+void MainScene::removeArrow() {}
+void MainScene::tweet() {}
+void MainScene::unlockTweetCheck(int) {}
+void MainScene::unlockTweet() {}
+void MainScene::unlockTweetAfter(bool) {}
+void MainScene::levelUpTweetCheck() {}
+void MainScene::levelUpTweet() {}
+void MainScene::levelUpTweetAfter(bool) {}

@@ -97,6 +97,56 @@ class MainScene : public engine::Layer {
     void fusionMove(const std::vector<Monster*>& group);
     void fusion(int kind, int zOrder, engine::Vec2 point);
 
+    // --- screens ---
+    void openEquipmentLayer();
+    void openBossLayer();
+    void openMenuLayer();
+
+    // --- fever, level-up and reward movies ---
+    void feverCheck();
+    void feverStart();
+    void feverEnd();
+    // Hero animation and level achievement after a purchase.
+    void levelUp();
+    // At most one prompt when the equipment menu closes.
+    void levelCheck();
+    void levelUpMovieCheck();
+    void expMovieCheck();
+    void expMovieStart();
+    void jewelMovieStart();
+    void expMovieIncentive(bool ok);
+    void jewelMovieIncentive(bool ok);
+    void expMovieShowed(bool ok);
+    void jewelMovieShowed(bool ok);
+    void getExp();
+    void getJewel();
+
+    // --- tutorial ---
+    void pretutorial();
+    void pushPretutorial();
+    void tutorialFirst();
+    void tutorialFirstAlert();
+    void tutorialFirstAlertAfter();
+    // Called by the equipment menu when it closes at tutorial step 1.
+    void tutorialSecond();
+    void tutorialSecondAlert();
+    void tutorialSecondAlertAfter();
+    void tutorialThird();
+    void tutorialFourthAlert();
+    void tutorialFourthAlertAfter();
+    void addArrow(engine::Vec2 point, int direction);
+    void removeArrow();
+
+    // --- sharing prompts ---
+    void tweet();
+    // Called by the equipment menu after the first purchase of a kind.
+    void unlockTweetCheck(int id);
+    void unlockTweet();
+    void unlockTweetAfter(bool ok);
+    void levelUpTweetCheck();
+    void levelUpTweet();
+    void levelUpTweetAfter(bool ok);
+
   private:
     void installBtn();
     // The first enabled field sprite under `point` gets tapped; else the present box.
