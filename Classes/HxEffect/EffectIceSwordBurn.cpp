@@ -14,8 +14,5 @@ void EffectIceSwordBurn::animation1() {
 
 void EffectIceSwordBurn::animation2() {
     playSound("Effect_Blast_0.wav");
-    if (auto* blast = addEffect<EffectBlastHigher>()) {
-        blast->setScale(1.f);
-        blast->effect();
-    }
+    if (auto* blast = addEffect<EffectBlastHigher>()) blast->effect();
 }

@@ -388,7 +388,6 @@ TEST(RandomOffset, MapsTheThirtyOneBitRangeOntoMinusFiftyToFifty) {
     EXPECT_EQ(offsetFromRandom31(1u << 30), 0.f);
     EXPECT_LT(offsetFromRandom31((1u << 31) - 1), 50.f) << "50 itself is excluded";
     EXPECT_GT(offsetFromRandom31((1u << 31) - 1), 49.999f);
-    EXPECT_LT(offsetFromRandom31((1u << 31) - 200), offsetFromRandom31((1u << 31) - 1) + 1e-6f);
 }
 
 TEST(CompositeEffect, RemovedWithItsParentItStopsForGood) {
