@@ -78,6 +78,16 @@ TEST_F(RecordStoreTest, SaveInsertsNewRowsAndUpdatesRowsThatCarryTheirId) {
     EXPECT_FALSE(manager->save(nullptr));
 }
 
+TEST_F(RecordStoreTest, FailingInsertIsRetriedABoundedNumberOfTimes) {
+    PresentManager* manager = PresentManager::create();
+    rawSql("create trigger refuse before insert on HxPresent begin select raise(abort, 'no'); end");
+    EXPECT_FALSE(manager->save(present("p1", 5, 0).get()));
+    EXPECT_TRUE(driver->logged("save into HxPresent failed after 3 attempts"));
+    engine::RefPtr<Present> withId = present("p2", 1, 0);
+    withId->setId(40);
+    EXPECT_FALSE(manager->save(withId.get())) << "no row 40 to update, and no insert";
+}
+
 TEST_F(RecordStoreTest, StoresCipherTextAndFindsRowsThroughProbes) {
     PresentManager* manager = PresentManager::create();
     manager->save(present("p1", 5, 0).get());
