@@ -23,8 +23,10 @@ if [ "$headless" = 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]
   exit 1
 fi
 
+# The game's settings (config/game.json) point at 127.0.0.1:8710 with the
+# same API key as config/server.json.
 "$BUILD/server/grazmoor-server" --config config/server.json \
-  --db "$DATA_DIR/server/grazmoor.db" --listen 127.0.0.1:8710 >"$DATA_DIR/server/server.log" 2>&1 &
+  --sqlite-path "$DATA_DIR/server/grazmoor-server.db" >"$DATA_DIR/server/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
