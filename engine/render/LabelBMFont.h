@@ -17,6 +17,8 @@
 //     auto* l = LabelBMFont::create("Lv. 12", "LevelUp.fnt");
 //     l->setString("Lv.13");
 //
+// imageOffset moves every glyph by that many points.
+//
 // create() returns null, with one log line, for a missing or malformed font
 // or a missing page picture. Characters the font lacks are skipped (each is
 // logged once per font).

@@ -12,7 +12,8 @@
 //     box->setPreferredSize({160, 30});
 //
 // create() returns null, with one log line, for a missing file or frame.
-// Rotated sheet frames are refused (with a log line).
+// Rotated sheet frames are refused (with a log line); a trimmed frame
+// stretches the area it kept.
 #pragma once
 
 #include <string>
