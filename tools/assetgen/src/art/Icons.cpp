@@ -53,7 +53,9 @@ void chest(Image& img, int x, int y, int w, int h, bool open, Rgba band) {
     int lid = h * 2 / 5;
     if (open) {
         img.fillRect(x + 2, y - lid / 2, w - 4, lid, woodDark);
-        img.glow(x + w * 0.5f, float(y + lid), w * 0.6f, goldLight, 0.9f);
+        for (int k = 3; k >= 1; --k)  // light spilling out of the open chest
+            img.fillEllipse(x + w * 0.5f, float(y + lid), w * 0.2f * k, h * 0.15f * k,
+                            rgb(0xfff0a0, uint8_t(70 * (4 - k))));
     } else {
         img.fillRoundRect(x, y, w, lid + 2, 4, wood);
         img.fillRect(x, y + lid - 1, w, 2, woodDark);

@@ -136,22 +136,25 @@ Image splash(const PaintContext& ctx, int japanese, int w, int h) {
     return img;
 }
 
-// 0 Japanese, 1 English, 2 the one banner of other platforms.
+// 0 Japanese, 1 English, 2 the one banner of other platforms. The main
+// buttons sit on the banner's strip whenever the language is not Japanese
+// (and the banner is drawn above them), so the English and the other
+// platforms' banners are see-through; only the Japanese one carries a picture.
 Image banner(const PaintContext& ctx, int variant, int w, int h) {
+    if (variant != 0) return Image(w, h);
     Image pts = pointCanvas(w, h);
     framedBox(pts, 0, 0, pts.width(), pts.height(), 4, navy, 2, rgb(0x4f6fb0), rgb(0x2e3f7a));
     Image img = toPixels(pts);
     Image m = monster(ctx, 13, 80, 80);
     img.draw(m, 8, (h - m.height()) / 2);
     img.draw(monster(ctx, 27, 80, 80).flippedX(), w - 88, (h - 80) / 2);
-    const char* texts[3] = {"まものを育てて草原の主になろう!", "Grow your field of monsters!",
-                            "Grazmoor  -  Tap, fuse, grow!"};
+    const char* text = "まものを育てて草原の主になろう!";
     // The largest size that fits between the two monsters.
     int size = h * 2 / 5;
     while (size > 12 && ctx.text &&
-           ctx.text->renderText(texts[variant % 3], size, white, ink, 3).width() > w - 200)
+           ctx.text->renderText(text, size, white, ink, 3).width() > w - 200)
         size -= 2;
-    words(img, ctx, texts[variant % 3], size, w * 0.5f, h * 0.5f, white, ink);
+    words(img, ctx, text, size, w * 0.5f, h * 0.5f, white, ink);
     return img;
 }
 
