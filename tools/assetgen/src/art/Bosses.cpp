@@ -41,6 +41,7 @@ Image boss(const PaintContext&, int index, int w, int h) {
     }
     drawCreature(img, kBossPlans[i], cx, ground, 1.75f, look);
     img.outline(ink);
+    img.outline(rgb(0xa01030, 150));  // a red menace around the silhouette
     Image framed(img.width(), img.height());
     framed.fillEllipse(cx, ground, img.width() * 0.4f, 2.5f, rgb(0x000000, 110));
     framed.draw(img, 0, 0);
