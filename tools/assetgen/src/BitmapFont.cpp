@@ -12,7 +12,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kPageSize = 1024;
+constexpr int kMaxPageSize = 1024;
 constexpr int kSpacing = 2;
 
 struct PlacedGlyph {
@@ -21,6 +21,19 @@ struct PlacedGlyph {
     int x = 0, y = 0, page = 0;
     int xoffset = 0, yoffset = 0, xadvance = 0;
 };
+
+// Places the glyphs on shelves of square pages; returns the number of pages.
+int packShelves(const std::vector<PlacedGlyph*>& order, int pageSize) {
+    int page = 0, x = 0, y = 0, shelf = 0;
+    for (PlacedGlyph* g : order) {
+        if (x + g->image.width() > pageSize) x = 0, y += shelf + kSpacing, shelf = 0;
+        if (y + g->image.height() > pageSize) ++page, x = 0, y = 0, shelf = 0;
+        g->x = x, g->y = y, g->page = page;
+        x += g->image.width() + kSpacing;
+        shelf = std::max(shelf, g->image.height());
+    }
+    return page + 1;
+}
 
 Image styledGlyph(const Glyph& g, const BitmapFontStyle& style) {
     Image out = dilateAlpha(g.bitmap, style.outline);
@@ -72,23 +85,18 @@ bool writeBitmapFont(const std::string& dir, const std::string& name, const Font
     std::stable_sort(order.begin(), order.end(), [](const PlacedGlyph* a, const PlacedGlyph* b) {
         return a->image.height() > b->image.height();
     });
-    int page = 0, x = 0, y = 0, shelf = 0;
-    for (PlacedGlyph* g : order) {
-        if (x + g->image.width() > kPageSize) x = 0, y += shelf + kSpacing, shelf = 0;
-        if (y + g->image.height() > kPageSize) ++page, x = 0, y = 0, shelf = 0;
-        g->x = x, g->y = y, g->page = page;
-        x += g->image.width() + kSpacing;
-        shelf = std::max(shelf, g->image.height());
-    }
-    const int pages = page + 1;
+    // The smallest square page that holds every glyph, else full-size pages.
+    int pageSize = 128;
+    while (pageSize < kMaxPageSize && packShelves(order, pageSize) > 1) pageSize *= 2;
+    const int pages = packShelves(order, pageSize);
 
     std::ostringstream fnt;
     fnt << "info face=\"VL Gothic\" size=" << style.pixelSize
         << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0"
         << " spacing=" << kSpacing << "," << kSpacing << " outline=" << style.outline << "\n";
-    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << kPageSize
-        << " scaleH=" << kPageSize << " pages=" << pages << " packed=0\n";
-    std::vector<Image> pageImages(pages, Image(kPageSize, kPageSize));
+    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << pageSize
+        << " scaleH=" << pageSize << " pages=" << pages << " packed=0\n";
+    std::vector<Image> pageImages(pages, Image(pageSize, pageSize));
     for (int p = 0; p < pages; ++p)
         fnt << "page id=" << p << " file=\"" << name << "_" << p << ".png\"\n";
     fnt << "chars count=" << glyphs.size() << "\n";

@@ -86,6 +86,7 @@ Image magicCircle(int dark, int frame, int frames, int w, int h) {
     float spin = t * kPi;
     if (dark) {
         Rgba deep = rgb(0x2a0838, uint8_t(200 * e)), edge = rgb(0x9a30c0, uint8_t(230 * e));
+        img.fillEllipse(cx, cy, R, R, rgb(0x14041c, uint8_t(110 * e)));  // the circle's shadow
         img.ring(cx, cy, R, R * 0.07f, edge);
         img.ring(cx, cy, R * 0.78f, R * 0.05f, deep);
         for (int i = 0; i < 6; ++i) {
