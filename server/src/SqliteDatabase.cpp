@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -121,6 +122,10 @@ class SqliteDatabase : public Database {
                 work(*conn);
                 return;
             }
+            // SQLite has one writer at a time anyway; queueing here instead of
+            // in its busy handler (which sleeps in steps of up to 100 ms) keeps
+            // write latency even. Other processes still meet the busy timeout.
+            std::lock_guard writer(writeMutex_);
             try {
                 // IMMEDIATE takes the write lock up front, so two writers never
                 // deadlock upgrading from a read. These run as cached statements
@@ -161,6 +166,7 @@ class SqliteDatabase : public Database {
 
   private:
     ConnectionPool<SqliteConnection> pool_;
+    std::mutex writeMutex_;
 };
 
 }  // namespace
