@@ -12,13 +12,9 @@
 
 class HxJSON;
 
-class HxJSON;
-
 class Present : public HxBaseEntity {
   public:
     static Present* create() { return engine::createAutoreleased<Present>(); }
-    // A new row (not saved) from one element of the server's present list.
-    static Present* createWithJson(HxJSON* json);
     // A new, unsaved row from a server present; null for a null document.
     static Present* createWithJson(const HxJSON* json);
     void setPresentId(const std::string& id) { setText("presentId", id); }
@@ -34,7 +30,6 @@ class Present : public HxBaseEntity {
 class Invitation : public HxBaseEntity {
   public:
     static Invitation* create() { return engine::createAutoreleased<Invitation>(); }
-    static Invitation* createWithJson(HxJSON* json);
     static Invitation* createWithJson(const HxJSON* json);
     void setInvitationId(const std::string& id) { setText("invitationId", id); }
     std::string getInvitationId() const { return getText("invitationId"); }
@@ -53,7 +48,6 @@ class Invitation : public HxBaseEntity {
 class AppToApp : public HxBaseEntity {
   public:
     static AppToApp* create() { return engine::createAutoreleased<AppToApp>(); }
-    static AppToApp* createWithJson(HxJSON* json);
     // The app's fields come from the member "to_app".
     static AppToApp* createWithJson(const HxJSON* json);
     void setAppToAppId(const std::string& id) { setText("appToAppId", id); }
