@@ -74,7 +74,9 @@ bool writeMp3(const std::string& path, const Track& track) {
     lame_set_brate(lame, 128);
     lame_set_VBR(lame, vbr_off);
     lame_set_quality(lame, 5);
-    lame_set_bWriteVbrTag(lame, 0);
+    // The info frame carries the encoder delay and padding, so players that
+    // read it loop the music without a gap; it holds no dates.
+    lame_set_bWriteVbrTag(lame, 1);
     lame_set_write_id3tag_automatic(lame, 0);
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
@@ -90,7 +92,10 @@ bool writeMp3(const std::string& path, const Track& track) {
     int n = lame_encode_buffer(lame, left.data(), right.data(), track.frames(), mp3.data(),
                                int(mp3.size()));
     int tail = n >= 0 ? lame_encode_flush(lame, mp3.data() + n, int(mp3.size()) - n) : -1;
+    // The encoder left room for the info frame at the start; fill it in.
+    size_t tag = tail >= 0 ? lame_get_lametag_frame(lame, mp3.data(), mp3.size()) : 0;
     lame_close(lame);
+    if (tag == 0 || tag > mp3.size()) tail = -1;
     if (n < 0 || tail < 0) {
         engine::log("assetgen: MP3 encoding failed for %s", path.c_str());
         return false;
