@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "FontFace.h"
-
 namespace packtest {
 
 std::string readFile(const std::string& path) {
@@ -126,9 +124,17 @@ Wav readWav(const std::string& path) {
 }
 
 std::set<char32_t> charactersOf(const std::string& utf8) {
+    // Decoded here rather than with the generator's decoder, so a fault there
+    // cannot hide a missing glyph.
     std::set<char32_t> out;
-    for (char32_t c : assetgen::decodeUtf8(utf8))
-        if (c >= 32 && c != 0xFEFF) out.insert(c);
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = utf8[i];
+        int n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (int k = 1; k < n && i + k < utf8.size(); ++k) cp = cp << 6 | (utf8[i + k] & 0x3F);
+        i += n;
+        if (cp >= 32 && cp != 0xFEFF) out.insert(cp);
+    }
     return out;
 }
 
