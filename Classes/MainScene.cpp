@@ -9,7 +9,9 @@
 #include "FeverBtn.h"
 #include "GameCalculator.h"
 #include "GameController.h"
+#include "HxAPIManager.h"
 #include "HxAdLauncher.h"
+#include "HxAlertView.h"
 #include "HxTrackerLauncher.h"
 #include "MainMenuBtn.h"
 #include "MenuItemImageEx.h"
@@ -34,20 +36,7 @@ using BigInt = GameCalculator::BigInt;
 
 namespace {
 
-constexpr float kAdventInterval = 5.0f;
-constexpr float kPresentInterval = 1.0f;
 constexpr float kAchievementInterval = 60.0f;
-// Past this many new monsters in one advent the rest of the budget feeds the
-// big monster, so no budget can flood the field (the batch holds 1024).
-constexpr long kMaxAdventMonsters = 512;
-
-engine::Size win() {
-    return engine::Director::getInstance().getWinSize();
-}
-
-Vec2 centre() {
-    return {win().width * 0.5f, win().height * 0.5f};
-}
 
 // A sprite batch on `file`, or a plain node when the sheet is missing, so the
 // field still shows its monsters one by one.
@@ -57,15 +46,15 @@ engine::Node* batchOrNode(const char* file, std::size_t capacity) {
     return engine::Node::create();
 }
 
-// A monster kind's earn; null when it cannot pay (zero or unreadable).
-bool kindEarn(MonsterMaster* master, BigInt& earn) {
-    earn = GameCalculator::toBigInt(master->getEarn());
-    if (earn > 0) return true;
-    engine::log("MainScene: monster kind %d has no earn, skipped", master->getId());
-    return false;
+}  // namespace
+
+engine::Size MainScene::win() {
+    return engine::Director::getInstance().getWinSize();
 }
 
-}  // namespace
+Vec2 MainScene::centre() {
+    return {win().width * 0.5f, win().height * 0.5f};
+}
 
 engine::Scene* MainScene::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -164,7 +153,37 @@ void MainScene::installBtn() {
 
 void MainScene::pressBtn(engine::MenuItem* item) {
     engine::AudioEngine::getInstance().playEffect("System_BtnPush.wav");
-    (void)item;
+    // The settings button (16) opens nothing until the settings menu exists.
+    switch (item->getTag()) {
+        case kTagEquipmentBtn:
+            openEquipmentLayer();
+            break;
+        case kTagBossBtn:
+            openBossLayer();
+            break;
+        case kTagTweetBtn:
+            tweet();
+            break;
+        case kTagFeverBtn:
+            feverCheck();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainScene::openEquipmentLayer() {
+    if (DataKeeper::getInstance()->getTutorial() == 1) {
+        removeChildByTag(kTagTutorial);
+        removeArrow();
+    }
+    setTouchEnabled(false);
+    setBtnEnabled(false);
+}
+
+void MainScene::openBossLayer() {
+    setTouchEnabled(false);
+    setBtnEnabled(false);
 }
 
 // --- the frame ---
@@ -208,6 +227,23 @@ void MainScene::alertCancel() {
     setBtnEnabled(true);
 }
 
+void MainScene::showAlert(const std::string& text, void (MainScene::*ok)(), int alertType) {
+    setTouchEnabled(false);
+    setBtnEnabled(false);
+    auto call = [this](void (MainScene::*step)()) {
+        return engine::CallFunc::create([this, step] { (this->*step)(); });
+    };
+    engine::Action* cancel =
+        alertType == kHxAlertOkCancel ? call(&MainScene::alertCancel) : nullptr;
+    HxAlertView::showAlert(call(ok), cancel, this, text.c_str(), alertType);
+}
+
+void MainScene::runAfter(float seconds, void (MainScene::*step)()) {
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(seconds),
+                                 engine::CallFunc::create([this, step] { (this->*step)(); })));
+}
+
 void MainScene::resumeVolume() {
     float volume = static_cast<float>(DataKeeper::getInstance()->getSound());
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
@@ -228,7 +264,10 @@ void MainScene::onEnterTransitionDidFinish() {
         keeper->setFieldEarn("0");
     }
     stateCheck();
-    if (keeper->getTutorial() == 0) stopAdvent();
+    if (keeper->getTutorial() == 0) {
+        pretutorial();
+        stopAdvent();
+    }
 }
 
 void MainScene::onExit() {
@@ -241,8 +280,7 @@ void MainScene::update(float dt) {
 }
 
 void MainScene::stateCheck() {
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.01f),
-                                       engine::CallFunc::create([this] { stateCheckAfter(); })));
+    runAfter(0.01f, &MainScene::stateCheckAfter);
 }
 
 void MainScene::stateCheckAfter() {
@@ -255,6 +293,21 @@ void MainScene::stateCheckAfter() {
     AchievementManager::getInstance()->logInCheck();
     achievementCheck();
     schedule("achievementCheck", kAchievementInterval, [this](float) { achievementCheck(); });
+    HxAPIManager::sharedInstance()->createUser(
+        this, [this](engine::HttpClient* c, engine::HttpResponse* r) { responseCreateUser(c, r); });
+}
+
+void MainScene::responseCreateUser(engine::HttpClient* client, engine::HttpResponse* response) {
+    HxAPIManager* api = HxAPIManager::sharedInstance();
+    if (response) api->responseCreateUser(client, response);
+    api->getPresent(this, [this](engine::HttpClient* c, engine::HttpResponse* r) {
+        responsePushPresent(c, r);
+    });
+}
+
+void MainScene::responsePushPresent(engine::HttpClient* client, engine::HttpResponse* response) {
+    HxAPIManager::sharedInstance()->responsePresent(client, response);
+    achievementCheck();
 }
 
 void MainScene::achievementCheck() {
@@ -276,346 +329,3 @@ void MainScene::keyBackClicked() {
     AchievementManager::getInstance()->save();
     HxAdLauncher::showExitAd();
 }
-
-// --- advent ---
-
-void MainScene::startAdvent() {
-    schedule("adventCheck", kAdventInterval, [this](float dt) { adventCheck(dt); });
-    schedule("adventPresentCheck", kPresentInterval, [this](float dt) { adventPresentCheck(dt); });
-}
-
-void MainScene::stopAdvent() {
-    unschedule("adventCheck");
-}
-
-void MainScene::adventCheck(float) {
-    adventMonster("");
-}
-
-void MainScene::adventCheckWithStr(const std::string& amount) {
-    adventMonster(amount);
-}
-
-BigMonster* MainScene::bigMonster() {
-    engine::Node* batch = monsterBatch();
-    if (auto* big = dynamic_cast<BigMonster*>(batch->getChildByTag(kTagBigMonster))) return big;
-    BigMonster* big = BigMonster::create();
-    if (!big) return nullptr;
-    big->setPosition(centre());
-    batch->addChild(big, 99, kTagBigMonster);
-    return big;
-}
-
-void MainScene::revealKind(int kind) {
-    DataKeeper* keeper = DataKeeper::getInstance();
-    MonsterData* row = keeper->getMonsterData(kind);
-    if (!row || row->getHidden() == 0) return;
-    row->setHidden(0);
-    keeper->setMonsterData(row);
-}
-
-void MainScene::adventMonster(const std::string& amount) {
-    DataKeeper* keeper = DataKeeper::getInstance();
-    BigInt budget = GameCalculator::toBigInt(amount.empty() ? keeper->getTotalEarn() : amount);
-    if (budget <= 0) return;
-    const auto& masters = keeper->getMonsterMasters();
-    if (masters.empty()) {
-        engine::log("MainScene: no monster kinds, no advent");
-        return;
-    }
-
-    // The top kind's share goes to the big monster, computed in big integers
-    // so no budget is too large for it.
-    MonsterMaster* top = masters.back().get();
-    BigInt topEarn;
-    const int topCarry = top->getCarry();
-    if (kindEarn(top, topEarn) && topCarry > 0 && topEarn < budget) {
-        BigInt groups = budget / topEarn / topCarry;
-        if (groups > 0) {
-            BigInt share = topEarn * 5 * groups;
-            budget -= share;
-            if (BigMonster* big = bigMonster()) big->addEarn(GameCalculator::toString(share));
-        }
-    }
-
-    const engine::Size w = win();
-    engine::Node* batch = monsterBatch();
-    long made = 0;
-    for (auto it = masters.rbegin(); it != masters.rend() && budget > 0; ++it) {
-        MonsterMaster* master = it->get();
-        BigInt earn;
-        if (!kindEarn(master, earn) || earn > budget) continue;
-        BigInt wanted = budget / earn;
-        long room = kMaxAdventMonsters - made;
-        long count = wanted > room ? room : static_cast<long>(wanted);
-        for (long i = 0; i < count; ++i) {
-            int column = 1 + static_cast<int>(engine::Random::next32() % 7);
-            int row = 7 + static_cast<int>(engine::Random::next32() % 7);
-            Monster* monster = Monster::create(master);
-            if (!monster) continue;
-            monster->setPosition(w.width * column * 0.125f, w.height * row / 20.f);
-            batch->addChild(monster, -row, kTagAdventMonster);
-            monster->setScale(0.f);
-            monster->runAction(engine::ScaleTo::create(0.2f, 1.f));
-        }
-        budget -= earn * count;
-        made += count;
-        if (count > 0) revealKind(master->getId());
-        if (made >= kMaxAdventMonsters && budget >= earn) {
-            if (BigMonster* big = bigMonster()) big->addEarn(GameCalculator::toString(budget));
-            budget = 0;
-        }
-    }
-
-    engine::AudioEngine::getInstance().playEffect("System_AdventMonster.wav");
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
-                                       engine::CallFunc::create([this] { checkFusion(); })));
-}
-
-std::string MainScene::getFieldEarn() const {
-    BigInt sum = 0;
-    for (engine::Node* child : monsterBatch()->getChildren())
-        if (auto* monster = dynamic_cast<Monster*>(child))
-            sum += GameCalculator::toBigInt(monster->getEarn());
-    return GameCalculator::toString(sum);
-}
-
-// --- tapping ---
-
-bool MainScene::onTouchBegan(engine::Touch* touch) {
-    Vec2 point = touch->getLocation();
-    tapField(point);
-    if (auto* box = dynamic_cast<StateBox*>(getChildByTag(kTagStateBox))) box->checkTouched(point);
-    return true;
-}
-
-void MainScene::onTouchMoved(engine::Touch* touch) {
-    tapField(touch->getLocation());
-}
-
-void MainScene::tapField(Vec2 point) {
-    for (engine::Node* child : std::vector<engine::Node*>(monsterBatch()->getChildren())) {
-        auto* monster = dynamic_cast<Monster*>(child);
-        if (monster && monster->checkTouched(point)) {
-            touchMonster(monster);
-            return;
-        }
-    }
-    auto* box = dynamic_cast<PresentBox*>(getChildByTag(kTagPresentBox));
-    if (box && box->checkTouched(point) && !isFever_) box->removeFromParent();
-}
-
-void MainScene::touchMonster(Monster* monster) {
-    heroAction();
-    monster->setOpacity(155);
-    monster->runAction(engine::Sequence::create(
-        engine::MoveBy::create(0.05f, {2, 0}), engine::MoveBy::create(0.1f, {-4, 0}),
-        engine::MoveBy::create(0.1f, {4, 0}), engine::MoveBy::create(0.05f, {-2, 0})));
-    long long setting = DataKeeper::getInstance()->getEffect();
-    bool withEffect = setting == 1 || (setting != 0 && dt_ < 1.f / 15.f);
-    if (withEffect) {
-        effectInPosition(monster);
-    } else {
-        noEffect(monster);
-    }
-}
-
-void MainScene::heroAction() {
-    if (auto* hero = dynamic_cast<Player*>(getChildByTag(kTagPlayer))) hero->jump();
-}
-
-void MainScene::effectInPosition(Monster* monster) {
-    auto magic = static_cast<ComboEffects>(DataKeeper::getInstance()->getMagic());
-    BaseEffectManager* effect = EffectManager::getComboEffect(magic);
-    if (!effect) {
-        noEffect(monster);
-        return;
-    }
-    effect->setPosition(monster->getPosition());
-    addChild(effect, 6, kTagTapEffect);
-    engine::RefPtr<Monster> keep(monster);
-    effect->setCallBack(engine::CallFunc::create(
-        [this, keep](engine::Node* sender) { effectCallBack(sender, keep.get()); }));
-    effect->effect();
-}
-
-void MainScene::noEffect(Monster* monster) {
-    engine::AudioEngine::getInstance().playEffect("Effect_Fire_0.wav");
-    monster->runAction(engine::Sequence::create(
-        engine::DelayTime::create(0.3f), engine::CallFunc::create([this](engine::Node* sender) {
-            effectCallBack(sender, static_cast<Monster*>(sender));
-        })));
-}
-
-void MainScene::effectCallBack(engine::Node*, Monster* monster) {
-    DataKeeper* keeper = DataKeeper::getInstance();
-    int times = GameCalculator::getMagicMagnification(static_cast<int>(keeper->getMagic()));
-    std::string gain =
-        GameCalculator::stringMultiplication(monster->getEarn(), std::to_string(times));
-    keeper->setExp(GameCalculator::stringSum(keeper->getExp(), gain));
-    keeper->setTotalExp(GameCalculator::stringSum(keeper->getTotalExp(), gain));
-    updateExp();
-    AchievementManager* achievements = AchievementManager::getInstance();
-    achievements->addRecord(5, 1);
-    if (monster->getId() == 1) achievements->addRecord(1, 1);
-    monster->removeFromParent();
-}
-
-// --- present box ---
-
-void MainScene::adventPresentCheck(float dt) {
-    int seconds = static_cast<int>(static_cast<float>(appFGTime_) + dt);
-    if (seconds > 60) {
-        appFGTime_ = 0;
-        adventPresent();
-    } else {
-        appFGTime_ = seconds;
-    }
-}
-
-void MainScene::adventPresent() {
-    if (getChildByTag(kTagPresentBox) || !HxAdLauncher::canShowMovieRewards()) return;
-    PresentBox* box = PresentBox::create();
-    if (!box) return;
-    const engine::Size w = win();
-    box->setPosition(w.width * 0.5f, w.height * 0.81f);
-    addChild(box, 3, kTagPresentBox);
-    box->setScale(0.f);
-    box->animateStart();
-    box->runAction(engine::ScaleTo::create(0.2f, 1.f));
-}
-
-// --- fusion ---
-
-void MainScene::checkFusion() {
-    if (isFusion_) return;
-    std::size_t kinds = DataKeeper::getInstance()->getMonsterMasters().size();
-    const auto children = monsterBatch()->getChildren();
-    for (int kind = 1; kind <= static_cast<int>(kinds); ++kind) {
-        std::vector<Monster*> group;
-        for (engine::Node* child : children) {
-            auto* monster = dynamic_cast<Monster*>(child);
-            if (!monster || monster->getId() != kind || !monster->getIsEnabled() ||
-                monster->getTag() == kTagBigMonster)
-                continue;
-            group.push_back(monster);
-            if (static_cast<int>(group.size()) >= std::max(2, monster->getCarry())) {
-                isFusion_ = true;
-                fusionMove(group);
-                return;
-            }
-        }
-    }
-}
-
-void MainScene::fusionMove(const std::vector<Monster*>& group) {
-    DataKeeper* keeper = DataKeeper::getInstance();
-    int highest = 1;
-    const auto& rows = keeper->getMonsterDatas();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if ((*it)->getLevel() > 0) {
-            highest = (*it)->getId();
-            break;
-        }
-    }
-
-    Vec2 point(0, 9999);
-    int zOrder = group.front()->getZOrder();
-    int kind = group.front()->getId();
-    for (Monster* monster : group) {
-        monster->setIsEnabled(false);
-        if (monster->getId() >= highest && monster->getPosition().y < point.y) {
-            point = monster->getPosition();
-            zOrder = monster->getZOrder();
-            kind = monster->getId();
-        }
-    }
-    if (group.back()->getId() < highest) {
-        Monster* chosen = group[engine::Random::next32() % group.size()];
-        point = chosen->getPosition();
-        zOrder = chosen->getZOrder();
-        kind = chosen->getId();
-    }
-    if (kind >= static_cast<int>(keeper->getMonsterMasters().size())) point = centre();
-
-    for (Monster* monster : group) {
-        if (monster->getPosition() == point) {
-            monster->runAction(engine::Sequence::create(engine::DelayTime::create(0.4f),
-                                                        engine::RemoveSelf::create()));
-        } else {
-            monster->runAction(engine::Sequence::create(
-                engine::MoveBy::create(0.05f, {5, 0}), engine::MoveBy::create(0.05f, {-5, 0}),
-                engine::MoveTo::create(0.3f, point), engine::RemoveSelf::create()));
-        }
-    }
-    fusion(kind, zOrder, point);
-}
-
-void MainScene::fusion(int kind, int zOrder, Vec2 point) {
-    DataKeeper* keeper = DataKeeper::getInstance();
-    int kinds = static_cast<int>(keeper->getMonsterMasters().size());
-    if (kind >= kinds) {
-        point = centre();
-        MonsterMaster* top = keeper->getMonsterMaster(kind);
-        if (BigMonster* big = bigMonster(); big && top)
-            big->addEarn(GameCalculator::stringMultiplication(top->getEarn(), "5"));
-    } else if (MonsterMaster* next = keeper->getMonsterMaster(kind + 1)) {
-        if (Monster* monster = Monster::create(next)) {
-            monster->setPosition(point);
-            monster->setScale(0.f);
-            monsterBatch()->addChild(monster, zOrder, kTagFusedMonster);
-            monster->runAction(engine::Sequence::create(engine::DelayTime::create(0.31f),
-                                                        engine::ScaleTo::create(0.2f, 1.f)));
-        }
-        revealKind(kind + 1);
-    }
-    if (BaseEffect* circle = EffectManager::getBaseEffect(kEffectMagicCircle)) {
-        circle->setScale(0.5f);
-        getChildByTag(kTagMagicCircleBatch)->addChild(circle, 2, 1);
-        circle->effectInPosition(point);
-    }
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.005f),
-                                       engine::CallFunc::create([this] { checkFusion(); })));
-    isFusion_ = false;
-    AchievementManager::getInstance()->addRecord(3, 1);
-}
-
-// Placeholders until the flows land; they keep the panels linking.
-void MainScene::openEquipmentLayer() {}
-void MainScene::openBossLayer() {}
-void MainScene::openMenuLayer() {}
-void MainScene::feverCheck() {}
-void MainScene::feverStart() {}
-void MainScene::feverEnd() {}
-void MainScene::levelUp() {}
-void MainScene::levelCheck() {}
-void MainScene::levelUpMovieCheck() {}
-void MainScene::expMovieCheck() {}
-void MainScene::expMovieStart() {}
-void MainScene::jewelMovieStart() {}
-void MainScene::expMovieIncentive(bool) {}
-void MainScene::jewelMovieIncentive(bool) {}
-void MainScene::expMovieShowed(bool) {}
-void MainScene::jewelMovieShowed(bool) {}
-void MainScene::getExp() {}
-void MainScene::getJewel() {}
-void MainScene::pretutorial() {}
-void MainScene::pushPretutorial() {}
-void MainScene::tutorialFirst() {}
-void MainScene::tutorialFirstAlert() {}
-void MainScene::tutorialFirstAlertAfter() {}
-void MainScene::tutorialSecond() {}
-void MainScene::tutorialSecondAlert() {}
-void MainScene::tutorialSecondAlertAfter() {}
-void MainScene::tutorialThird() {}
-void MainScene::tutorialFourthAlert() {}
-void MainScene::tutorialFourthAlertAfter() {}
-void MainScene::addArrow(engine::Vec2, int) {}
-void MainScene::removeArrow() {}
-void MainScene::tweet() {}
-void MainScene::unlockTweetCheck(int) {}
-void MainScene::unlockTweet() {}
-void MainScene::unlockTweetAfter(bool) {}
-void MainScene::levelUpTweetCheck() {}
-void MainScene::levelUpTweet() {}
-void MainScene::levelUpTweetAfter(bool) {}

@@ -7,9 +7,11 @@
 // gold and fuses complete groups of a kind.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 
@@ -37,6 +39,8 @@ class MainScene : public engine::Layer {
         kTagFeverBtn = 18,
         kTagFeverLabel = 19,
         kTagTapEffect = 1,
+        kTagTutorial = 20,
+        kTagArrow = 21,
     };
     // Children of the monster batch node.
     enum MonsterTag { kTagFusedMonster = 1, kTagAdventMonster = 9, kTagBigMonster = 10 };
@@ -74,6 +78,9 @@ class MainScene : public engine::Layer {
     void stateCheck();
     void stateCheckAfter();
     void achievementCheck();
+    // The server account first, then the presents (badge counts them).
+    void responseCreateUser(engine::HttpClient* client, engine::HttpResponse* response);
+    void responsePushPresent(engine::HttpClient* client, engine::HttpResponse* response);
     void pressBtn(engine::MenuItem* item);
 
     // --- advent and tapping ---
@@ -100,7 +107,6 @@ class MainScene : public engine::Layer {
     // --- screens ---
     void openEquipmentLayer();
     void openBossLayer();
-    void openMenuLayer();
 
     // --- fever, level-up and reward movies ---
     void feverCheck();
@@ -111,6 +117,7 @@ class MainScene : public engine::Layer {
     // At most one prompt when the equipment menu closes.
     void levelCheck();
     void levelUpMovieCheck();
+    // The present box has just been opened: offer the gold movie.
     void expMovieCheck();
     void expMovieStart();
     void jewelMovieStart();
@@ -118,10 +125,12 @@ class MainScene : public engine::Layer {
     void jewelMovieIncentive(bool ok);
     void expMovieShowed(bool ok);
     void jewelMovieShowed(bool ok);
+    // Success alerts after a movie that paid.
     void getExp();
     void getJewel();
 
     // --- tutorial ---
+    enum ArrowDirection { kArrowDown = 0, kArrowUp = 1, kArrowLeft = 2, kArrowRight = 3 };
     void pretutorial();
     void pushPretutorial();
     void tutorialFirst();
@@ -131,6 +140,7 @@ class MainScene : public engine::Layer {
     void tutorialSecond();
     void tutorialSecondAlert();
     void tutorialSecondAlertAfter();
+    // Called by the first paid tap at tutorial step 2.
     void tutorialThird();
     void tutorialFourthAlert();
     void tutorialFourthAlertAfter();
@@ -148,6 +158,12 @@ class MainScene : public engine::Layer {
     void levelUpTweetAfter(bool ok);
 
   private:
+    static engine::Size win();
+    static engine::Vec2 centre();
+    // The advent timer at `interval` (scheduling again only changes it).
+    void scheduleAdvent(float interval);
+    // The present-box timer on (every 1.0 s) or off.
+    void schedulePresentCheck(bool on);
     void installBtn();
     // The first enabled field sprite under `point` gets tapped; else the present box.
     void tapField(engine::Vec2 point);
@@ -155,6 +171,18 @@ class MainScene : public engine::Layer {
     // The big monster, created at the centre when the field has none.
     class BigMonster* bigMonster();
     void revealKind(int kind);
+    // Switches the field's touch and buttons off and shows a dialog; a
+    // two-button dialog cancels with alertCancel().
+    void showAlert(const std::string& text, void (MainScene::*ok)(), int alertType);
+    // Fever without its price: faster advents for 30 s, then feverEnd().
+    void beginFever();
+    // Runs `step` on the scene after `seconds`.
+    void runAfter(float seconds, void (MainScene::*step)());
+    void showMovie(void (MainScene::*incentive)(bool), void (MainScene::*showed)(bool),
+                   const char* trackingLabel);
+    // Hands a post of "prefix value suffix #tag" with the share link to the host.
+    void sendPost(const char* prefixKey, const std::string& value, const char* suffixKey,
+                  std::function<void(bool)> done, const char* trackingLabel);
 
     int tweetId_ = 0;
     bool isFever_ = false;
