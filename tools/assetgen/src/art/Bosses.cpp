@@ -29,7 +29,7 @@ Image boss(const PaintContext&, int index, int w, int h) {
     // the same chunky pixels as a field monster seen at twice its size.
     Image img(w / 4, h / 4);
     const uint32_t* c = kBossColours[(i + round * 3) % 10];
-    CreatureLook look{shade(rgb(c[0]), 1.0f - 0.15f * round), rgb(c[1]), rgb(c[2]), 2};
+    CreatureLook look{shade(rgb(c[0]), 1.0f - 0.15f * round), rgb(c[1]), rgb(c[2]), 2, true};
     float cx = img.width() * 0.5f, ground = img.height() - 4.0f;
     // Spikes along the back, drawn first so the body covers their roots.
     for (int k = -3; k <= 3; ++k) {

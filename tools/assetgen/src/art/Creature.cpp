@@ -83,7 +83,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
             if (tier >= 1) horns(img, cx, g - u * 1.3f, u * 0.3f, u * 0.45f, L.accent);
             eyes(img, cx, g - u * 0.7f, u * 0.35f, u * 0.16f, tier);
             mouth(img, cx, g - u * 0.38f, u * 0.2f, tier);
-            if (tier >= 2) crown(img, cx, g - u * 1.35f, u * 0.3f);
+            if (L.crowned) crown(img, cx, g - u * 1.35f, u * 0.3f);
             break;
         }
         case 1: {  // bat
@@ -100,7 +100,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
                              {cx - u * 0.05f, y + u * 0.35f},
                              {cx, y + u * 0.2f}},
                             white);
-            if (tier >= 2) crown(img, cx, y - u * 0.45f, u * 0.25f);
+            if (L.crowned) crown(img, cx, y - u * 0.45f, u * 0.25f);
             break;
         }
         case 2: {  // mushroom
@@ -113,7 +113,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
                                 u * 0.12f, u * 0.1f, white);
             eyes(img, cx, g - u * 0.55f, u * 0.15f, u * 0.1f, tier);
             if (tier >= 1) horns(img, cx, g - u * 1.5f, u * 0.4f, u * 0.35f, L.accent);
-            if (tier >= 2) crown(img, cx, g - u * 1.55f, u * 0.25f);
+            if (L.crowned) crown(img, cx, g - u * 1.55f, u * 0.25f);
             break;
         }
         case 3: {  // ghost
@@ -129,7 +129,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
             eyes(img, cx, y - u * 0.25f, u * 0.25f, u * 0.15f, tier);
             img.fillEllipse(cx, y + u * 0.15f, u * 0.12f, u * 0.16f, ink);
             if (tier >= 1) horns(img, cx, y - u * 0.7f, u * 0.3f, u * 0.4f, L.accent);
-            if (tier >= 2) crown(img, cx, y - u * 0.8f, u * 0.28f);
+            if (L.crowned) crown(img, cx, y - u * 0.8f, u * 0.28f);
             break;
         }
         case 4: {  // beetle
@@ -146,7 +146,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
                              {cx + u * 0.08f, y - u * 0.7f}},
                             L.accent);
             eyes(img, cx, y - u * 0.6f, u * 0.18f, u * 0.08f, tier);
-            if (tier >= 2) crown(img, cx, y - u * 0.85f, u * 0.22f);
+            if (L.crowned) crown(img, cx, y - u * 0.85f, u * 0.22f);
             break;
         }
         case 5: {  // beast
@@ -166,7 +166,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
             img.fillEllipse(hx, hy + u * 0.18f, u * 0.25f, u * 0.15f, L.belly);
             eyes(img, hx, hy - u * 0.08f, u * 0.2f, u * 0.09f, tier);
             if (tier >= 1) horns(img, hx, hy - u * 0.35f, u * 0.15f, u * 0.4f, L.accent);
-            if (tier >= 2) crown(img, hx, hy - u * 0.4f, u * 0.2f);
+            if (L.crowned) crown(img, hx, hy - u * 0.4f, u * 0.2f);
             break;
         }
         case 6: {  // bird
@@ -183,7 +183,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
             for (int i = -1; i <= 1; ++i)
                 img.line(cx, y - u * 0.5f, cx + i * u * 0.2f, y - u * 0.85f, u * 0.1f, L.accent);
             eyes(img, cx, y - u * 0.2f, u * 0.22f, u * 0.1f, tier);
-            if (tier >= 2) crown(img, cx, y - u * 0.55f, u * 0.2f);
+            if (L.crowned) crown(img, cx, y - u * 0.55f, u * 0.2f);
             break;
         }
         case 7: {  // golem
@@ -204,7 +204,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
             img.fillEllipse(cx, top + u * 0.85f, u * 0.15f, u * 0.15f, L.accent);
             eyes(img, cx, top + u * 0.25f, u * 0.15f, u * 0.07f, tier);
             if (tier >= 1) horns(img, cx, top, u * 0.25f, u * 0.3f, L.accent);
-            if (tier >= 2) crown(img, cx, top, u * 0.22f);
+            if (L.crowned) crown(img, cx, top, u * 0.22f);
             break;
         }
         case 8: {  // imp
@@ -225,7 +225,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
             horns(img, cx, y - u * 0.75f, u * 0.25f, u * (0.35f + tier * 0.1f), L.belly);
             eyes(img, cx, y - u * 0.5f, u * 0.18f, u * 0.1f, std::max(1, tier));
             mouth(img, cx, y - u * 0.25f, u * 0.15f, tier);
-            if (tier >= 2) crown(img, cx, y - u * 0.8f, u * 0.22f);
+            if (L.crowned) crown(img, cx, y - u * 0.8f, u * 0.22f);
             break;
         }
         default: {  // dragon
@@ -244,7 +244,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
             img.fillEllipse(hx - u * 0.3f, hy + u * 0.08f, u * 0.22f, u * 0.15f, L.body);
             horns(img, hx, hy - u * 0.2f, u * 0.15f, u * (0.3f + tier * 0.1f), L.belly);
             eyes(img, hx, hy - u * 0.05f, u * 0.14f, u * 0.08f, std::max(1, tier));
-            if (tier >= 2) crown(img, hx, hy - u * 0.25f, u * 0.18f);
+            if (L.crowned) crown(img, hx, hy - u * 0.25f, u * 0.18f);
         }
     }
 }

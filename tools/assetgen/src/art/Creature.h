@@ -9,7 +9,8 @@ namespace assetgen::art {
 
 struct CreatureLook {
     Rgba body, belly, accent;
-    int tier;  // 0 plain, 1 horned and cross, 2 crowned, winged and glowing
+    int tier;      // 0 plain, 1 horned and cross, 2 winged with glowing eyes
+    bool crowned;  // the rulers: the last kinds and the bosses
 };
 
 void drawCreature(Image& img, int plan, float cx, float groundY, float s, const CreatureLook& look);

@@ -29,7 +29,7 @@ Image monster(const PaintContext&, int kind, int w, int h) {
     int k = std::clamp(kind, 1, 30);
     Image img = pointCanvas(w, h);
     const uint32_t* c = kColours[k - 1];
-    CreatureLook look{rgb(c[0]), rgb(c[1]), rgb(c[2]), (k - 1) / 10};
+    CreatureLook look{rgb(c[0]), rgb(c[1]), rgb(c[2]), (k - 1) / 10, k >= 26};
     float s = 0.55f + 0.43f * (k - 1) / 29.0f;
     drawCreature(img, (k - 1) % kBodyPlans, img.width() * 0.5f, img.height() - 2.0f, s, look);
     img.outline(palette::ink);
