@@ -42,16 +42,16 @@ PasswordHasher::PasswordHasher(long long opsLimit, long long memLimitKib, long l
           std::max<long long>(opsLimit, crypto_pwhash_OPSLIMIT_MIN))),
       memBytes_(
           std::max<size_t>(static_cast<size_t>(memLimitKib) * 1024, crypto_pwhash_MEMLIMIT_MIN)),
-      slots_(std::clamp<long long>(parallel, 1, 1024)) {
+      slots_(parallel) {
     decoyHash_ = hash(randomCode(kPasswordLength), std::chrono::hours(1));
 }
 
 std::string PasswordHasher::hash(std::string_view password, std::chrono::milliseconds wait) {
-    if (!slots_.try_acquire_for(wait)) return {};
+    if (!slots_.enter(wait)) return {};
     char out[crypto_pwhash_STRBYTES];
     int rc = crypto_pwhash_str_alg(out, password.data(), password.size(), ops_, memBytes_,
                                    crypto_pwhash_ALG_ARGON2ID13);
-    slots_.release();
+    slots_.leave();
     return rc == 0 ? std::string(out) : std::string();
 }
 
@@ -59,9 +59,9 @@ PasswordHasher::Outcome PasswordHasher::verify(std::string_view storedHash,
                                                std::string_view password,
                                                std::chrono::milliseconds wait) {
     std::string stored(storedHash);  // libsodium wants a NUL-terminated string
-    if (!slots_.try_acquire_for(wait)) return Outcome::Busy;
+    if (!slots_.enter(wait)) return Outcome::Busy;
     int rc = crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size());
-    slots_.release();
+    slots_.leave();
     return rc == 0 ? Outcome::Match : Outcome::NoMatch;
 }
 

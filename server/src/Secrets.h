@@ -3,9 +3,10 @@
 #pragma once
 
 #include <chrono>
-#include <semaphore>
 #include <string>
 #include <string_view>
+
+#include "FairGate.h"
 
 namespace graz::server {
 
@@ -24,7 +25,8 @@ std::string tokenHash(std::string_view token);  // SHA-256, hex
 bool constantTimeEquals(std::string_view a, std::string_view b);
 
 // Argon2id with fixed limits; at most `parallel` hash or verify calls run at
-// once (each takes memLimitKib of memory), the rest wait up to `wait`.
+// once (each takes memLimitKib of memory), the rest wait their turn for up
+// to `wait`.
 class PasswordHasher {
   public:
     PasswordHasher(long long opsLimit, long long memLimitKib, long long parallel);
@@ -41,7 +43,7 @@ class PasswordHasher {
   private:
     unsigned long long ops_;
     size_t memBytes_;
-    std::counting_semaphore<1024> slots_;
+    FairGate slots_;
     std::string decoyHash_;
 };
 

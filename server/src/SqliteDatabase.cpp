@@ -87,7 +87,8 @@ class SqliteConnection : public SqlSession {
     // "$N" is a named parameter to SQLite; look its slot up by name so the
     // numbers mean the same as in PostgreSQL whatever their order.
     void bind(sqlite3_stmt* stmt, size_t number, const SqlParam& p) {
-        std::string name = "$" + std::to_string(number);
+        std::string name(1, '$');
+        name += std::to_string(number);
         int slot = sqlite3_bind_parameter_index(stmt, name.c_str());
         if (slot == 0) return;  // a parameter the statement does not use
         int rc = SQLITE_OK;

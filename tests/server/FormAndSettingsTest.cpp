@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
+#include <thread>
+
 #include "FailureLimiter.h"
+#include "FairGate.h"
 #include "FormDecoder.h"
 #include "Settings.h"
 
@@ -108,6 +111,23 @@ TEST(FailureLimiter, LocksAKeyAfterItsAttemptsUntilTheWindowEnds) {
         EXPECT_TRUE(limiter.admit("ok", t0, &wait));
         limiter.forgive("ok");
     }
+}
+
+TEST(FairGate, AWaiterThatGivesUpDoesNotBlockTheOnesBehindIt) {
+    using namespace std::chrono_literals;
+    FairGate gate(1);
+    ASSERT_TRUE(gate.enter(0ms));
+    bool gaveUp = true, later = false;
+    std::thread first([&] { gaveUp = !gate.enter(50ms); });
+    std::this_thread::sleep_for(10ms);  // so the second one queues behind the first
+    std::thread second([&] { later = gate.enter(5s); });
+    first.join();
+    gate.leave();
+    second.join();
+    EXPECT_TRUE(gaveUp);
+    EXPECT_TRUE(later);
+    gate.leave();
+    EXPECT_TRUE(gate.enter(0ms));
 }
 
 }  // namespace
