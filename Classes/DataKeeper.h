@@ -8,8 +8,10 @@
 //
 // The monster master rows and the player's monster rows (ascending id) are
 // read once by `fetch()` and kept; change a player row through its setters and
-// pass it to `setMonsterData`, which writes it at once. Look rows up by id
-// with getMonsterMaster / getMonsterData.
+// pass it to `setMonsterData`, which writes it at once. With the shipped data
+// the ids run from 1 without gaps (row n at index n - 1), but a kind the
+// import refused leaves a gap, so look rows up by id with getMonsterMaster /
+// getMonsterData.
 //
 // Times are whole seconds since the Unix epoch, cut to 32 bits.
 #pragma once
