@@ -28,7 +28,12 @@ void answerLater(std::function<void()> task) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(std::map<std::string, std::string> prices) : prices_(std::move(prices)) {}
+DesktopHost::DesktopHost(std::map<std::string, std::string> prices, std::string movieFont)
+    : prices_(std::move(prices)), movieFont_(std::move(movieFont)) {}
+
+DesktopHost::~DesktopHost() {
+    if (movie_) movie_->cancel();
+}
 
 std::string DesktopHost::aesEncrypt(const std::string& text, const std::string& key) {
     return sealText(text, key).value_or("");
@@ -69,17 +74,27 @@ void DesktopHost::showExitAd() {
 }
 
 bool DesktopHost::canShowMovieRewards() {
-    return false;
+    return !movie_;
 }
 
 void DesktopHost::showMovieRewards() {
-    notAvailable("showMovieRewards");
-    // No reward and closed at once, so a screen waiting for the movie resumes.
-    answerLater([target = listener()] {
-        if (!target) return;
-        target->movieIncentive(false);
-        target->movieComplete(false);
-    });
+    if (movie_) {
+        engine::log("showMovieRewards: a movie is already showing");
+        return;
+    }
+    movie_ = engine::RefPtr<MovieOverlay>(MovieOverlay::show(
+        kMovieSeconds, movieFont_, [this](bool watched) { movieFinished(watched); }));
+    if (movie_) return;
+    // No reward and closed, so a screen waiting for the movie resumes.
+    answerLater([this] { movieFinished(false); });
+}
+
+void DesktopHost::movieFinished(bool watched) {
+    movie_ = engine::RefPtr<MovieOverlay>();
+    if (HostListener* target = listener()) {
+        target->movieIncentive(watched);
+        target->movieComplete(watched);
+    }
 }
 
 void DesktopHost::registerUserNotification() {

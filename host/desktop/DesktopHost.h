@@ -6,10 +6,12 @@
 // shares in "shares.jsonl", links through the desktop's opener. Files live in
 // the engine's writable directory at the time of the call.
 //
-// Not available yet (they need in-game screens): reward movies
-// (canShowMovieRewards is false; a movie asked for all the same ends at once
-// without reward), the interstitial and exit ads, and the store dialog: a
-// purchase is answered as refused. Price requests are answered from
+// Reward movies are an in-game overlay (MovieOverlay) over the running scene
+// that counts down kMovieSeconds and then reports the reward and the close;
+// one at a time, so canShowMovieRewards is false while one is up.
+//
+// Not available yet (they need in-game screens): the interstitial and exit
+// ads, and the store dialog: a purchase is answered as refused. Price requests are answered from
 // the price table given at construction. Answers reach the listener through
 // the director's main-thread queue, so they arrive in a later frame.
 #pragma once
@@ -17,14 +19,23 @@
 #include <map>
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "host/Host.h"
+#include "host/desktop/MovieOverlay.h"
 
 namespace host {
 
 class DesktopHost : public Host {
   public:
-    // `prices`: product id -> price text shown in the shop.
-    explicit DesktopHost(std::map<std::string, std::string> prices = {});
+    static constexpr int kMovieSeconds = 3;
+
+    // `prices`: product id -> price text shown in the shop. `movieFont`: the
+    // bitmap font of the movie countdown.
+    explicit DesktopHost(std::map<std::string, std::string> prices = {},
+                         std::string movieFont = "LevelUp.fnt");
+    ~DesktopHost() override;
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
 
     std::string aesEncrypt(const std::string& text, const std::string& key) override;
     std::optional<std::string> aesDecrypt(const std::string& text, const std::string& key) override;
@@ -47,7 +58,11 @@ class DesktopHost : public Host {
     void trackLog(const std::string& category, const std::string& label) override;
 
   private:
+    void movieFinished(bool watched);
+
     std::map<std::string, std::string> prices_;
+    std::string movieFont_;
+    engine::RefPtr<MovieOverlay> movie_;  // while a movie is up
 };
 
 }  // namespace host

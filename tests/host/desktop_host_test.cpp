@@ -12,9 +12,12 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/input/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/MovieOverlay.h"
 #include "host/recording/RecordingHost.h"
 
 namespace {
@@ -192,10 +195,116 @@ TEST_F(DesktopHostTest, AnswersArriveInALaterFrame) {
     host.showMovieRewards();
     EXPECT_TRUE(spy.events.empty());
     engine::Director::getInstance().mainLoop(1.f / 60);
+    // Without a running scene the movie has nothing to show on: closed unpaid.
     EXPECT_EQ(spy.events, (std::vector<std::string>{"price $0.99 p.jewel.1", "purchase 0 p.jewel.1",
                                                     "incentive", "complete"}));
-    EXPECT_FALSE(host.canShowMovieRewards());
+    EXPECT_TRUE(host.canShowMovieRewards());
     EXPECT_FALSE(host.isInstalled("com.partner.one"));
+}
+
+// A layer under the movie that counts the touches and back presses it gets.
+class FieldUnderMovie : public engine::Layer {
+  public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        return true;
+    }
+    bool onTouchBegan(engine::Touch*) override {
+        ++touches;
+        return true;
+    }
+    void keyBackClicked() override { ++backPresses; }
+    int touches = 0;
+    int backPresses = 0;
+};
+
+class MovieOverlayTest : public DesktopHostTest {
+  protected:
+    void SetUp() override {
+        DesktopHostTest::SetUp();
+        engine::Scene* scene = engine::Scene::create();
+        field = engine::createAutoreleased<FieldUnderMovie>();
+        scene->addChild(field);
+        engine::Director::getInstance().runWithScene(scene);
+        host.setListener(&spy);
+    }
+    void stepSeconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+            engine::Director::getInstance().mainLoop(1.f / 60);
+    }
+    host::MovieOverlay* overlay() const {
+        for (engine::Node* child : engine::Director::getInstance().getRunningScene()->getChildren())
+            if (auto* movie = dynamic_cast<host::MovieOverlay*>(child)) return movie;
+        return nullptr;
+    }
+    void touch() {
+        engine::Touch finger(1, {160, 284});
+        auto& touches = engine::Director::getInstance().getTouchDispatcher();
+        touches.touchBegan(&finger);
+        touches.touchEnded(&finger);
+    }
+    host::DesktopHost host;
+    ListenerSpy spy;
+    FieldUnderMovie* field = nullptr;
+};
+
+TEST_F(MovieOverlayTest, CountsDownOverTheSceneThenPaysAndClosesOnce) {
+    ASSERT_TRUE(host.canShowMovieRewards());
+    host.showMovieRewards();
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_EQ(overlay()->getZOrder(), host::MovieOverlay::kZOrder);
+    EXPECT_EQ(overlay()->getSecondsLeft(), host::DesktopHost::kMovieSeconds);
+    EXPECT_FALSE(host.canShowMovieRewards());
+
+    stepSeconds(1.0);
+    EXPECT_EQ(overlay()->getSecondsLeft(), 2);
+    stepSeconds(host::DesktopHost::kMovieSeconds - 1 - 2.0 / 60);
+    EXPECT_TRUE(spy.events.empty()) << "paid before the countdown ended";
+    ASSERT_NE(overlay(), nullptr);
+
+    stepSeconds(3.0 / 60);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(spy.events, (std::vector<std::string>{"incentive earned", "complete shown"}));
+    EXPECT_TRUE(host.canShowMovieRewards());
+    stepSeconds(5.0);
+    EXPECT_EQ(spy.events.size(), 2u);
+}
+
+TEST_F(MovieOverlayTest, TakesEveryTouchAndTheBackKeyWhileUp) {
+    touch();
+    EXPECT_EQ(field->touches, 1);
+    host.showMovieRewards();
+    touch();
+    engine::Director::getInstance().getKeypadDispatcher().backClicked();
+    EXPECT_EQ(field->touches, 1);
+    EXPECT_EQ(field->backPresses, 0);
+
+    stepSeconds(host::DesktopHost::kMovieSeconds + 0.1);
+    touch();
+    engine::Director::getInstance().getKeypadDispatcher().backClicked();
+    EXPECT_EQ(field->touches, 2);
+    EXPECT_EQ(field->backPresses, 1);
+}
+
+TEST_F(MovieOverlayTest, SecondRequestWhileUpIsRefusedAndAnsweredOnce) {
+    host.showMovieRewards();
+    host.showMovieRewards();
+    EXPECT_EQ(log_.back(), "showMovieRewards: a movie is already showing");
+    stepSeconds(host::DesktopHost::kMovieSeconds + 0.1);
+    EXPECT_EQ(spy.events, (std::vector<std::string>{"incentive earned", "complete shown"}));
+}
+
+TEST_F(MovieOverlayTest, SceneReplacedUnderTheMovieClosesItUnpaid) {
+    host.showMovieRewards();
+    stepSeconds(1.0);
+    engine::Director::getInstance().replaceScene(engine::Scene::create());
+    stepSeconds(2.0 / 60);
+    EXPECT_EQ(spy.events, (std::vector<std::string>{"incentive", "complete"}));
+    EXPECT_TRUE(host.canShowMovieRewards());
+    stepSeconds(host::DesktopHost::kMovieSeconds);
+    EXPECT_EQ(spy.events.size(), 2u);
 }
 
 TEST_F(DesktopHostTest, VersionAndCryptoMatchWhatTheGameExpects) {
