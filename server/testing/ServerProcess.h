@@ -41,8 +41,7 @@ struct ServerOptions {
     std::string postgres;  // connection string when store is "postgres"
     std::string apiKey = "TestApiKey000016";
     // Cheap password hashing so tests stay fast; production uses the defaults.
-    std::vector<std::string> extraArgs = {"--argon2-ops", "1",    "--argon2-mem-kib", "8",
-                                          "--access-log", "false"};
+    std::vector<std::string> extraArgs = {"--argon2-ops", "1", "--argon2-mem-kib", "8"};
 };
 
 class ServerProcess {
