@@ -50,7 +50,8 @@ class Database {
     virtual void transact(TxKind kind, const std::function<void(SqlSession&)>& work) = 0;
     // Runs several statements outside any transaction (the schema).
     virtual void runScript(std::string_view sql) = 0;
-    // Empty when the store's own consistency check passes, else its report.
+    // Empty when the store's consistency check passes, else its report:
+    // SQLite's integrity_check, or amcheck over the schema's B-tree indexes.
     virtual std::string integrityProblems() = 0;
 };
 

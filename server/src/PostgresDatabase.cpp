@@ -92,11 +92,24 @@ class PostgresDatabase : public Database {
     }
 
     std::string integrityProblems() override {
-        // PostgreSQL checks its pages itself; here we only make sure the
-        // server answers and the catalog is readable.
+        // Checks every B-tree index of the schema in use against its table
+        // (the amcheck extension of PostgreSQL's contrib modules).
         std::string report;
         try {
-            transact(TxKind::Read, [](SqlSession& s) { s.run("SELECT count(*) FROM pg_class"); });
+            runScript("CREATE EXTENSION IF NOT EXISTS amcheck SCHEMA public");
+        } catch (const SqlError&) {
+            // Already there (a parallel creator won) or not allowed; the
+            // check below says which.
+        }
+        try {
+            transact(TxKind::Read, [](SqlSession& s) {
+                s.run(
+                    "SELECT public.bt_index_check(c.oid, true) FROM pg_index i"
+                    " JOIN pg_class c ON c.oid = i.indexrelid"
+                    " JOIN pg_am am ON am.oid = c.relam"
+                    " JOIN pg_namespace n ON n.oid = c.relnamespace"
+                    " WHERE am.amname = 'btree' AND n.nspname = current_schema()");
+            });
         } catch (const SqlError& e) {
             report = e.what();
         }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 #include <variant>
 
 namespace graz::server {
@@ -165,6 +166,29 @@ std::string loadSettings(Settings& settings, const std::vector<std::string>& arg
         if (std::string err = setFromText(settings, *e, value); !err.empty()) return err;
     }
     return {};
+}
+
+std::string describeSettings(const Settings& s) {
+    std::string out;
+    for (const Entry& e : kEntries) {
+        std::string flag = e.name;
+        for (char& c : flag)
+            if (c == '_') c = '-';
+        std::string value = std::visit(
+            [&s](auto field) {
+                const auto& v = s.*field;
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                    return v;
+                else if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>)
+                    return std::string(v ? "true" : "false");
+                else
+                    return std::to_string(v);
+            },
+            e.field);
+        if (flag == "api-key" && !value.empty()) value = "(set)";
+        out += "  --" + flag + " " + value + "\n";
+    }
+    return out;
 }
 
 std::string validateSettings(const Settings& s) {

@@ -50,6 +50,9 @@ std::string applySettingsJson(Settings& settings, const std::string& jsonText);
 std::string loadSettings(Settings& settings, const std::vector<std::string>& args,
                          std::vector<std::string>* rest = nullptr);
 
+// One line per setting: its flag and its current value (the API key hidden).
+std::string describeSettings(const Settings& settings);
+
 // What is missing or out of range for running; empty when usable.
 std::string validateSettings(const Settings& settings);
 

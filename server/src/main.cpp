@@ -32,6 +32,13 @@ bool writePortFile(const std::string& path, int port) {
 int main(int argc, char** argv) {
     Settings settings;
     if (const char* key = std::getenv("GRAZ_SERVER_API_KEY")) settings.apiKey = key;
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf(
+            "usage: grazmoor-server [--config FILE] [--SETTING VALUE]...\n"
+            "settings and their defaults (see server/README.md):\n%s",
+            describeSettings(settings).c_str());
+        return 0;
+    }
     std::string err = loadSettings(settings, std::vector<std::string>(argv + 1, argv + argc));
     if (err.empty()) err = validateSettings(settings);
     if (!err.empty()) {

@@ -65,6 +65,15 @@ TEST(Settings, FlagsOverrideTheFileWhateverTheirOrder) {
     unlink(path);
 }
 
+TEST(Settings, DescriptionListsFlagsButHidesTheApiKey) {
+    Settings s;
+    s.apiKey = "VerySecretKey016";
+    std::string text = describeSettings(s);
+    EXPECT_NE(text.find("  --max-body-bytes 1048576\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  --api-key (set)\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(s.apiKey), std::string::npos);
+}
+
 TEST(Settings, ReportsWhatIsWrong) {
     struct Case {
         std::vector<std::string> args;
