@@ -8,6 +8,7 @@
 #include "DataKeeper.h"
 #include "GameCalculator.h"
 #include "GameUtility.h"
+#include "HxBaseManager.h"
 #include "HxLocalPushLauncher.h"
 #include "HxTransaction.h"
 #include "KeyValueParameters.h"
@@ -111,7 +112,11 @@ GameController* GameController::sharedInstance() {
 }
 
 bool GameController::initData() {
-    if (StoredDataCheck::check() == StoredDataState::Unreadable) return false;
+    // A saved game that cannot be read must never be saved over with zeros:
+    // from here on the database only opens read-only.
+    bool unreadable = StoredDataCheck::check() == StoredDataState::Unreadable;
+    HxBaseManager::setReadOnly(unreadable);
+    if (unreadable) return false;
     importMasterData();
     preloadAssets();
     DataKeeper* keeper = DataKeeper::getInstance();

@@ -3,8 +3,10 @@
 //
 // `initData()` runs once per process start before the first main scene. It
 // first checks that the saved game can be read with the current value key;
-// when it cannot, it touches nothing and returns false, and start-up tells
-// the player (text key "DATA_UNREADABLE_ALERT") instead of playing on. Then,
+// when it cannot, it touches nothing, turns the database read-only for the
+// rest of the process (so no later save can overwrite it) and returns false;
+// start-up then tells the player (text key "DATA_UNREADABLE_ALERT") instead
+// of playing on. Then,
 // in one transaction, it fills every empty table from its CSV file (a line
 // with too few fields, or a monster kind with a zero "earn" or "carry", is
 // logged with its file and line and skipped), preloads the music, sounds and

@@ -13,6 +13,11 @@ namespace {
 // keeps a failing insert from looping forever.
 constexpr int kInsertAttempts = 3;
 
+bool& readOnlyFlag() {
+    static bool readOnly = false;
+    return readOnly;
+}
+
 unsigned long long& statementCounter() {
     static unsigned long long count = 0;
     return count;
@@ -52,6 +57,26 @@ unsigned long long HxBaseManager::executedStatements() {
     return statementCounter();
 }
 
+void HxBaseManager::setReadOnly(bool readOnly) {
+    readOnlyFlag() = readOnly;
+}
+
+bool HxBaseManager::isReadOnly() {
+    return readOnlyFlag();
+}
+
+sqlite3* HxBaseManager::openDatabase(const std::string& path) {
+    sqlite3* db = nullptr;
+    int flags = readOnlyFlag() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        engine::log("database %s could not be opened: %s", path.c_str(),
+                    db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
 bool HxBaseManager::connectDB() {
     if (db_) return true;
     std::string path = databasePath(fileName_);
@@ -60,15 +85,9 @@ bool HxBaseManager::connectDB() {
         borrowed_ = true;
         return true;
     }
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
-        engine::log("database %s could not be opened: %s", fileName_.c_str(),
-                    db_ ? sqlite3_errmsg(db_) : "out of memory");
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
-    }
+    db_ = openDatabase(path);
     borrowed_ = false;
-    return true;
+    return db_ != nullptr;
 }
 
 void HxBaseManager::closeDB() {

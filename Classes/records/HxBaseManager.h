@@ -84,6 +84,13 @@ class HxBaseManager : public engine::Ref {
     static std::string databasePath(const std::string& fileName);
     // SQL statements run by all managers since the process started.
     static unsigned long long executedStatements();
+    // While set, every database is opened read-only, so SQLite refuses every
+    // write. Start-up sets it for a saved game it cannot read.
+    static void setReadOnly(bool readOnly);
+    static bool isReadOnly();
+    // Opens `path` read-write (created if missing) or, while read-only is set,
+    // read-only. Null (logged) on failure.
+    static sqlite3* openDatabase(const std::string& path);
 
   protected:
     HxBaseManager() = default;

@@ -32,13 +32,12 @@ HxTransaction::HxTransaction(const std::string& fileName)
         active_ = true;  // joins the scope already open on this file
         return;
     }
-    sqlite3* db = nullptr;
     // A kept journal file spares creating and deleting one on every commit;
     // the commit still syncs in full.
-    if (sqlite3_open(path_.c_str(), &db) != SQLITE_OK ||
-        !execute(db, "PRAGMA journal_mode=PERSIST") || !execute(db, "BEGIN IMMEDIATE")) {
-        engine::log("transaction on %s could not begin: %s", fileName.c_str(),
-                    db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3* db = HxBaseManager::openDatabase(path_);
+    if (!db) return;
+    if (!execute(db, "PRAGMA journal_mode=PERSIST") || !execute(db, "BEGIN IMMEDIATE")) {
+        engine::log("transaction on %s could not begin: %s", fileName.c_str(), sqlite3_errmsg(db));
         sqlite3_close(db);
         return;
     }

@@ -1,5 +1,6 @@
 // The first-start import of the master data, the preloading and the shipped
 // data files themselves.
+#include "AchievementManager.h"
 #include "AchievementTables.h"
 #include "DataKeeper.h"
 #include "GameCalculator.h"
@@ -12,6 +13,8 @@
 #include "engine/platform/Audio.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 class ImportTest : public GameTest {
@@ -155,11 +158,29 @@ TEST_F(ImportTest, PreloadsWhatExistsAndSetsTheVolumes) {
     engine::AudioEngine::setInstance(nullptr);
 }
 
-TEST_F(ImportTest, UnreadableSavedGameIsLeftAlone) {
+TEST_F(ImportTest, UnreadableSavedGameIsNeverWritten) {
     ASSERT_TRUE(import());
-    useValueKey("ffffffffffffffffffffffffffffffff");
+    DataKeeper* keeper = DataKeeper::getInstance();
+    keeper->fetch();
+    keeper->setJewel(40);
+    ASSERT_TRUE(keeper->save());
+    auto bytes = [&] {
+        std::ifstream in(databasePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+
+    useValueKey("ffffffffffffffffffffffffffffffff");  // the settings changed
     EXPECT_FALSE(import());
+    keeper->fetch();  // reads zeros, and must not store them
+    keeper->setJewel(0);
+    EXPECT_FALSE(keeper->save());
+    EXPECT_FALSE(AchievementManager::getInstance()->save());
+    EXPECT_EQ(bytes(), before);
+
     useValueKey(kValueKey);
-    EXPECT_EQ(masters().size(), 30u);
+    EXPECT_TRUE(import()) << "the right key makes it playable again";
+    keeper->fetch();
+    EXPECT_EQ(keeper->getJewel(), 40);
 }
 }  // namespace
