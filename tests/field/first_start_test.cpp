@@ -1,0 +1,110 @@
+// The very first start in English: no prologue, the tutorial's alerts and
+// arrows, the first purchase, the first tap and the starting reward.
+#include "DataKeeper.h"
+#include "FieldTest.h"
+#include "LocalizedString.h"
+#include "MainScene.h"
+#include "Monster.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+
+namespace {
+
+class FirstStartTest : public FieldTest {
+  protected:
+    engine::MenuItem* mainButton(int tag) {
+        return dynamic_cast<engine::MenuItem*>(
+            field()->getChildByTag(MainScene::kTagMainMenu)->getChildByTag(tag));
+    }
+    bool anyMainButtonEnabled() {
+        for (int tag : {MainScene::kTagEquipmentBtn, MainScene::kTagBossBtn, MainScene::kTagMenuBtn,
+                        MainScene::kTagTweetBtn, MainScene::kTagFeverBtn})
+            if (mainButton(tag)->isEnabled()) return true;
+        return false;
+    }
+};
+
+TEST_F(FirstStartTest, EnglishGoesStraightToTheFirstAlertWithTheFieldStill) {
+    start();
+    EXPECT_EQ(field()->getChildByTag(MainScene::kTagTutorial), nullptr) << "no prologue picture";
+    EXPECT_EQ(alertText(), LocalizedString("TUTORIAL_ALERT_FIRST"));
+    EXPECT_EQ(driver->audio().count("playEffect System_Alert.wav"), 1u);
+    EXPECT_TRUE(musicIs("BGM_0.mp3"));
+    EXPECT_FALSE(field()->isTouchEnabled());
+    EXPECT_FALSE(anyMainButtonEnabled());
+    // No advent until the tutorial starts one; the present timer runs.
+    EXPECT_FALSE(field()->isScheduled("adventCheck"));
+    EXPECT_TRUE(field()->isScheduled("adventPresentCheck"));
+    driver->step(12.0);
+    EXPECT_TRUE(monsters().empty());
+}
+
+TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
+    start();
+    DataKeeper* keeper = DataKeeper::getInstance();
+    keeper->setExp("777");
+    answerAlert(true);
+
+    // Step 1: everything dimmed but a copy of the MONSTER button, with an arrow.
+    EXPECT_EQ(keeper->getTutorial(), 1);
+    EXPECT_EQ(keeper->getExp(), "10") << "set, not added";
+    engine::Node* overlay = field()->getChildByTag(MainScene::kTagTutorial);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getZOrder(), 7);
+    engine::Node* lit =
+        overlay->getChildByTag(MainScene::kTagMainMenu)->getChildByTag(MainScene::kTagEquipmentBtn);
+    ASSERT_NE(lit, nullptr);
+    EXPECT_EQ(lit->getPosition(), mainButton(MainScene::kTagEquipmentBtn)->getPosition());
+    engine::Node* arrow = field()->getChildByTag(MainScene::kTagArrow);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getZOrder(), 8);
+    const float width = lit->getContentSize().width;
+    EXPECT_FLOAT_EQ(arrow->getPosition().x, width * 2.5f);
+    EXPECT_NEAR(arrow->getPosition().y, 40.f, 10.f) << "bobbing around 40 above the button";
+
+    tapNode(lit);
+    EXPECT_EQ(field()->getChildByTag(MainScene::kTagTutorial), nullptr);
+    EXPECT_EQ(field()->getChildByTag(MainScene::kTagArrow), nullptr);
+
+    // The equipment menu's part: the first kind bought, then the menu closed.
+    keeper->setExp("0");
+    keeper->setTotalEarn("1");
+    keeper->getMonsterData(1)->setLevel(1);
+    field()->tutorialSecond();
+    EXPECT_EQ(alertText(), LocalizedString("TUTORIAL_ALERT_SECOND"));
+    answerAlert(true);
+
+    // Step 2: one advent worth TotalEarn at once; only monsters respond.
+    EXPECT_EQ(keeper->getTutorial(), 2);
+    ASSERT_EQ(monsters().size(), 1u);
+    EXPECT_EQ(monsters()[0]->getId(), 1);
+    EXPECT_TRUE(field()->isTouchEnabled());
+    EXPECT_FALSE(anyMainButtonEnabled());
+    driver->step(0.3);
+    tapNode(monsters()[0]);
+    driver->step(2.0);
+
+    // Step 3: the final alert; confirming it pays once and starts the field.
+    EXPECT_EQ(keeper->getTutorial(), 3);
+    EXPECT_EQ(alertText(), LocalizedString("TUTORIAL_ALERT_FOURTH"));
+    const std::string lifetime = keeper->getTotalExp();
+    EXPECT_EQ(lifetime, "1") << "the tap paid one kind-1 monster";
+    answerAlert(true);
+    EXPECT_EQ(keeper->getTutorial(), 5);
+    EXPECT_EQ(keeper->getJewel(), 5);
+    EXPECT_EQ(keeper->getExp(), "1001");
+    EXPECT_EQ(keeper->getTotalExp(), lifetime) << "the reward is not lifetime gold";
+    EXPECT_TRUE(anyMainButtonEnabled());
+    EXPECT_TRUE(field()->isTouchEnabled());
+    EXPECT_EQ(host.callsNamed("registerUserNotification").size(), 1u);
+    EXPECT_EQ(tracked("SignUp"), std::vector<std::string>{"SignUp"});
+
+    driver->step(5.0);
+    EXPECT_EQ(countKind(1), 1) << "advents every 5 s from now on";
+    driver->step(5.0);
+    EXPECT_EQ(countKind(1), 2);
+    EXPECT_EQ(alert(), nullptr) << "the reward is paid once";
+    EXPECT_EQ(keeper->getJewel(), 5);
+}
+
+}  // namespace
