@@ -1,0 +1,88 @@
+#include "MenuScreenParts.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "LocalizedString.h"
+#include "engine/platform/Audio.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Menu.h"
+
+namespace menu_screen {
+
+namespace {
+constexpr float kTitleFromTop = 15.f;
+constexpr float kCloseY = 90.f;
+constexpr float kGridLeft = 4.f;
+constexpr int kGridColumns = 4;
+}  // namespace
+
+engine::Size win() {
+    return engine::Director::getInstance().getWinSize();
+}
+
+void playEffect(const char* file) {
+    engine::AudioEngine::getInstance().playEffect(file);
+}
+
+std::string format(const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    return text;
+}
+
+engine::Size pictureSize(const char* file) {
+    engine::Texture* texture = engine::TextureCache::getInstance().addImage(file);
+    return texture ? texture->getContentSize() : engine::Size{};
+}
+
+engine::Sprite* addPanel(engine::Node* parent, const char* file, float centreY, int zOrder,
+                         int tag) {
+    engine::Sprite* panel = engine::Sprite::create(file);
+    if (!panel) return nullptr;
+    panel->setPosition(win().width * 0.5f, centreY);
+    parent->addChild(panel, zOrder, tag);
+    return panel;
+}
+
+void addTitle(engine::Node* parent, const char* key, int zOrder, int tag) {
+    engine::LabelBMFont* title = engine::LabelBMFont::create(LocalizedString(key), kFont);
+    if (!title) return;
+    title->setPosition(win().width * 0.5f, win().height - kTitleFromTop);
+    parent->addChild(title, zOrder, tag);
+}
+
+engine::MenuItemImage* createCloseItem(engine::MenuCallback press) {
+    auto* item =
+        engine::MenuItemImage::create("Box_CloseBtn.png", "Box_CloseBtn.png", "", std::move(press));
+    if (!item) return nullptr;
+    item->getSelectedImage()->setOpacity(kPressedOpacity);
+    item->setPosition(win().width * 0.5f, kCloseY);
+    if (auto* label = engine::LabelBMFont::create(LocalizedString("MENU_CLOSE"), kFont)) {
+        const engine::Size size = item->getContentSize();
+        label->setPosition(size.width * 0.5f, size.height * 0.5f);
+        item->addChild(label, 1);
+    }
+    return item;
+}
+
+engine::Vec2 gridCellPosition(int index) {
+    const engine::Size cell = pictureSize(kCellPicture);
+    const int column = index % kGridColumns;
+    const int row = index / kGridColumns;
+    return {column * cell.width + cell.width * 0.5f + kGridLeft,
+            win().height - (row + 1) * cell.height};
+}
+
+void setMenuEnabled(engine::Node* parent, int tag, bool enabled) {
+    if (!parent) return;
+    if (auto* menu = dynamic_cast<engine::Menu*>(parent->getChildByTag(tag)))
+        menu->setEnabled(enabled);
+}
+
+}  // namespace menu_screen
