@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "FormDecoder.h"
-#include "Log.h"
 
 namespace graz::server {
 namespace {

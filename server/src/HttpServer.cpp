@@ -4,7 +4,6 @@
 #include <sys/socket.h>
 
 #include <cctype>
-#include <chrono>
 
 #include "Log.h"
 
