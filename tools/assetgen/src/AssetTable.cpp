@@ -35,7 +35,7 @@ const std::vector<PictureEntry>& pictureTable() {
         {"Banner_Android.png", 2, 2, L::Fixed, F::Image, 320, 50, art::banner},
         // Panels: menu screens fill the window above the 50-point banner
         {"Background_Menu.png", 0, 0, L::Fixed, F::Image, 320, 518, art::menuPanel},
-        {"Box_SettingBox.png", 0, 0, L::Fixed, F::Image, 320, 518, art::panel},
+        {"Box_SettingBox.png", 0, 0, L::Fixed, F::Image, 320, 518, art::titledPanel},
         {"Box_ShopBox.png", 0, 0, L::Fixed, F::Image, 300, 420, art::panel},
         {"Box_ShopBtn.png", 0, 0, L::Fixed, F::Image, 290, 60, art::shopRow},
         {"Box_ShopClose.png", 0, 0, L::Fixed, F::Image, 290, 30, art::shopFooter},

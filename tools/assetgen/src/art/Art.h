@@ -23,6 +23,7 @@ using EffectPainter = Image (*)(int variant, int frame, int frames, int widthPx,
 namespace art {
 // Panels and buttons (Ui.cpp)
 Image panel(const PaintContext&, int, int w, int h);
+Image titledPanel(const PaintContext&, int, int w, int h);
 Image menuPanel(const PaintContext&, int, int w, int h);
 Image shopRow(const PaintContext&, int, int w, int h);
 Image shopFooter(const PaintContext&, int, int w, int h);

@@ -17,6 +17,18 @@ Image panel(const PaintContext&, int, int w, int h) {
     return toPixels(img);
 }
 
+// The screens put their title 15 points below the top: a ribbon carries it.
+void titleRibbon(Image& img) {
+    framedBox(img, 10, 3, img.width() - 20, 26, 6, woodDark, 2, woodLight, wood);
+}
+
+Image titledPanel(const PaintContext&, int, int w, int h) {
+    Image img = pointCanvas(w, h);
+    framedBox(img, 0, 0, img.width(), img.height(), 8, wood, 4, paper, paperShade);
+    titleRibbon(img);
+    return toPixels(img);
+}
+
 Image menuPanel(const PaintContext&, int, int w, int h) {
     Image img = pointCanvas(w, h);
     framedBox(img, 0, 0, img.width(), img.height(), 8, navy, 4, rgb(0x4f6fb0), rgb(0x2e3f7a));
@@ -28,6 +40,7 @@ Image menuPanel(const PaintContext&, int, int w, int h) {
                              {float(x), y + 2.f},
                              {x - 2.f, float(y)}},
                             rgb(0x6f8fd0, 90));
+    titleRibbon(img);
     return toPixels(img);
 }
 
