@@ -1,14 +1,11 @@
-// The generator itself: reproducible output, a clear stop on a missing font,
-// and music loops that join without a jump.
+// The generator itself: reproducible output and a clear stop on a missing font.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "PackLocation.h"
 #include "PackReaders.h"
-#include "audio/Sounds.h"
 
 using namespace packtest;
 namespace fs = std::filesystem;
@@ -61,21 +58,4 @@ TEST(AssetGenerator, MissingFontStopsWithOneLineNamingThePackage) {
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     EXPECT_FALSE(fs::exists(out / "HD" / "Font" / "LevelUp.fnt"));
     fs::remove_all(out);
-}
-
-TEST(AssetGenerator, MusicLoopsJoinWithoutAJump) {
-    for (const assetgen::audio::MusicEntry& e : assetgen::audio::musicTable()) {
-        assetgen::audio::Track t = e.make();
-        ASSERT_TRUE(t.stereo()) << e.name;
-        for (const std::vector<float>* ch : {&t.left(), &t.right()}) {
-            const std::vector<float>& s = *ch;
-            float typical = 0;
-            for (size_t i = 1; i < s.size(); ++i)
-                typical = std::max(typical, std::abs(s[i] - s[i - 1]));
-            // The step from the last sample back to the first is no larger
-            // than the ordinary steps inside the music.
-            EXPECT_LE(std::abs(s.front() - s.back()), typical) << e.name;
-            EXPECT_LT(std::abs(s.front()), 0.05f) << e.name;
-        }
-    }
 }

@@ -1,4 +1,6 @@
 // The pack holds every asset the game can ask for, in the formats it reads.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -176,34 +178,40 @@ TEST(AssetPack, SoundEffectsAreAudible44kHzPcm) {
 }
 
 namespace {
-// Duration of an MPEG-1 Layer III stream by walking its frame headers;
-// -1 when the data does not start with a frame (for example an ID3 tag).
-double mp3Seconds(const std::string& d) {
-    static const int kBitrates[16] = {0,   32,  40,  48,  56,  64,  80,  96,
-                                      112, 128, 160, 192, 224, 256, 320, 0};
-    static const int kRates[4] = {44100, 48000, 32000, 0};
-    size_t at = 0;
-    long frames = 0;
-    int rate = 0;
-    while (at + 4 <= d.size()) {
-        auto b = [&](size_t i) { return uint8_t(d[at + i]); };
-        if (b(0) != 0xFF || (b(1) & 0xFE) != 0xFA) return frames ? -2 : -1;  // MPEG-1 L3
-        int bitrate = kBitrates[b(2) >> 4] * 1000;
-        rate = kRates[(b(2) >> 2) & 3];
-        if (!bitrate || !rate) return -3;
-        at += 144 * bitrate / rate + ((b(2) >> 1) & 1);
-        ++frames;
-    }
-    return rate ? frames * 1152.0 / rate : -1;
+// Decodes an MP3 with the audio library the game plays it with; the left
+// channel, empty when it cannot be decoded.
+std::vector<int16_t> decodeLeft(const std::string& path) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return {};
+    const int16_t* s = reinterpret_cast<const int16_t*>(chunk->abuf);
+    std::vector<int16_t> left(chunk->alen / 4);
+    for (size_t i = 0; i < left.size(); ++i) left[i] = s[2 * i];
+    Mix_FreeChunk(chunk);
+    return left;
 }
 }  // namespace
 
-TEST(AssetPack, MusicLoopsAreBareMp3StreamsOf20To60Seconds) {
+TEST(AssetPack, MusicLoopsLast20To60SecondsAndJoinWithoutAClick) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_MP3);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
     for (const std::string& name : musicNames()) {
-        std::string data = readFile(findAsset(name));
-        ASSERT_FALSE(data.empty()) << name;
-        double seconds = mp3Seconds(data);
+        std::string path = findAsset(name);
+        EXPECT_NE(readFile(path).compare(0, 3, "ID3"), 0) << name << " carries an ID3 tag";
+        std::vector<int16_t> s = decodeLeft(path);
+        ASSERT_FALSE(s.empty()) << name << ": " << Mix_GetError();
+        double seconds = s.size() / 44100.0;
         EXPECT_GE(seconds, 20.0) << name;
-        EXPECT_LE(seconds, 60.5) << name;  // plus the encoder's last frame
+        EXPECT_LE(seconds, 60.0) << name;
+        // From the last sample back to the first: far below the steps the
+        // music itself takes, so the loop point does not click.
+        int steepest = 0;
+        for (size_t i = 1; i < s.size(); ++i)
+            steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));
+        EXPECT_LT(std::abs(s.front() - s.back()), steepest / 8) << name;
     }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_Quit();
 }
