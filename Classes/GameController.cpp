@@ -3,11 +3,13 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "AchievementTables.h"
 #include "DataKeeper.h"
 #include "GameCalculator.h"
 #include "GameUtility.h"
+#include "HxAlertView.h"
 #include "HxBaseManager.h"
 #include "HxLocalPushLauncher.h"
 #include "HxTransaction.h"
@@ -20,6 +22,8 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemSprite.h"
 
 namespace {
 constexpr int kReminderId = 1;
@@ -217,4 +221,23 @@ void GameController::setLocalPush() {
 
 void GameController::removeLocalPush() {
     HxLocalPushLauncher::pushKill(kReminderId);
+}
+
+void GameController::showAlert(engine::Action* okAction, engine::Action* cancelAction,
+                               engine::Layer* layer, const char* text, int alertType) {
+    HxAlertView::showAlert(okAction, cancelAction, layer, text, alertType);
+}
+
+void GameController::setControll(bool enabled, engine::Layer* layer) {
+    if (!layer) return;
+    layer->setTouchEnabled(enabled);
+    // Direct menus and their image items only; deeper menus keep their state.
+    for (engine::Node* child : std::vector<engine::Node*>(layer->getChildren())) {
+        auto* menu = dynamic_cast<engine::Menu*>(child);
+        if (!menu) continue;
+        menu->setEnabled(enabled);
+        for (engine::Node* item : std::vector<engine::Node*>(menu->getChildren()))
+            if (auto* image = dynamic_cast<engine::MenuItemSprite*>(item))
+                image->setEnabled(enabled);
+    }
 }

@@ -16,6 +16,11 @@
 
 #include "engine/base/Ref.h"
 
+namespace engine {
+class Action;
+class Layer;
+}  // namespace engine
+
 class GameController : public engine::Ref {
   public:
     static GameController* sharedInstance();
@@ -29,6 +34,11 @@ class GameController : public engine::Ref {
     void setLocalPush();
     // Cancels notification 1.
     void removeLocalPush();
+    // An alert view over `layer` (z 999), as HxAlertView::showAlert.
+    void showAlert(engine::Action* okAction, engine::Action* cancelAction, engine::Layer* layer,
+                   const char* text, int alertType);
+    // Touch of `layer`, and of its menus and their image items, on or off.
+    void setControll(bool enabled, engine::Layer* layer);
 
   private:
     GameController() = default;

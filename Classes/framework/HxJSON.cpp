@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -45,7 +46,12 @@ bool HxJSON::init(const picojson::value& value) {
 bool HxJSON::init(const char* begin, const char* end) {
     // On a fault the value keeps what was built so far; the error is not used.
     std::string ignored;
-    picojson::parse(value_, begin, end, &ignored);
+    try {
+        picojson::parse(value_, begin, end, &ignored);
+    } catch (const std::exception&) {
+        // picojson throws on numbers beyond double range ("1e999").
+        value_ = picojson::value();
+    }
     return true;
 }
 

@@ -62,6 +62,7 @@ TEST_F(HxJSONTest, BrokenTextStillGivesADocument) {
     EXPECT_EQ(HxJSON::createWithChar("<html>")->getInt("a"), 0);
     EXPECT_EQ(HxJSON::createWithChar(R"({"a":1} trailing)")->getInt("a"), 1);
     EXPECT_EQ(HxJSON::createWithResponse(nullptr)->getSize(), 0u);
+    EXPECT_EQ(HxJSON::createWithChar(R"({"a":1e999})")->getInt("a"), 0);  // out of double range
 }
 
 }  // namespace
