@@ -1,5 +1,6 @@
 #include "FieldTest.h"
 
+#include "AchievementManager.h"
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameSettings.h"
@@ -48,10 +49,19 @@ FieldTest::~FieldTest() {
     HxHostLauncher::uninstall();
 }
 
-void FieldTest::savedGame(const std::function<void(DataKeeper&)>& edit) {
+void FieldTest::importGameData() {
+    if (imported_) return;
+    imported_ = true;
     engine::FileUtils::getInstance().setSearchPaths(
         {"HD", "HD/Data", "HD/Effect", "HD/Font", "HD/Image", "HD/Sound"});
     ASSERT_TRUE(GameController::sharedInstance()->initData());
+    // The player state lives for the process; this test has a new database.
+    DataKeeper::getInstance()->fetch();
+    AchievementManager::getInstance()->fetch();
+}
+
+void FieldTest::savedGame(const std::function<void(DataKeeper&)>& edit) {
+    importGameData();
     DataKeeper& keeper = *DataKeeper::getInstance();
     keeper.setTutorial(5);
     keeper.setAppBGTime(static_cast<long>(driver->now()));
@@ -60,9 +70,11 @@ void FieldTest::savedGame(const std::function<void(DataKeeper&)>& edit) {
 }
 
 void FieldTest::start() {
+    importGameData();
     driver->launch(app);
-    driver->step(1.0);
+    for (int frame = 0; frame < 120 && !field(); ++frame) driver->stepFrames(1);
     ASSERT_NE(field(), nullptr) << "the main field is not up after the splash";
+    driver->step(0.1);
     host.clearCalls();
 }
 

@@ -39,7 +39,8 @@ class FieldTest : public ::testing::Test {
     // returning player's (tutorial done, background time now) unless `edit`
     // says otherwise.
     void savedGame(const std::function<void(DataKeeper&)>& edit = {});
-    // Launches the game and plays through the splash onto the main field.
+    // Launches the game, plays through the splash onto the main field and
+    // 0.1 s further, past the entry's state check.
     void start();
 
     MainScene* field() const;
@@ -64,4 +65,10 @@ class FieldTest : public ::testing::Test {
     GameApplication app;
     host::RecordingHost host;
     std::unique_ptr<test::Driver> driver;
+
+  private:
+    // The first-start import into this test's new database, as the splash
+    // does it, and the process-wide player state read from it.
+    void importGameData();
+    bool imported_ = false;
 };
