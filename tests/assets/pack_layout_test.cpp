@@ -7,6 +7,7 @@
 
 #include "GameAssetNames.h"
 #include "PackLocation.h"
+#include "Png.h"
 
 using namespace packtest;
 
@@ -22,15 +23,15 @@ Points points(const std::string& name) {
 }
 }  // namespace
 
-TEST(AssetLayout, EveryPictureHasWholePointSizes) {
+TEST(AssetLayout, EveryPictureDecodesAtWholePointSizes) {
     int bosses = bossCount();
     ASSERT_GT(bosses, 0);
     for (const std::string& name : pictureNames(bosses)) {
+        assetgen::Image img = assetgen::readPng(findAsset(name));
+        ASSERT_FALSE(img.empty()) << name << " does not decode";
         if (name == "Monster.png" || name == "magicCircle.png") continue;  // sheet textures
-        PngSize s = pngSize(findAsset(name));
-        ASSERT_GT(s.width, 0) << name;
-        EXPECT_EQ(s.width % 2, 0) << name;
-        EXPECT_EQ(s.height % 2, 0) << name;
+        EXPECT_EQ(img.width() % 2, 0) << name;
+        EXPECT_EQ(img.height() % 2, 0) << name;
     }
 }
 
