@@ -1,0 +1,219 @@
+// The boss battle, played with a test boss: hit points 10, attack 30 every
+// 1.5 s, against the level-1 hero (hit points 100, attack 2).
+#include "AchievementManager.h"
+#include "BossBtn.h"
+#include "BossLayer.h"
+#include "BossScene.h"
+#include "DataKeeper.h"
+#include "HxAlertView.h"
+#include "LocalizedString.h"
+#include "MainScene.h"
+#include "PanelFixture.h"
+#include "ShopPanel.h"
+#include "StatusMeter.h"
+#include "engine/render/LabelBMFont.h"
+
+namespace {
+
+class BossSceneTest : public PanelTest {
+  protected:
+    void SetUp() override {
+        // Boss 3 falls to two taps and hits softly, for the review prompt.
+        overrideResource("BossMaster.csv",
+                         "1,Test Toad,テストガエル,10,30,1.5,2\n"
+                         "2,Thorn Boar,トゲイノシシ,387,81,1.95,2\n"
+                         "3,Mud Golem,ドロゴーレム,4,1,5.0,3\n");
+        keeper->setLevel(1);
+    }
+    BossScene* startBattle(int id) {
+        driver.runScene(BossScene::scene(id));
+        driver.stepFrames(1);
+        return battle();
+    }
+    BossScene* battle() const { return dynamic_cast<BossScene*>(runningLayer()); }
+    void tapScreen() { driver.tap({100, 200}); }
+    // Past "Battle Start", then `taps` taps.
+    void fight(int taps) {
+        driver.step(0.9);
+        for (int i = 0; i < taps; ++i) tapScreen();
+    }
+    long long record(int id) {
+        return AchievementManager::getInstance()->getAchievementRecord(id)->getRecord();
+    }
+    std::size_t slashes() { return played("Effect_Slash_0.wav"); }
+    std::string resultText() {
+        auto* label =
+            dynamic_cast<engine::LabelBMFont*>(battle()->getChildByTag(BossScene::kTagResult));
+        return label ? label->getString() : "";
+    }
+    // After an alert's last button: the fade back to a new main scene.
+    MainScene* backOnTheField() {
+        driver.step(0.7);
+        return dynamic_cast<MainScene*>(runningLayer());
+    }
+};
+
+TEST_F(BossSceneTest, FiveTapsWinAndTheFirstClearPaysOnce) {
+    keeper->setJewel(1);
+    const long long cleared = record(2), damage = record(7);
+    BossScene* scene = startBattle(1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getHeroHP(), 100);
+    EXPECT_EQ(scene->getBossAtackDuration(), 1.5f);
+    EXPECT_TRUE(tracked("ContentView", "View_BossScene"));
+
+    tapScreen();  // during "Battle Start"
+    EXPECT_EQ(scene->getBossHP(), 10);
+    EXPECT_EQ(played("Effect_Ice_1.wav"), 0u);
+
+    fight(4);
+    EXPECT_EQ(scene->getChildByTag(BossScene::kTagOverlay), nullptr);
+    EXPECT_EQ(played("System_BattleStart.wav"), 1u);
+    EXPECT_EQ(scene->getBossHP(), 2);
+    auto* bar = static_cast<StatusMeter*>(scene->getChildByTag(BossScene::kTagBossMeter));
+    EXPECT_EQ(bar->getMeterStatusPoint(), 2);
+
+    tapScreen();
+    EXPECT_EQ(scene->getBossHP(), 0);
+    EXPECT_TRUE(tracked("Event", "BossClear_1"));
+    EXPECT_EQ(record(2), cleared + 1);
+    EXPECT_EQ(record(7), damage + 10);
+    EXPECT_EQ(driver.audio().currentMusic(), "BGM_Clear.mp3");
+    EXPECT_EQ(scene->getChildByTag(BossScene::kTagBossMeter), nullptr);
+    EXPECT_EQ(resultText(), "Battle Win");
+
+    // Nothing hits after the end: no boss attack, no tap.
+    const std::size_t slashesAtWin = slashes();
+    tapScreen();
+    EXPECT_EQ(scene->getBossHP(), 0);
+    driver.step(2.0);
+    EXPECT_EQ(slashes(), slashesAtWin);
+    EXPECT_EQ(scene->getHeroHP(), 100 - 30 * static_cast<long long>(slashesAtWin));
+
+    EXPECT_EQ(keeper->getBossClear(), 1);
+    EXPECT_EQ(keeper->getJewel(), 3);
+    EXPECT_EQ(alertText(scene), std::string(LocalizedString("BOSS_FIRST_CLEAR_ALERT_PRE")) +
+                                    "Test Toad" + LocalizedString("BOSS_FIRST_CLEAR_ALERT_CENTER") +
+                                    "\n2" + LocalizedString("BOSS_FIRST_CLEAR_ALERT_SU"));
+    saveScreen("boss_battle_won");
+    pressAlert(scene, false);  // boss 1 offers no review
+    MainScene* main = backOnTheField();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(keeper->getJewel(), 3) << "the reward is paid once";
+
+    // The new field's boss panel opens boss 2.
+    BossLayer* panel = bossLayer();
+    auto* list = static_cast<ScrollViewEx*>(panel->getChildByTag(shop_panel::kTagScrollView));
+    EXPECT_TRUE(static_cast<BossBtn*>(list->getMenu()->getChildByTag(2))->isEnabled());
+}
+
+TEST_F(BossSceneTest, WithoutTapsTheHeroFallsToTheFourthAttackAtSixSeconds) {
+    keeper->setJewel(1);
+    BossScene* scene = startBattle(1);
+    driver.step(0.8 + 5.8);
+    EXPECT_EQ(slashes(), 3u);
+    EXPECT_EQ(scene->getHeroHP(), 10);
+    EXPECT_EQ(resultText(), "");
+    saveScreen("boss_battle");
+
+    driver.step(0.3);
+    EXPECT_EQ(slashes(), 4u);
+    EXPECT_EQ(scene->getHeroHP(), -20);
+    EXPECT_EQ(resultText(), "Battle Lose");
+    EXPECT_FLOAT_EQ(scene->getChildByTag(BossScene::kTagHero)->getRotation(), 90.f);
+    EXPECT_EQ(driver.audio().currentMusic(), "BGM_Lose.mp3");
+    EXPECT_EQ(alertText(scene), LocalizedString("BOSS_LOSE_ALERT"));
+    EXPECT_EQ(alertOn(scene)
+                  ->getChildByTag(HxAlertView::kPanelTag)
+                  ->getChildByTag(HxAlertView::kMenuTag)
+                  ->getChildrenCount(),
+              1u)
+        << "OK only";
+    tapScreen();
+    driver.step(3.0);
+    EXPECT_EQ(slashes(), 4u);
+    EXPECT_EQ(scene->getBossHP(), 10);
+
+    pressAlert(scene, true);
+    EXPECT_NE(backOnTheField(), nullptr);
+    EXPECT_EQ(keeper->getBossClear(), 0);
+    EXPECT_EQ(keeper->getJewel(), 1);
+}
+
+TEST_F(BossSceneTest, AClearedBossPaysNothingAndOffersToShare) {
+    keeper->setBossClear(1);
+    keeper->setJewel(0);
+    BossScene* scene = startBattle(1);
+    fight(5);
+    driver.step(2.1);
+    EXPECT_EQ(alertText(scene), LocalizedString("BOSS_CLEAR_ALERT"));
+    EXPECT_EQ(keeper->getJewel(), 0);
+    EXPECT_EQ(keeper->getBossClear(), 1);
+
+    host.clearCalls();
+    pressAlert(scene, true);
+    const auto tweets = host.callsNamed("tweet");
+    ASSERT_EQ(tweets.size(), 1u);
+    EXPECT_EQ(tweets[0].args[0], std::string(LocalizedString("TWEET_BOSS_PRE")) + "Test Toad" +
+                                     LocalizedString("TWEET_BOSS_SU") + " " +
+                                     LocalizedString("TWEET_HASH_TAG"));
+    EXPECT_EQ(tweets[0].args[1], std::string(kWebPage) + "?la=en");
+    EXPECT_TRUE(tracked("Event", "BossSceneTweet"));
+    EXPECT_NE(backOnTheField(), nullptr);
+}
+
+TEST_F(BossSceneTest, TheReviewRequestComesOnceFromTheThirdBossOn) {
+    keeper->setBossClear(2);
+    keeper->setReview(0);
+    keeper->setJewel(0);
+    host.appVersion = "1.2";
+    BossScene* scene = startBattle(3);
+    fight(2);
+    driver.step(2.1);
+    EXPECT_EQ(keeper->getJewel(), 3);
+    pressAlert(scene, false);
+    EXPECT_EQ(alertText(scene), LocalizedString("BOSS_REVIEW_PROMOTION_ANDROID"));
+    EXPECT_EQ(keeper->getReview(), 1);
+    EXPECT_EQ(keeper->getReviewVersion(), 120);
+
+    pressAlert(scene, true);
+    const auto opened = host.callsNamed("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].args[0], kAndroidReview);
+    EXPECT_EQ(keeper->getJewel(), 4);
+    EXPECT_TRUE(tracked("Event", "Review"));
+    EXPECT_EQ(alertText(scene), LocalizedString("BOSS_REVIEW_DONE"));
+    pressAlert(scene, true);
+    ASSERT_NE(backOnTheField(), nullptr);
+
+    // Once asked, never again: sharing leads straight back.
+    scene = startBattle(3);
+    fight(2);
+    driver.step(2.1);
+    EXPECT_EQ(alertText(scene), LocalizedString("BOSS_CLEAR_ALERT"));
+    pressAlert(scene, true);
+    EXPECT_NE(backOnTheField(), nullptr);
+    EXPECT_EQ(keeper->getJewel(), 4);
+}
+
+TEST_F(BossSceneTest, MapButtonAndBackKeyLeaveTheFightWithoutAResult) {
+    for (bool byMap : {true, false}) {
+        SCOPED_TRACE(byMap ? "map button" : "back key");
+        BossScene* scene = startBattle(1);
+        driver.pressBack();  // ignored during "Battle Start"
+        driver.stepFrames(1);
+        EXPECT_EQ(battle(), scene);
+        fight(2);
+        if (byMap) {
+            tapNode(
+                scene->getChildByTag(BossScene::kTagMenu)->getChildByTag(BossScene::kTagMapBtn));
+        } else {
+            driver.pressBack();
+        }
+        EXPECT_EQ(scene->getBossHP(), 6) << "the exit press is no tap";
+        ASSERT_NE(backOnTheField(), nullptr);
+        EXPECT_EQ(keeper->getBossClear(), 0);
+    }
+}
+
+}  // namespace
