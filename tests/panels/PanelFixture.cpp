@@ -135,6 +135,13 @@ bool PanelTest::tracked(const std::string& category, const std::string& label) c
     return false;
 }
 
+void PanelTest::expectNothingMissing() const {
+    for (const std::string& line : driver.logLines()) {
+        for (const char* sign : {"not found", "no glyph", "enum invalid"})
+            if (line.find(sign) != std::string::npos) ADD_FAILURE() << line;
+    }
+}
+
 void PanelTest::saveScreen(const std::string& name) {
     std::filesystem::create_directories(GRAZ_SCREEN_DIR);
     EXPECT_TRUE(driver.saveScreenshot(std::string(GRAZ_SCREEN_DIR) + "/" + name + ".png"));

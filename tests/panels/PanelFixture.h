@@ -52,6 +52,8 @@ class PanelTest : public ::testing::Test {
     // Times a sound effect was played.
     std::size_t played(const std::string& file);
     bool tracked(const std::string& category, const std::string& label) const;
+    // Fails for every logged missing picture, frame, font glyph or effect.
+    void expectNothingMissing() const;
     // Saves the screen as build/<dir>/screens/<name>.png.
     void saveScreen(const std::string& name);
 

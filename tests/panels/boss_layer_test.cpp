@@ -175,6 +175,7 @@ TEST_F(BossLayerTest, AJewelRefillsAllThreeHearts) {
     EXPECT_EQ(battle(), nullptr) << "the player presses the boss again";
     EXPECT_TRUE(list()->isTouchEnabled());
     saveScreen("boss_panel");
+    expectNothingMissing();
 
     tapNode(row(1));
     EXPECT_EQ(keeper->getHeart(), 2);

@@ -96,6 +96,7 @@ TEST_F(BossSceneTest, FiveTapsWinAndTheFirstClearPaysOnce) {
                                     "Test Toad" + LocalizedString("BOSS_FIRST_CLEAR_ALERT_CENTER") +
                                     "\n2" + LocalizedString("BOSS_FIRST_CLEAR_ALERT_SU"));
     saveScreen("boss_battle_won");
+    expectNothingMissing();
     pressAlert(scene, false);  // boss 1 offers no review
     MainScene* main = backOnTheField();
     ASSERT_NE(main, nullptr);
@@ -115,6 +116,7 @@ TEST_F(BossSceneTest, WithoutTapsTheHeroFallsToTheFourthAttackAtSixSeconds) {
     EXPECT_EQ(scene->getHeroHP(), 10);
     EXPECT_EQ(resultText(), "");
     saveScreen("boss_battle");
+    expectNothingMissing();
 
     driver.step(0.3);
     EXPECT_EQ(slashes(), 4u);

@@ -158,6 +158,7 @@ TEST_F(EquipmentLayerTest, LaterPurchaseRaisesPriceAndKeepsThePanelAndScroll) {
     EXPECT_FLOAT_EQ(list()->getContentOffset().y, offset);
     EXPECT_FALSE(tracked("Event", "MonsterUnlock_2"));
     saveScreen("equipment_menu");
+    expectNothingMissing();
 }
 
 TEST_F(EquipmentLayerTest, PressWithoutEnoughGoldChangesNothing) {
