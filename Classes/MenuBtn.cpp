@@ -2,7 +2,7 @@
 
 #include "Badge.h"
 #include "MenuScreenParts.h"
-#include "engine/render/LabelBMFont.h"
+#include "ScaleLabelBMFont.h"
 #include "engine/render/Sprite.h"
 
 using namespace menu_screen;
@@ -10,6 +10,7 @@ using namespace menu_screen;
 namespace {
 constexpr float kIconLimit = 50.f;
 constexpr float kCaptionScale = 0.76f;
+constexpr float kCaptionWidth = 0.95f;
 }  // namespace
 
 MenuBtn* MenuBtn::create(engine::MenuCallback press, const std::string& icon,
@@ -30,9 +31,10 @@ bool MenuBtn::initWithTarget(engine::MenuCallback press, const std::string& icon
         sprite->setScale(size.width > kIconLimit ? kIconLimit / size.width : iconScale);
         addChild(sprite, 1, kTagIcon);
     }
-    if (auto* label = engine::LabelBMFont::create(caption, kFont)) {
+    // Long captions ("Achievements") are squeezed to stay inside the cell.
+    if (auto* label =
+            ScaleLabelBMFont::create(caption, kFont, size.width * kCaptionWidth, kCaptionScale)) {
         label->setPosition(size.width * 0.5f, size.height * 0.14f);
-        label->setScale(kCaptionScale);
         addChild(label, 1, kTagCaption);
     }
     return true;

@@ -1,5 +1,6 @@
 #include "MenuScreenParts.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -17,6 +18,8 @@ constexpr float kTitleFromTop = 15.f;
 constexpr float kCloseY = 90.f;
 constexpr float kGridLeft = 4.f;
 constexpr int kGridColumns = 4;
+constexpr float kGridGap = 2.f;
+constexpr const char* kClosePicture = "Box_CloseBtn.png";
 }  // namespace
 
 engine::Size win() {
@@ -71,11 +74,25 @@ engine::MenuItemImage* createCloseItem(engine::MenuCallback press) {
     return item;
 }
 
-engine::Vec2 gridCellPosition(int index) {
-    const engine::Size cell = pictureSize(kCellPicture);
+float gridScaleToFit(int cells) {
+    const float cellHeight = pictureSize(kCellPicture).height;
+    const int rows = (cells + kGridColumns - 1) / kGridColumns;
+    if (rows == 0 || cellHeight <= 0.f) return 1.f;
+    const float closeTop = kCloseY + pictureSize(kClosePicture).height * 0.5f + kGridGap;
+    // The top row's centre is one cell below the window's top edge, so the
+    // grid's bottom edge lies (rows + 0.5) cells down.
+    const float fit = (win().height - closeTop) / ((rows + 0.5f) * cellHeight);
+    return std::min(1.f, fit);
+}
+
+engine::Vec2 gridCellPosition(int index, float scale) {
+    const engine::Size picture = pictureSize(kCellPicture);
+    const engine::Size cell{picture.width * scale, picture.height * scale};
     const int column = index % kGridColumns;
     const int row = index / kGridColumns;
-    return {column * cell.width + cell.width * 0.5f + kGridLeft,
+    // A shrunk grid stays centred where the full-size one would be.
+    const float left = kGridLeft + (picture.width - cell.width) * kGridColumns * 0.5f;
+    return {column * cell.width + cell.width * 0.5f + left,
             win().height - (row + 1) * cell.height};
 }
 

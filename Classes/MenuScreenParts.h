@@ -33,8 +33,12 @@ void addTitle(engine::Node* parent, const char* key, int zOrder, int tag);
 // "Box_CloseBtn.png" (pressed at opacity 155) at (window width / 2, 90) with
 // "MENU_CLOSE" on it; null when the picture is missing.
 engine::MenuItemImage* createCloseItem(engine::MenuCallback press);
-// Centre of cell i in a grid of four columns filled from the top left.
-engine::Vec2 gridCellPosition(int index);
+// The scale (at most 1) at which cells keep `cells` cells in four columns
+// clear of the close button.
+float gridScaleToFit(int cells);
+// Centre of cell i in a grid of four columns filled from the top left, for
+// cells drawn at `scale`.
+engine::Vec2 gridCellPosition(int index, float scale = 1.f);
 // Switches the menu with `tag` under `parent`, if there is one.
 void setMenuEnabled(engine::Node* parent, int tag, bool enabled);
 

@@ -40,10 +40,13 @@ void PictureGridLayer::installChoiceBtn() {
     engine::Menu* grid = engine::Menu::create();
     grid->setPosition(0, 0);
     auto press = [this](engine::MenuItem* item) { pressChoiceBtn(item); };
-    for (int i = 0, n = cellCount(); i < n; ++i) {
+    const int n = cellCount();
+    const float scale = gridScaleToFit(n);
+    for (int i = 0; i < n; ++i) {
         engine::MenuItem* cell = createCell(i, press);
         if (!cell) continue;
-        cell->setPosition(gridCellPosition(i));
+        cell->setScale(scale);
+        cell->setPosition(gridCellPosition(i, scale));
         grid->addChild(cell, 1, kTagItem);
     }
     addChild(grid, 1, kTagGridMenu);
