@@ -1,0 +1,28 @@
+// The desktop's leaderboard screen: the entries of the local leaderboard
+// file (each board with its best score), the asked-for board first.
+//
+//     LeaderboardOverlay::show(board, writable + "leaderboards.json", "LevelUp.fnt");
+//
+// "Close" removes it. A missing or unreadable file shows "No scores yet".
+#pragma once
+
+#include <string>
+
+#include "host/desktop/HostPanel.h"
+
+namespace host {
+
+class LeaderboardOverlay : public HostPanel {
+  public:
+    static constexpr int kCloseButtonTag = kFirstButtonTag;
+
+    // Null, with a log line, when no scene is running.
+    static LeaderboardOverlay* show(const std::string& board, const std::string& path,
+                                    const std::string& font);
+
+    bool init(const std::string& board, const std::string& path, const std::string& font);
+    // The text the overlay shows for `board` and the file at `path`.
+    static std::string entriesText(const std::string& board, const std::string& path);
+};
+
+}  // namespace host

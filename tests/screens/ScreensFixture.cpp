@@ -1,0 +1,131 @@
+#include "ScreensFixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "DataKeeper.h"
+#include "GameController.h"
+#include "GameSettings.h"
+#include "HxAPIManager.h"
+#include "HxServerAccount.h"
+#include "SettingLayer.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/ui/MenuItem.h"
+
+GameSettings ScreensTest::testSettings() {
+    GameSettings s;
+    s.valueKey = kValueKey;
+    s.apiKey = "TestApiKey000016";
+    s.serverBaseUrl = "http://127.0.0.1:1/";
+    s.levelBoardId = kLevelBoard;
+    s.totalExpBoardId = kTotalExpBoard;
+    s.androidReviewUrl = "http://127.0.0.1:1/review/android";
+    s.iosReviewUrl = "http://127.0.0.1:1/review/ios";
+    s.androidStoreDetailUrl = "http://127.0.0.1:1/store/details";
+    s.iosStoreUrl = "http://127.0.0.1:1/store/ios";
+    s.webPageUrl = "http://127.0.0.1:1/grazmoor";
+    s.makerPageUrl = "http://127.0.0.1:1/apps";
+    s.sharePageUrl = "http://127.0.0.1:1/share";
+    s.supportMail = "support@example.com";
+    s.lineLinkFormat = "line://msg/text/%s";
+    s.lineText = "Play Grazmoor! ";
+    s.productIdPrefix = kProductPrefix;
+    for (int jewels : {1, 5, 15, 30, 50, 100, 250})
+        s.jewelPrices[jewels] = "$" + std::to_string(jewels);
+    return s;
+}
+
+ScreensTest::ScreensTest() {
+    GameSettings::install(testSettings());
+    host.recordCrypto = false;
+}
+
+void ScreensTest::openOverSettings(engine::Node* screen) {
+    ASSERT_NE(screen, nullptr);
+    settings->setControll(false);
+    settings->addChild(screen, 3, SettingLayer::kTagScreen);
+    driver->stepFrames(1);
+}
+
+engine::MenuItem* ScreensTest::item(engine::Node* parent, int tag) {
+    return dynamic_cast<engine::MenuItem*>(child(parent, tag));
+}
+
+bool ScreensTest::hasEvent(const std::string& label) const {
+    const std::vector<std::string> labels = events();
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+ServerScreensTest::ServerScreensTest() {
+    if (!server.start()) return;
+    GameSettings s = testSettings();
+    s.serverBaseUrl = server.baseUrl();
+    s.apiKey = server.apiKey();
+    GameSettings::install(s);
+    started = true;
+}
+
+void ServerScreensTest::SetUp() {
+    ASSERT_TRUE(started) << server.logText();
+    newInstall("a");
+    MenusTest::SetUp();
+}
+
+void ServerScreensTest::newInstall(const std::string& name) {
+    std::filesystem::create_directories(driver->writableDir() / name);
+    useInstall(name);
+    ASSERT_TRUE(GameController::sharedInstance()->initData());
+    DataKeeper::getInstance()->fetch();
+}
+
+void ServerScreensTest::useInstall(const std::string& name) {
+    engine::FileUtils::getInstance().setWritablePath((driver->writableDir() / name).string());
+    engine::UserDefault::getInstance().reload();
+    DataKeeper::getInstance()->fetch();
+}
+
+std::string ServerScreensTest::signUp() {
+    bool done = false;
+    HxAPIManager::sharedInstance()->createUser(
+        nullptr, [&done](engine::HttpClient* c, engine::HttpResponse* r) {
+            HxAPIManager::sharedInstance()->responseCreateUser(c, r);
+            done = true;
+        });
+    EXPECT_TRUE(waitFor([&] { return done; })) << "no account from the server";
+    return HxServerAccount::getUserId();
+}
+
+int ServerScreensTest::admin(const std::string& args) {
+    const std::string command = std::string(GRAZ_ADMIN_BINARY) + " --sqlite-path " +
+                                server.sqlitePath() + " " + args + " >/dev/null 2>&1";
+    return std::system(command.c_str());
+}
+
+void ServerScreensTest::refreshLists() {
+    HxAPIManager& api = *HxAPIManager::sharedInstance();
+    api.getAppToApp();
+    api.getInvitation();
+    bool done = false;
+    // One worker answers in order, so the presents come last.
+    api.getPresent(nullptr, [&done](engine::HttpClient* c, engine::HttpResponse* r) {
+        HxAPIManager::sharedInstance()->responsePresent(c, r);
+        done = true;
+    });
+    EXPECT_TRUE(waitFor([&] { return done; })) << "no lists from the server";
+}
+
+bool ServerScreensTest::waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+        driver->stepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+bool ServerScreensTest::waitForAlert(engine::Layer* layer) {
+    return waitFor([&] { return alertOver(layer) != nullptr; });
+}

@@ -1,0 +1,74 @@
+// The settings menu's list, shop and server screens on the shipped game data.
+//
+// ScreensTest installs settings with every outward address, leaderboard id
+// and product prefix the screens use, and opens a screen over the settings
+// menu the way its grid does (child tag 16, grid locked). ServerScreensTest
+// adds a real server on loopback, fresh installs in their own folders, an
+// account per install, admin commands, and a wait for server answers.
+#pragma once
+
+#include <string>
+
+#include "MenusFixture.h"
+#include "ServerProcess.h"
+
+class GameSettings;
+
+class ScreensTest : public MenusTest {
+  protected:
+    static constexpr const char* kProductPrefix = "test.grazmoor.jewel.";
+    static constexpr const char* kLevelBoard = "board.level";
+    static constexpr const char* kTotalExpBoard = "board.total";
+
+    ScreensTest();
+    static GameSettings testSettings();
+
+    // Shows the settings menu and opens a new T over it; one frame later.
+    template <class T>
+    T* open() {
+        showSettings();
+        T* screen = T::create();
+        openOverSettings(screen);
+        return screen;
+    }
+    // Opens `screen` over the settings menu already shown; one frame later.
+    void openOverSettings(engine::Node* screen);
+    // Times a sound effect was played.
+    std::size_t played(const std::string& file) {
+        return driver->audio().count("playEffect " + file);
+    }
+    // Lets the alert over `layer` finish popping in, then answers it.
+    void answer(engine::Layer* layer, bool ok) {
+        driver->step(0.5);
+        answerAlert(layer, ok);
+    }
+    // Child `tag` of `parent`, as a menu item.
+    static engine::MenuItem* item(engine::Node* parent, int tag);
+    // The tracked "Event" labels, in order.
+    std::vector<std::string> events() const { return tracked("Event"); }
+    bool hasEvent(const std::string& label) const;
+};
+
+class ServerScreensTest : public ScreensTest {
+  protected:
+    ServerScreensTest();
+    void SetUp() override;
+
+    // Makes a fresh install in its own folder current (imported, no account).
+    void newInstall(const std::string& name);
+    // Makes an install made before current again.
+    void useInstall(const std::string& name);
+    // Creates this install's server account and stores it; its user id.
+    std::string signUp();
+    // Runs the admin command with `args` on the server's database.
+    int admin(const std::string& args);
+    // Refreshes the three server lists into the local tables.
+    void refreshLists();
+    // Steps frames (sleeping a little) until `done()` or about ten seconds.
+    bool waitFor(const std::function<bool()>& done);
+    // Until an alert is up over `layer`.
+    bool waitForAlert(engine::Layer* layer);
+
+    graz::testing::ServerProcess server;
+    bool started = false;
+};
