@@ -93,6 +93,24 @@ TEST(AssetPack, EveryAssetTheGameNamesIsFound) {
     EXPECT_TRUE(missing.empty()) << "missing:" << joined(missing);
 }
 
+TEST(AssetPack, NoFileNameIsInTwoSearchPaths) {
+    // The game takes the first folder that has a name; a second copy would be
+    // dead at best and the wrong picture at worst.
+    std::map<std::string, std::string> seen;
+    std::vector<std::string> twice;
+    for (const std::string& dir : searchPaths()) {
+        fs::path folder = fs::path(resourceDir()) / dir;
+        if (!fs::is_directory(folder)) continue;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (!e.is_regular_file()) continue;
+            std::string name = e.path().filename().string();
+            if (!seen.emplace(name, dir).second)
+                twice.push_back(name + " (" + seen[name] + ", " + dir + ")");
+        }
+    }
+    EXPECT_TRUE(twice.empty()) << "in two folders:" << joined(twice);
+}
+
 TEST(AssetPack, EffectSheetsHoldExactlyTheCatalogueFramesAndNoneIsEmpty) {
     for (const EffectSheet& e : effectCatalogue()) {
         std::vector<std::string> expected;
