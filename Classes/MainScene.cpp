@@ -4,8 +4,10 @@
 
 #include "AchievementManager.h"
 #include "BigMonster.h"
+#include "BossLayer.h"
 #include "DataKeeper.h"
 #include "EffectManager.h"
+#include "EquipmentLayer.h"
 #include "FeverBtn.h"
 #include "GameCalculator.h"
 #include "GameController.h"
@@ -101,6 +103,15 @@ bool MainScene::init() {
         circles->addChild(keep, 2, 1);
     }
 
+    if ((equipmentLayer_ = EquipmentLayer::create())) {
+        equipmentLayer_->setPosition(0, 0);
+        addChild(equipmentLayer_, 6, kTagEquipmentLayer);
+    }
+    if ((bossLayer_ = BossLayer::create())) {
+        bossLayer_->setPosition(0, 0);
+        addChild(bossLayer_, 6, kTagBossLayer);
+    }
+
     installBtn();
     return true;
 }
@@ -179,11 +190,13 @@ void MainScene::openEquipmentLayer() {
     }
     setTouchEnabled(false);
     setBtnEnabled(false);
+    if (equipmentLayer_) equipmentLayer_->show();
 }
 
 void MainScene::openBossLayer() {
     setTouchEnabled(false);
     setBtnEnabled(false);
+    if (bossLayer_) bossLayer_->show();
 }
 
 // --- the frame ---
@@ -286,6 +299,7 @@ void MainScene::stateCheck() {
 void MainScene::stateCheckAfter() {
     adventCheckWithStr(GameCalculator::bgEarnCheck());
     GameCalculator::bgRecoverTimeCheck();
+    if (bossLayer_) bossLayer_->installHeart();
     GameController* controller = GameController::sharedInstance();
     controller->removeLocalPush();
     controller->setAppBgTime();

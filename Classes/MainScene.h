@@ -15,6 +15,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 
+class BossLayer;
+class EquipmentLayer;
 class Monster;
 
 class MainScene : public engine::Layer {
@@ -64,6 +66,10 @@ class MainScene : public engine::Layer {
     virtual void setIsFusion(bool fusion) { isFusion_ = fusion; }
     virtual int getAppFGTime() const { return appFGTime_; }
     virtual void setAppFGTime(int seconds) { appFGTime_ = seconds; }
+    virtual EquipmentLayer* getEquipmentLayer() const { return equipmentLayer_; }
+    virtual void setEquipmentLayer(EquipmentLayer* layer) { equipmentLayer_ = layer; }
+    virtual BossLayer* getBossLayer() const { return bossLayer_; }
+    virtual void setBossLayer(BossLayer* layer) { bossLayer_ = layer; }
     virtual float getDt() const { return dt_; }
     virtual void setDt(float dt) { dt_ = dt; }
     virtual int getPretutorialIdx() const { return pretutorialIdx_; }
@@ -188,6 +194,8 @@ class MainScene : public engine::Layer {
     bool isFever_ = false;
     bool isFusion_ = false;
     int appFGTime_ = 0;
+    EquipmentLayer* equipmentLayer_ = nullptr;  // children
+    BossLayer* bossLayer_ = nullptr;
     float dt_ = 0.f;
     int pretutorialIdx_ = 0;
 };

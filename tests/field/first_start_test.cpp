@@ -1,10 +1,13 @@
 // The very first start in English: no prologue, the tutorial's alerts and
 // arrows, the first purchase, the first tap and the starting reward.
 #include "DataKeeper.h"
+#include "EquipmentLayer.h"
 #include "FieldTest.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "Monster.h"
+#include "ScrollViewEx.h"
+#include "ShopPanel.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
@@ -66,11 +69,22 @@ TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
     EXPECT_EQ(field()->getChildByTag(MainScene::kTagTutorial), nullptr);
     EXPECT_EQ(field()->getChildByTag(MainScene::kTagArrow), nullptr);
 
-    // The equipment menu's part: the first kind bought, then the menu closed.
-    keeper->setExp("0");
-    keeper->setTotalEarn("1");
-    keeper->getMonsterData(1)->setLevel(1);
-    field()->tutorialSecond();
+    // The equipment menu points at the first row, then at its close button.
+    EquipmentLayer* shop = field()->getEquipmentLayer();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->isVisible());
+    auto* list = dynamic_cast<ScrollViewEx*>(shop->getChildByTag(shop_panel::kTagScrollView));
+    ASSERT_NE(list, nullptr);
+    tapNode(list->getMenu()->getChildByTag(0));
+    EXPECT_EQ(keeper->getMonsterData(1)->getLevel(), 1);
+    EXPECT_EQ(keeper->getExp(), "0");
+    EXPECT_EQ(keeper->getTotalEarn(), "1");
+    EXPECT_EQ(alert(), nullptr) << "no unlock prompt inside the tutorial";
+    engine::Node* closeButton = shop->getChildByTag(shop_panel::kTagPanel)
+                                    ->getChildByTag(shop_panel::kTagCloseMenu)
+                                    ->getChildByTag(shop_panel::kTagClosePicture);
+    tapNode(closeButton);
+    EXPECT_FALSE(shop->isVisible());
     EXPECT_EQ(alertText(), LocalizedString("TUTORIAL_ALERT_SECOND"));
     answerAlert(true);
 
