@@ -8,17 +8,13 @@
 
 std::vector<std::string> GameUtility::split(const std::string& text, const std::string& separator) {
     std::vector<std::string> pieces;
-    if (separator.empty()) {
-        if (!text.empty()) pieces.push_back(text);
-        return pieces;
-    }
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(separator[0], start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
+    for (std::size_t at = separator.empty() ? std::string::npos : text.find(separator);
+         at != std::string::npos; at = text.find(separator, start)) {
+        if (at > start) pieces.push_back(text.substr(start, at - start));
+        start = at + 1;  // the separator counts as one character
     }
+    if (start < text.size()) pieces.push_back(text.substr(start));
     return pieces;
 }
 

@@ -18,8 +18,9 @@ struct CsvLine {
 
 class GameUtility {
   public:
-    // Splits at every occurrence of the first character of `separator`;
-    // empty pieces are dropped, so "a,,b," gives {"a", "b"} and "" gives {}.
+    // Splits at every occurrence of `separator`, stepping over one character
+    // of it (separators are single characters in practice); empty pieces are
+    // dropped, so "a,,b," gives {"a", "b"} and "" gives {}.
     static std::vector<std::string> split(const std::string& text, const std::string& separator);
     // Every non-empty line of a resource file, split at ","; nothing is
     // trimmed (a "\r" before "\n" stays on the last field). A missing file

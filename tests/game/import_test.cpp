@@ -29,6 +29,7 @@ TEST(CsvTest, SplitDropsEmptyPieces) {
     EXPECT_EQ(GameUtility::split(",a", ","), (Pieces{"a"}));
     EXPECT_EQ(GameUtility::split("", ","), Pieces{});
     EXPECT_EQ(GameUtility::split("abc", ","), (Pieces{"abc"}));
+    EXPECT_EQ(GameUtility::split("a--b", "--"), (Pieces{"a", "-b"})) << "steps over one character";
 }
 
 TEST_F(ImportTest, ReaderSkipsBlankLinesAndKeepsCarriageReturns) {
