@@ -1,0 +1,126 @@
+#include "InputLayer.h"
+
+#include "AppToAppLayer.h"
+#include "DataKeeper.h"
+#include "GameController.h"
+#include "HxAPIManager.h"
+#include "HxJSON.h"
+#include "HxServerAccount.h"
+#include "HxTrackerLauncher.h"
+#include "LocalizedString.h"
+#include "MenuScreenParts.h"
+#include "ServerScreenParts.h"
+#include "engine/actions/Action.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+
+using menu_screen::format;
+using menu_screen::playEffect;
+
+namespace {
+
+constexpr engine::Color4B kShade{0, 0, 0, 100};
+constexpr engine::Size kEditBoxSize{160, 30};
+constexpr float kFontSize = 16.f;
+
+GameController& controller() {
+    return *GameController::sharedInstance();
+}
+
+}  // namespace
+
+bool InputLayer::init() {
+    if (!Layer::init()) return false;
+    HxTrackerLauncher::trackLog("ContentView", "View_InputLayer");
+    const engine::Size w = menu_screen::win();
+    auto* shade = engine::LayerColor::create(kShade, w.width, w.height);
+    shade->setPosition(0, 0);
+    addChild(shade);
+    if (engine::Sprite* panel = engine::Sprite::create("Box_InputBox.png")) {
+        panel->setPosition(w.width * 0.5f, w.height * 0.65f);
+        addChild(panel, 1, kTagPanel);
+    }
+    if (auto* caption = engine::LabelBMFont::create(LocalizedString("INVITATION_ID_INPUT_LBL"),
+                                                    menu_screen::kFont)) {
+        caption->setPosition(w.width * 0.5f, w.height * 0.75f);
+        addChild(caption, 2, kTagCaption);
+    }
+    addEditBox();
+    addButtons();
+    return true;
+}
+
+void InputLayer::addEditBox() {
+    const engine::Size w = menu_screen::win();
+    engine::EditBox* box = engine::EditBox::create(kEditBoxSize, "Box_EditBox.png");
+    if (!box) return;
+    box->setFont(menu_screen::kFont, kFontSize);
+    box->setFontColor(engine::kWhite);
+    box->setMaxLength(kMaxIdLength);
+    box->setInputMode(engine::EditBoxInputMode::SingleLine);
+    box->setReturnType(engine::EditBoxReturnType::Done);
+    box->setDelegate(this);
+    box->setTouchPriority(getTouchPriority() - 2);
+    box->setPosition(w.width * 0.5f, w.height * 0.6f);
+    addChild(box, 2, kTagEditBox);
+}
+
+void InputLayer::addButtons() {
+    const engine::Size w = menu_screen::win();
+    engine::Menu* menu = server_screen::menuWith(
+        server_screen::createCaptionedItem("INVITATION_ID_INPUT_POST", {w.width * 0.5f, 170},
+                                           [this](engine::MenuItem*) { postInvitationId(); }));
+    if (engine::MenuItem* back = server_screen::createCaptionedItem(
+            "MENU_BACK", {w.width * 0.5f, 90}, [this](engine::MenuItem*) { close(); }))
+        menu->addChild(back);
+    addChild(menu, 0, kTagMenu);
+}
+
+void InputLayer::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (auto* parent = dynamic_cast<engine::Layer*>(getParent()))
+        setTouchPriority(parent->getTouchPriority() - 1);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+}
+
+void InputLayer::postInvitationId() {
+    playEffect("System_BtnPush.wav");
+    controller().setControll(false, this);
+    if (HxServerAccount::getUserId().empty()) {
+        showResult(server_screen::kErrorText);
+        return;
+    }
+    auto* box = dynamic_cast<engine::EditBox*>(getChildByTag(kTagEditBox));
+    // The request keeps this layer alive; the answer pays even if it closed.
+    HxAPIManager::sharedInstance()->postInvitation(
+        box ? box->getText() : "", true, this,
+        [this](engine::HttpClient* c, engine::HttpResponse* r) { responseInvitationId(c, r); });
+}
+
+void InputLayer::responseInvitationId(engine::HttpClient*, engine::HttpResponse* response) {
+    if (!server_screen::succeeded(response)) {
+        if (isRunning()) showResult(server_screen::failureText(response));
+        return;
+    }
+    const int reward = HxJSON::createWithResponse(response)->getJSON("invitation")->getInt("num");
+    DataKeeper* keeper = DataKeeper::getInstance();
+    keeper->setJewel(keeper->getJewel() + reward);
+    HxTrackerLauncher::trackLog("Event", "HxApps_InvitationReward");
+    if (!isRunning()) return;
+    playEffect("System_Alert.wav");
+    showResult(format("%s%d%s", LocalizedString("INVITATION_ID_PRESENT_GET_PRE"), reward,
+                      LocalizedString("INVITATION_ID_PRESENT_GET_SU")));
+}
+
+void InputLayer::showResult(const std::string& text) {
+    controller().showAlert(engine::CallFunc::create([this] { close(); }), nullptr, this,
+                           text.c_str(), 1);
+}
+
+void InputLayer::close() {
+    playEffect("System_BtnPush.wav");
+    if (auto* treasure = dynamic_cast<AppToAppLayer*>(getParent())) treasure->installBtn();
+    removeFromParent();
+}

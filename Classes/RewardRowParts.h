@@ -1,0 +1,27 @@
+// The look the treasure screen's reward rows share (AppToAppBtn, PresentBtn,
+// InvitationBtn): "Box_MessageBtn.png" for every state, pressed at opacity
+// 155, anchored at its top centre, with a text at 55 % and an icon at 7.5 %
+// of its width.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/MenuItemSprite.h"
+
+namespace reward_row {
+
+inline constexpr int kTagText = 1;
+inline constexpr int kTagIcon = 2;
+// Presents and invitations: text width and icon height.
+inline constexpr float kJewelTextLimit = 200.f;
+inline constexpr float kJewelIconHeight = 50.f;
+
+// Sets up `row`'s pictures and callback; false when the picture is missing.
+bool initRow(engine::MenuItemImage* row, engine::MenuCallback press, bool tintDisabled);
+// Adds a squeezed label of `text` (at most `limitWidth` wide).
+void addText(engine::MenuItemImage* row, const std::string& text, float limitWidth);
+// Adds the icon picture `file` (a full path or a resource name), scaled down
+// to `maxHeight` when taller.
+void addIcon(engine::MenuItemImage* row, const std::string& file, float maxHeight);
+
+}  // namespace reward_row

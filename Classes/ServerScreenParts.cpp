@@ -1,0 +1,69 @@
+#include "ServerScreenParts.h"
+
+#include "HxJSON.h"
+#include "LocalizedString.h"
+#include "MenuScreenParts.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Menu.h"
+
+namespace server_screen {
+
+engine::Sprite* addFullPanel(engine::Layer* screen, int zOrder, int tag) {
+    engine::Sprite* panel = engine::Sprite::create("Background_Menu.png");
+    if (!panel) return nullptr;
+    const engine::Size size = panel->getContentSize();
+    screen->setContentSize(size);
+    panel->setPosition(size.width * 0.5f, 50 + size.height * 0.5f);
+    screen->addChild(panel, zOrder, tag);
+    return panel;
+}
+
+void addTitle(engine::Node* parent, const char* key, int zOrder, int tag) {
+    const engine::Size w = menu_screen::win();
+    if (auto* title = engine::LabelBMFont::create(LocalizedString(key), menu_screen::kFont)) {
+        title->setPosition(w.width * 0.5f, w.height - 13);
+        parent->addChild(title, zOrder, tag);
+    }
+}
+
+engine::MenuItemImage* createCaptionedItem(const char* captionKey, engine::Vec2 position,
+                                           engine::MenuCallback press) {
+    auto* item =
+        engine::MenuItemImage::create("Box_CloseBtn.png", "Box_CloseBtn.png", "", std::move(press));
+    if (!item) return nullptr;
+    item->getSelectedImage()->setOpacity(menu_screen::kPressedOpacity);
+    item->setPosition(position);
+    const engine::Size size = item->getContentSize();
+    if (auto* caption =
+            engine::LabelBMFont::create(LocalizedString(captionKey), menu_screen::kFont)) {
+        caption->setPosition(size.width * 0.5f, size.height * 0.5f);
+        item->addChild(caption, 1);
+    }
+    return item;
+}
+
+engine::Menu* menuWith(engine::MenuItem* item) {
+    auto* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    if (item) menu->addChild(item);
+    return menu;
+}
+
+engine::HttpCallback answerIfShown(engine::Node* screen,
+                                   std::function<void(engine::HttpResponse*)> handle) {
+    return [screen, handle = std::move(handle)](engine::HttpClient*, engine::HttpResponse* r) {
+        if (screen->isRunning()) handle(r);
+    };
+}
+
+bool succeeded(const engine::HttpResponse* response) {
+    return response && response->isSucceed();
+}
+
+std::string failureText(engine::HttpResponse* response) {
+    std::string detail = response ? HxJSON::createWithResponse(response)->getString("detail") : "";
+    return detail.empty() ? kErrorText : detail;
+}
+
+}  // namespace server_screen

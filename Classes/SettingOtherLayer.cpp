@@ -1,0 +1,189 @@
+#include "SettingOtherLayer.h"
+
+#include "DataKeeper.h"
+#include "DataTakeoverLayer.h"
+#include "EffectSwitchBtn.h"
+#include "GameSettings.h"
+#include "GameUtility.h"
+#include "HxAdLauncher.h"
+#include "HxTrackerLauncher.h"
+#include "HxUtilityLauncher.h"
+#include "MenuScreenParts.h"
+#include "SettingBtn.h"
+#include "SettingListParts.h"
+#include "engine/platform/Device.h"
+
+using menu_screen::format;
+
+namespace {
+
+bool onApple() {
+    const engine::Platform p = engine::Device::getTargetPlatform();
+    return p == engine::Platform::IPhone || p == engine::Platform::IPad;
+}
+
+effectSetting storedEffect() {
+    const long long stored = DataKeeper::getInstance()->getEffect();
+    return stored >= kEffectSettingOff && stored <= kEffectSettingAuto
+               ? static_cast<effectSetting>(stored)
+               : kEffectSettingAuto;
+}
+
+struct LinkRow {
+    int tag;
+    const char* textKey;
+};
+
+// Rows 1-6 below the effect switch, top to bottom.
+constexpr LinkRow kLinkRows[] = {
+    {SettingOtherLayer::kTagWebBtn, "SETTING_OTHER_HXAPP_WEB"},
+    {SettingOtherLayer::kTagWallBtn, "SETTING_OTHER_WALL"},
+    {SettingOtherLayer::kTagReviewBtn, "SETTING_OTHER_REVIEW"},
+    {SettingOtherLayer::kTagBugBtn, "SETTING_OTHER_BUG"},
+    {SettingOtherLayer::kTagDataBtn, "MENU_DATA_TAKEOVER"},
+    {SettingOtherLayer::kTagLineBtn, "SETTING_OTHER_LINE"},
+};
+
+}  // namespace
+
+bool SettingOtherLayer::lineAvailable() {
+    return onApple() && engine::Device::getCurrentLanguage() == engine::LanguageType::Japanese;
+}
+
+bool SettingOtherLayer::init() {
+    if (!Layer::init()) return false;
+    const engine::Size w = menu_screen::win();
+    const float x = w.width * 0.5f;
+    const float c = setting_list::rowHeight();
+    engine::Menu* menu = setting_list::addFrame(this, "MENU_OTHER");
+
+    if (EffectSwitchBtn* effect = EffectSwitchBtn::create(
+            [this](engine::MenuItem* item) { effectSwitch(item); }, storedEffect())) {
+        effect->setAnchorPoint({0.5f, 1});
+        effect->setPosition(x, w.height - 30);
+        menu->addChild(effect, 1, kTagEffectBtn);
+    }
+    auto press = [this](engine::MenuItem* item) { pressBtn(item); };
+    float row = 1;
+    for (const LinkRow& link : kLinkRows) {
+        setting_list::addRow(menu, press, link.textKey, "", {x, w.height - 30 - row * c - c * 0.5f},
+                             {0.5f, 0.5f}, link.tag);
+        ++row;
+    }
+    float backRows = 7;
+    if (!lineAvailable()) {
+        if (auto* lineRow = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(kTagLineBtn))) {
+            lineRow->setEnabled(false);
+            lineRow->setOpacity(0);
+            lineRow->setCascadeOpacityEnabled(true);
+            // Also hidden: giving the menu back (setControll) enables every row.
+            lineRow->setVisible(false);
+        }
+        backRows = 6;
+    }
+    setting_list::addRow(
+        menu, [this](engine::MenuItem* item) { pressBackBtn(item); }, "MENU_BACK", "",
+        {x, w.height - backRows * c - 30}, {0.5f, 1}, kTagBackBtn);
+    return true;
+}
+
+void SettingOtherLayer::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    HxTrackerLauncher::trackLog("ContentView", "View_SettingOtherLayer");
+}
+
+void SettingOtherLayer::pressBtn(engine::MenuItem* item) {
+    menu_screen::playEffect("System_BtnPush.wav");
+    switch (item->getTag()) {
+        case kTagWebBtn:
+            reccomendApps();
+            break;
+        case kTagWallBtn:
+            wall();
+            break;
+        case kTagReviewBtn:
+            review();
+            break;
+        case kTagBugBtn:
+            bug();
+            break;
+        case kTagLineBtn:
+            line();
+            break;
+        case kTagDataBtn:
+            dataSave();
+            break;
+        default:
+            break;
+    }
+}
+
+void SettingOtherLayer::effectSwitch(engine::MenuItem* item) {
+    menu_screen::playEffect("System_BtnPush.wav");
+    auto* button = dynamic_cast<EffectSwitchBtn*>(item);
+    if (!button) return;
+    const effectSetting current = button->getEffectSettingNum();
+    const effectSetting next =
+        current == kEffectSettingAuto ? kEffectSettingOff : static_cast<effectSetting>(current + 1);
+    DataKeeper::getInstance()->setEffect(next);
+    button->switchLbl(next);
+    HxTrackerLauncher::trackLog("Event", "EffectSwitch");
+}
+
+void SettingOtherLayer::reccomendApps() {
+    const std::string& page = GameSettings::getInstance().makerPageUrl;
+    const char* joiner = page.find('?') == std::string::npos ? "?" : "&";
+    HxAdLauncher::openURL(page + joiner + "la=" + GameUtility::getCurrentLanguageStr());
+    HxTrackerLauncher::trackLog("Event", "HalvexApps");
+}
+
+void SettingOtherLayer::wall() {
+    HxAdLauncher::showInterstitial(true);
+    HxTrackerLauncher::trackLog("Event", "ShowInterstitialButton");
+    HxTrackerLauncher::trackLog("Event", "AdViewing_Interstitial");
+    HxTrackerLauncher::trackLog("Event", "AdViewing_All");
+}
+
+void SettingOtherLayer::review() {
+    const GameSettings& settings = GameSettings::getInstance();
+    HxAdLauncher::openURL(onApple() ? settings.iosReviewUrl : settings.androidReviewUrl);
+    HxTrackerLauncher::trackLog("Event", "Review");
+}
+
+void SettingOtherLayer::bug() {
+    const std::string version = HxUtilityLauncher::getAppVersion();
+    const std::string subject =
+        format(onApple() ? "iOS ver %s Grazmoor" : "Android ver %s Grazmoor", version.c_str());
+    HxAdLauncher::openURL("mailto:" + GameSettings::getInstance().supportMail +
+                          "?subject=" + GameUtility::urlEncode(subject));
+    HxTrackerLauncher::trackLog("Event", "BugReport");
+}
+
+void SettingOtherLayer::line() {
+    if (onApple()) {
+        const GameSettings& settings = GameSettings::getInstance();
+        const std::string text = GameUtility::urlEncode(settings.lineText + settings.webPageUrl);
+        // The format holds exactly one "%s" and no other '%' (checked on load).
+        const std::size_t slot = settings.lineLinkFormat.find("%s");
+        if (slot != std::string::npos) {
+            std::string link = settings.lineLinkFormat;
+            link.replace(slot, 2, text);
+            HxAdLauncher::openURL(link);
+        }
+    }
+    HxTrackerLauncher::trackLog("Event", "PostLine");
+}
+
+void SettingOtherLayer::dataSave() {
+    setControl(false);
+    if (DataTakeoverLayer* takeover = DataTakeoverLayer::create())
+        addChild(takeover, 2, kTagDataTakeover);
+}
+
+void SettingOtherLayer::setControl(bool enabled) {
+    menu_screen::setMenuEnabled(this, kTagMenu, enabled);
+}
+
+void SettingOtherLayer::pressBackBtn(engine::MenuItem*) {
+    setting_list::closeScreen(this);
+}
