@@ -315,15 +315,24 @@ Image fire(int level, int frame, int frames, int w, int h) {
     Image img = onBlack(w, h);
     Rng rng(100 + level);
     float e = envelope(t, 0.2f, 0.35f);
-    int count = 14 + level * 8;
-    for (int i = 0; i < count; ++i) {
-        float life = std::fmod(rng.unit() + t * (1.2f + level * 0.3f), 1.0f);
-        float x = w * 0.5f + rng.range(-0.22f, 0.22f) * w * (1 - life * 0.6f);
-        float y = h * (0.85f - life * (0.55f + level * 0.08f));
-        float r = w * (0.16f - life * 0.1f);
-        img.glow(x, y, r, heat(1 - life), e * (1 - life * 0.5f));
+    float base = h * 0.88f, height = h * (0.45f + 0.12f * level) * (0.5f + 0.5f * e);
+    // Flame tongues: wavy columns of light, hottest at the root.
+    int tongues = 3 + level * 2;
+    for (int i = 0; i < tongues; ++i) {
+        float x0 = w * 0.5f + (i - (tongues - 1) * 0.5f) * w * 0.1f;
+        float tall = height * (i == tongues / 2 ? 1.0f : rng.range(0.55f, 0.85f));
+        float phase = rng.range(0, 6.28f);
+        for (int k = 0; k < 14; ++k) {
+            float s = k / 13.0f;
+            float x = x0 + std::sin(phase + t * 14 + s * 5) * w * 0.05f * s;
+            img.glow(x, base - s * tall, w * (0.13f - 0.09f * s), heat(1 - s * 0.9f), e * 0.9f);
+        }
     }
-    img.glow(w * 0.5f, h * 0.75f, w * 0.25f, rgb(0xffe080), e);
+    for (int i = 0; i < 6 + level * 4; ++i) {  // embers
+        float life = std::fmod(rng.unit() + t * 1.5f, 1.0f);
+        img.glow(w * 0.5f + rng.range(-0.3f, 0.3f) * w, base - life * height * 1.2f, w * 0.025f,
+                 heat(0.8f - life * 0.4f), e * (1 - life));
+    }
     return img;
 }
 
