@@ -452,13 +452,26 @@ Image darkOrb(int level, int frame, int frames, int w, int h) {
     Image img = onBlack(w, h);
     Rng rng(600 + level);
     float cx = w * 0.5f, cy = h * 0.5f, e = envelope(t, 0.2f, 0.4f);
-    float pulse = 0.8f + 0.2f * std::sin(t * kPi * 6);
-    img.glow(cx, cy, w * 0.4f * pulse, rgb(0x8020c0), e);
-    img.glow(cx, cy, w * 0.15f, rgb(0xff80ff), e);
-    for (int i = 0; i < 6 + level * 3; ++i) {
-        float a = rng.range(0, 2 * kPi) + t * 2, l = w * 0.45f * rng.range(0.5f, 1.0f);
-        img.glowLine(cx, cy, cx + std::cos(a) * l, cy + std::sin(a) * l, w * 0.03f, rgb(0xc060ff),
-                     e);
+    // A dark vortex: a violet rim around a black heart, arms spiralling in.
+    float R = w * (0.3f + 0.12f * std::min(1.0f, t * 2));
+    for (int k = 0; k < 36; ++k) {
+        float a = k * kPi / 18 + t * 3;
+        img.glow(cx + std::cos(a) * R, cy + std::sin(a) * R, w * 0.07f, rgb(0x7020b0), e * 0.7f);
+    }
+    int arms = 4 + level * 2;
+    for (int i = 0; i < arms; ++i) {
+        float a0 = i * 2 * kPi / arms - t * kPi * 2;
+        float px = cx + std::cos(a0) * R * 1.1f, py = cy + std::sin(a0) * R * 1.1f;
+        for (int k = 1; k <= 10; ++k) {
+            float s = k / 10.0f, r = R * 1.1f * (1 - s * 0.8f), a = a0 + s * kPi * 0.9f;
+            float x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
+            img.glowLine(px, py, x, y, w * 0.03f, rgb(0xd070ff), e * (1 - s * 0.7f));
+            px = x, py = y;
+        }
+    }
+    for (int i = 0; i < 8 + level * 4; ++i) {
+        float a = rng.range(0, 2 * kPi), d = R * rng.range(1.1f, 1.5f) * (1 - t * 0.4f);
+        img.glow(cx + std::cos(a) * d, cy + std::sin(a) * d, w * 0.03f, rgb(0xff90ff), e);
     }
     return img;
 }
