@@ -98,6 +98,29 @@ int FieldTest::countKind(int id) const {
     return count;
 }
 
+engine::MenuItem* FieldTest::mainButton(int tag) const {
+    engine::Node* menu = field() ? field()->getChildByTag(MainScene::kTagMainMenu) : nullptr;
+    return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag)) : nullptr;
+}
+
+namespace {
+constexpr int kMainButtons[] = {MainScene::kTagEquipmentBtn, MainScene::kTagBossBtn,
+                                MainScene::kTagMenuBtn, MainScene::kTagTweetBtn,
+                                MainScene::kTagFeverBtn};
+}  // namespace
+
+bool FieldTest::allMainButtonsEnabled() const {
+    for (int tag : kMainButtons)
+        if (!mainButton(tag)->isEnabled()) return false;
+    return true;
+}
+
+bool FieldTest::anyMainButtonEnabled() const {
+    for (int tag : kMainButtons)
+        if (mainButton(tag)->isEnabled()) return true;
+    return false;
+}
+
 engine::Vec2 FieldTest::centreOf(engine::Node* node) {
     const engine::Size& size = node->getContentSize();
     return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});

@@ -27,8 +27,9 @@ class MainScene;
 class Monster;
 
 namespace engine {
+class MenuItem;
 class Node;
-}
+}  // namespace engine
 
 class FieldTest : public ::testing::Test {
   protected:
@@ -48,6 +49,11 @@ class FieldTest : public ::testing::Test {
     std::vector<Monster*> monsters() const;
     // How many field monsters of kind `id`.
     int countKind(int id) const;
+    // A main-menu button by tag, and whether all / any of the five are on.
+    engine::MenuItem* mainButton(int tag) const;
+    bool allMainButtonsEnabled() const;
+    bool anyMainButtonEnabled() const;
+
     // Taps the middle of `node` (world position of its centre).
     void tapNode(engine::Node* node);
     static engine::Vec2 centreOf(engine::Node* node);

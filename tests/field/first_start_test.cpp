@@ -13,19 +13,7 @@
 
 namespace {
 
-class FirstStartTest : public FieldTest {
-  protected:
-    engine::MenuItem* mainButton(int tag) {
-        return dynamic_cast<engine::MenuItem*>(
-            field()->getChildByTag(MainScene::kTagMainMenu)->getChildByTag(tag));
-    }
-    bool anyMainButtonEnabled() {
-        for (int tag : {MainScene::kTagEquipmentBtn, MainScene::kTagBossBtn, MainScene::kTagMenuBtn,
-                        MainScene::kTagTweetBtn, MainScene::kTagFeverBtn})
-            if (mainButton(tag)->isEnabled()) return true;
-        return false;
-    }
-};
+class FirstStartTest : public FieldTest {};
 
 TEST_F(FirstStartTest, EnglishGoesStraightToTheFirstAlertWithTheFieldStill) {
     start();
@@ -108,7 +96,7 @@ TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
     EXPECT_EQ(keeper->getJewel(), 5);
     EXPECT_EQ(keeper->getExp(), "1001");
     EXPECT_EQ(keeper->getTotalExp(), lifetime) << "the reward is not lifetime gold";
-    EXPECT_TRUE(anyMainButtonEnabled());
+    EXPECT_TRUE(allMainButtonsEnabled());
     EXPECT_TRUE(field()->isTouchEnabled());
     EXPECT_EQ(host.callsNamed("registerUserNotification").size(), 1u);
     EXPECT_EQ(tracked("SignUp"), std::vector<std::string>{"SignUp"});
