@@ -10,11 +10,11 @@ namespace {
 const std::string kIdColumn = "id";
 const std::string kEmpty;
 
-// A stored value that fails to decrypt is logged once per column, so a
-// damaged file does not flood the log on every read.
-void logUndecryptable(const std::string& column) {
+// A stored value that fails to decrypt is logged once (per column and
+// stored text), so a damaged file does not flood the log on every read.
+void logUndecryptable(const std::string& column, const std::string& stored) {
     static std::set<std::string> logged;
-    if (logged.insert(column).second) {
+    if (logged.insert(column + '\n' + stored).second) {
         engine::log("stored value of column %s does not decrypt; it reads as zero", column.c_str());
     }
 }
@@ -50,7 +50,7 @@ void HxBaseEntity::setText(const std::string& column, const std::string& plain) 
 std::string HxBaseEntity::getText(const std::string& column) const {
     auto plain = HxValueCipher::decrypt(getStored(column));
     if (!plain) {
-        logUndecryptable(column);
+        logUndecryptable(column, getStored(column));
         return {};
     }
     return *plain;

@@ -8,8 +8,8 @@
 // cipher text as the stored rows, which is how rows are looked up.
 //
 // A value that does not decrypt (a tampered file, or one written under another
-// key) reads as "" (0 through the integer accessors) and is logged once per
-// column; it never stops the game.
+// key) reads as "" (0 through the integer accessors) and is logged once; it
+// never stops the game.
 #pragma once
 
 #include <map>
