@@ -176,9 +176,8 @@ void DataTakeoverLayer::close() {
 }
 
 void DataTakeoverLayer::addLabel(const std::string& text, engine::Vec2 position, bool caution) {
-    auto* label = engine::LabelBMFont::create(
-        text, menu_screen::kFont, 0.f,
-        caution ? engine::TextAlignment::Center : engine::TextAlignment::Left);
+    auto* label =
+        engine::LabelBMFont::create(text, menu_screen::kFont, 0.f, engine::TextAlignment::Center);
     if (!label) return;
     if (caution) label->setScale(kCautionScale);
     label->setPosition(position);
