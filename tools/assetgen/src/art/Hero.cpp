@@ -23,13 +23,15 @@ void figure(Image& img, const FigureLook& L, int pose, int dir) {
     const int step = pose == 1 ? 0 : (pose == 0 ? -1 : 1);
     const bool side = dir == 1 || dir == 2;
     const int facing = dir == 1 ? -1 : 1;
-    // Cape behind the body when seen from the back or the side.
-    if (dir == 3 || side)
+    // The cape hangs behind: beside the body from the side, over it from the back.
+    auto cape = [&] {
         img.fillPolygon({{cx - 5.f, 14},
                          {cx + 5.f, 14},
                          {cx + 6.f - side * facing * 3, float(ground - 3)},
                          {cx - 6.f - side * facing * 3, float(ground - 3)}},
                         L.cape);
+    };
+    if (side) cape();
     // Legs or robe hem.
     if (L.robe) {
         img.fillPolygon(
@@ -38,13 +40,16 @@ void figure(Image& img, const FigureLook& L, int pose, int dir) {
         img.fillRect(int(cx - 7), ground - 2, 14, 2, L.trim);
         img.fillRect(int(cx - 3 + step * 2), ground, 3, 1, L.legs);
     } else {
-        img.fillRect(int(cx - 4 + step), ground - 6, 3, 6, L.legs);
-        img.fillRect(int(cx + 1 - step), ground - 6, 3, 6, L.legs);
-        img.fillRect(int(cx - 4 + step), ground - 1, 3, 1, woodDark);
-        img.fillRect(int(cx + 1 - step), ground - 1, 3, 1, woodDark);
+        // A stepping leg is lifted by two points.
+        const int liftLeft = step < 0 ? 2 : 0, liftRight = step > 0 ? 2 : 0;
+        img.fillRect(int(cx - 4 + step), ground - 6, 3, 6 - liftLeft, L.legs);
+        img.fillRect(int(cx + 1 - step), ground - 6, 3, 6 - liftRight, L.legs);
+        img.fillRect(int(cx - 4 + step), ground - 1 - liftLeft, 3, 1, woodDark);
+        img.fillRect(int(cx + 1 - step), ground - 1 - liftRight, 3, 1, woodDark);
         img.fillRoundRect(int(cx - 5), 16, 10, ground - 21, 2, L.tunic);
         img.fillRect(int(cx - 5), ground - 8, 10, 1, L.trim);  // belt
     }
+    if (dir == 3) cape();
     // Arms swing opposite to the legs.
     if (!side) {
         img.fillRect(int(cx - 7), 17 - step, 2, 6, L.tunic);
