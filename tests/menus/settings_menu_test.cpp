@@ -5,6 +5,7 @@
 #include "Badge.h"
 #include "DataKeeper.h"
 #include "EffectSwitchBtn.h"
+#include "LabelIconBtn.h"
 #include "LabelOnBtn.h"
 #include "MagicLayer.h"
 #include "MainScene.h"
@@ -174,6 +175,15 @@ TEST_F(SettingsMenuTest, ListButtonsShowTheirTexts) {
     EXPECT_NE(withIcon->getChildByTag(SettingBtn::kTagIcon), nullptr);
     EXPECT_EQ(plain->getChildByTag(SettingBtn::kTagLabel)->getAnchorPoint().x, 0.5f);
     EXPECT_EQ(plain->getChildByTag(SettingBtn::kTagIcon), nullptr);
+
+    LabelIconBtn* row = LabelIconBtn::create({}, std::string(40, 'W'), "Icon_Treasure.png");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getAnchorPoint().y, 1.f) << "rows hang from their top edge";
+    engine::Node* text = row->getChildByTag(LabelIconBtn::kTagLabel);
+    EXPECT_NEAR(text->getContentSize().width * text->getScale(), 200.f, 0.5f)
+        << "a long text shrinks to 200 points";
+    engine::Node* icon = row->getChildByTag(LabelIconBtn::kTagIcon);
+    EXPECT_LE(icon->getContentSize().height * icon->getScale(), 40.f + 0.01f);
 }
 
 }  // namespace
