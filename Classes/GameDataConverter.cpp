@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "AchievementManager.h"
@@ -123,28 +124,35 @@ const picojson::value* member(const picojson::value& object, const char* key) {
     return it == o.end() ? nullptr : &it->second;
 }
 
-bool hasIntegers(const picojson::value& object, std::initializer_list<const char*> keys) {
-    if (!object.is<picojson::object>()) return false;
-    for (const char* key : keys) {
-        const picojson::value* v = member(object, key);
-        if (!v || !v->is<std::int64_t>()) return false;
-    }
-    return true;
+bool isInteger(const picojson::value* v) {
+    return v && v->is<std::int64_t>();
 }
 
 bool hasIntegers(const picojson::value& object, const std::vector<IntField>& fields) {
     if (!object.is<picojson::object>()) return false;
-    for (const IntField& f : fields) {
-        const picojson::value* v = member(object, f.key);
-        if (!v || !v->is<std::int64_t>()) return false;
-    }
+    for (const IntField& f : fields)
+        if (!isInteger(member(object, f.key))) return false;
     return true;
 }
 
-bool isRowList(const picojson::value* list, std::initializer_list<const char*> keys) {
+// Row values the tables keep as 32-bit ints; a larger one would be stored
+// clamped, and an id below 1 would be stored under a new id.
+bool fits32(const picojson::value* v, std::int64_t least) {
+    if (!isInteger(v)) return false;
+    std::int64_t n = v->get<std::int64_t>();
+    return n >= least && n <= std::numeric_limits<std::int32_t>::max();
+}
+
+bool isRowList(const picojson::value* list, std::initializer_list<const char*> int32Keys,
+               const char* int64Key) {
     if (!list || !list->is<picojson::array>()) return false;
-    for (const auto& row : list->get<picojson::array>())
-        if (!hasIntegers(row, keys)) return false;
+    constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+    for (const auto& row : list->get<picojson::array>()) {
+        if (!row.is<picojson::object>() || !fits32(member(row, "id"), 1)) return false;
+        for (const char* key : int32Keys)
+            if (!fits32(member(row, key), kInt32Min)) return false;
+        if (int64Key && !isInteger(member(row, int64Key))) return false;
+    }
     return true;
 }
 
@@ -162,8 +170,8 @@ std::string whatIsMissing(const picojson::value& data) {
         if (!v || !v->is<std::string>() || !isCanonicalBigNumber(v->get<std::string>()))
             return std::string("BigParameter ") + f.key;
     }
-    if (!isRowList(member(data, "MonsterData"), {"id", "level", "hidden"})) return "MonsterData";
-    if (!isRowList(member(data, "AchievementRecord"), {"id", "record", "goal"}))
+    if (!isRowList(member(data, "MonsterData"), {"level", "hidden"}, nullptr)) return "MonsterData";
+    if (!isRowList(member(data, "AchievementRecord"), {"goal"}, "record"))
         return "AchievementRecord";
     return "";
 }
