@@ -21,8 +21,8 @@ bool readText(const fs::path& path, std::string& out) {
     out = s.str();
     return true;
 }
-}  // namespace
 
+// Non-empty lines of a text file; -1 when it cannot be read.
 int countLines(const std::string& path) {
     std::string text;
     if (!readText(path, text)) return -1;
@@ -32,6 +32,7 @@ int countLines(const std::string& path) {
         if (line.find_first_not_of(" \t\r") != std::string::npos) ++n;
     return n;
 }
+}  // namespace
 
 GameData readGameData(const std::string& dataRoot) {
     GameData data;

@@ -21,7 +21,5 @@ struct GameData {
 };
 
 GameData readGameData(const std::string& dataRoot);
-// Non-empty lines of a text file; -1 when it cannot be read.
-int countLines(const std::string& path);
 
 }  // namespace assetgen

@@ -260,8 +260,4 @@ void Image::tint(Rgba c) {
         p = Rgba{uint8_t(p.r * c.r / 255), uint8_t(p.g * c.g / 255), uint8_t(p.b * c.b / 255), p.a};
 }
 
-void Image::fade(float f) {
-    for (Rgba& p : pixels_) p.a = clamp8(p.a * f);
-}
-
 }  // namespace assetgen

@@ -74,8 +74,6 @@ class Image {
     Image flippedX() const;
     // Tints the colour channels by `c` (multiplies), keeping alpha.
     void tint(Rgba c);
-    // Multiplies alpha by `f`.
-    void fade(float f);
 
   private:
     int width_ = 0, height_ = 0;
