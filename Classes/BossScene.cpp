@@ -360,6 +360,8 @@ void BossScene::alertAfter() {
 }
 
 void BossScene::mainScene() {
+    // The scene keeps running through the fade: no attack, tap or second exit.
+    battleEnd();
     audio().playEffect("System_BtnPush.wav");
     engine::Director::getInstance().replaceScene(
         engine::TransitionFade::create(0.5f, MainScene::scene()));

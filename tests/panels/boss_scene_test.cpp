@@ -201,11 +201,14 @@ TEST_F(BossSceneTest, TheReviewRequestComesOnceFromTheThirdBossOn) {
 TEST_F(BossSceneTest, MapButtonAndBackKeyLeaveTheFightWithoutAResult) {
     for (bool byMap : {true, false}) {
         SCOPED_TRACE(byMap ? "map button" : "back key");
+        driver.audio().clearEvents();
         BossScene* scene = startBattle(1);
         driver.pressBack();  // ignored during "Battle Start"
         driver.stepFrames(1);
         EXPECT_EQ(battle(), scene);
         fight(2);
+        driver.step(1.2);  // just before the first boss attack, 2.3 s in
+        ASSERT_EQ(slashes(), 0u);
         if (byMap) {
             tapNode(
                 scene->getChildByTag(BossScene::kTagMenu)->getChildByTag(BossScene::kTagMapBtn));
@@ -214,6 +217,7 @@ TEST_F(BossSceneTest, MapButtonAndBackKeyLeaveTheFightWithoutAResult) {
         }
         EXPECT_EQ(scene->getBossHP(), 6) << "the exit press is no tap";
         ASSERT_NE(backOnTheField(), nullptr);
+        EXPECT_EQ(slashes(), 0u) << "no attack while the battle fades out";
         EXPECT_EQ(keeper->getBossClear(), 0);
     }
 }
