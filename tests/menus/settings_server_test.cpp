@@ -1,0 +1,94 @@
+// Opening the settings menu refreshes the partner-app offers and the
+// invitations from a real server on loopback.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "DataKeeper.h"
+#include "GameController.h"
+#include "GameSettings.h"
+#include "HxAPIManager.h"
+#include "HxServerAccount.h"
+#include "MenusFixture.h"
+#include "ServerProcess.h"
+#include "ServerTables.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+
+namespace {
+
+class SettingsServerTest : public MenusTest {
+  protected:
+    SettingsServerTest() {
+        host.recordCrypto = false;
+        if (!server.start()) return;
+        GameSettings settings = GameSettings::getInstance();
+        settings.serverBaseUrl = server.baseUrl();
+        settings.apiKey = server.apiKey();
+        GameSettings::install(settings);
+        started = true;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(started) << server.logText();
+        useInstall("a");
+    }
+    // A fresh install in its own folder (the other keeps its files).
+    void useInstall(const std::string& name) {
+        auto dir = driver->writableDir() / name;
+        std::filesystem::create_directories(dir);
+        engine::FileUtils::getInstance().setWritablePath(dir.string());
+        engine::UserDefault::getInstance().reload();
+        MenusTest::SetUp();
+    }
+    // Steps frames until `done`, for about ten seconds at most.
+    bool waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
+            driver->stepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+    std::string signUp() {
+        bool answered = false;
+        HxAPIManager::sharedInstance()->createUser(
+            nullptr, [&](engine::HttpClient* client, engine::HttpResponse* response) {
+                HxAPIManager::sharedInstance()->responseCreateUser(client, response);
+                answered = true;
+            });
+        EXPECT_TRUE(waitFor([&] { return answered; }));
+        return HxServerAccount::getUserId();
+    }
+    int admin(const std::string& args) {
+        std::string command = std::string(GRAZ_ADMIN_BINARY) + " --sqlite-path " +
+                              server.sqlitePath() + " " + args + " >/dev/null 2>&1";
+        return std::system(command.c_str());
+    }
+
+    graz::testing::ServerProcess server;
+    bool started = false;
+};
+
+TEST_F(SettingsServerTest, OpeningRefreshesOffersAndInvitations) {
+    const std::string inviter = signUp();
+    ASSERT_FALSE(inviter.empty());
+    ASSERT_EQ(admin("put-offer one 7 0 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
+              0);
+    useInstall("b");
+    ASSERT_FALSE(signUp().empty());
+    bool entered = false;
+    HxAPIManager::sharedInstance()->postInvitation(
+        inviter, true, nullptr,
+        [&](engine::HttpClient*, engine::HttpResponse* r) { entered = r && r->isSucceed(); });
+    ASSERT_TRUE(waitFor([&] { return entered; }));
+
+    useInstall("a");
+    ASSERT_TRUE(AppToAppManager::create()->getAppToApps().empty());
+    ASSERT_TRUE(InvitationManager::create()->getInvitations().empty());
+    showSettings();
+    EXPECT_TRUE(waitFor([] { return !AppToAppManager::create()->getAppToApps().empty(); }));
+    EXPECT_TRUE(waitFor([] { return !InvitationManager::create()->getInvitations().empty(); }));
+}
+
+}  // namespace
