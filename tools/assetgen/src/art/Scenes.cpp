@@ -44,6 +44,77 @@ void tree(Image& img, float x, float y, float s) {
     img.shadedEllipse(x - s * 0.1f, y - s * 1.25f, s * 0.42f, s * 0.38f, grass);
 }
 
+// What stands on each battle ground's horizon, so the grounds differ by
+// more than their colours.
+void landmarks(Image& img, int biome, int horizon, const Biome& b, Rng& rng) {
+    const int W = img.width();
+    const Rgba dark = shade(b.hills, 0.6f);
+    switch (biome) {
+        case 0:  // dusk meadow: a row of trees
+            for (int x = 8; x < W; x += 26 + rng.below(14)) {
+                float s = rng.range(14, 22);
+                img.fillRect(x - 1, int(horizon + 20 - s * 0.5f), 3, int(s * 0.5f), dark);
+                img.fillEllipse(float(x), horizon + 20 - s * 0.8f, s * 0.45f, s * 0.5f, dark);
+            }
+            break;
+        case 1:  // cave: stalactites from the top, rocks on the floor
+            for (int x = 0; x < W; x += 10 + rng.below(12)) {
+                float l = rng.range(20, 90);
+                img.fillPolygon({{float(x), 0}, {x + 9.f, 0}, {x + 4.5f, l}}, dark);
+            }
+            break;
+        case 2:  // volcano with a glowing crater
+            img.fillPolygon({{W * 0.2f, horizon + 20.f},
+                             {W * 0.42f, horizon - 90.f},
+                             {W * 0.58f, horizon - 90.f},
+                             {W * 0.8f, horizon + 20.f}},
+                            dark);
+            img.fillEllipse(W * 0.5f, horizon - 90.f, W * 0.08f, 4, rgb(0xff8020));
+            for (int i = 0; i < 3; ++i)
+                img.line(W * (0.46f + i * 0.04f), horizon - 88.f, W * (0.4f + i * 0.1f),
+                         horizon - 20.f, 2, rgb(0xff6010, 200));
+            break;
+        case 3:  // glacier: ice spires
+            for (int x = 6; x < W; x += 20 + rng.below(20)) {
+                float tall = rng.range(30, 80);
+                img.fillPolygon({{x - 8.f, horizon + 20.f},
+                                 {float(x), horizon + 20 - tall},
+                                 {x + 8.f, horizon + 20.f}},
+                                rgb(0xc8e8ff));
+                img.line(float(x), horizon + 20 - tall, x + 4.f, horizon + 20.f, 1, white);
+            }
+            break;
+        case 4:  // night forest: pines and a moon
+            img.fillEllipse(W * 0.78f, 60, 16, 16, rgb(0xfff8d0));
+            for (int x = 0; x < W; x += 14 + rng.below(10)) {
+                float tall = rng.range(40, 80);
+                img.fillPolygon({{x - 9.f, horizon + 22.f},
+                                 {float(x), horizon + 22 - tall},
+                                 {x + 9.f, horizon + 22.f}},
+                                rgb(0x0a2a20));
+            }
+            break;
+        case 5:  // desert: pyramids and a cactus
+            for (float x : {W * 0.25f, W * 0.62f})
+                img.fillPolygon(
+                    {{x - 50, horizon + 20.f}, {x, horizon - 40.f}, {x + 50, horizon + 20.f}},
+                    shade(b.hills, 0.9f));
+            img.fillRoundRect(int(W * 0.85f), horizon - 10, 6, 32, 3, grassDark);
+            img.fillRoundRect(int(W * 0.85f) - 6, horizon, 5, 12, 2, grassDark);
+            break;
+        default:  // dark castle
+            for (int i = 0; i < 4; ++i) {
+                int x = int(W * (0.25f + i * 0.17f)), tall = 60 + (i % 2) * 40;
+                img.fillRect(x - 10, horizon + 20 - tall, 20, tall, dark);
+                img.fillPolygon({{x - 12.f, float(horizon + 20 - tall)},
+                                 {float(x), horizon - tall - 10.f},
+                                 {x + 12.f, float(horizon + 20 - tall)}},
+                                dark);
+                img.fillRect(x - 2, horizon + 20 - tall + 14, 4, 6, rgb(0xffd060));
+            }
+    }
+}
+
 Image fieldBackground(int w, int h) {
     Image img = pointCanvas(w, h);
     const int W = img.width(), H = img.height();
@@ -91,6 +162,7 @@ Image battleGround(int boss, int w, int h) {
                      rgb(0xffffff, uint8_t(rng.range(80, 220))));
     hills(img, horizon, 60, 0.02f + 0.003f * (boss % 5), boss * 1.7f, b.hills);
     hills(img, horizon + 20, 30, 0.035f, boss * 0.9f, shade(b.hills, 0.75f));
+    landmarks(img, (boss - 1) % 7, horizon, b, rng);
     img.gradientRect(0, horizon + 20, W, H - horizon - 20, b.groundTop, b.groundBottom);
     // The arena: a lighter oval where the boss and the hero face each other.
     img.fillEllipse(W * 0.5f, H * 0.62f, W * 0.46f, 40, rgb(0xffffff, 40));
