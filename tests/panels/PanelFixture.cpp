@@ -26,16 +26,6 @@ test::Driver::Options gameOptions() {
     return options;
 }
 
-// The panels take the main scene's tags when the scene does not add them.
-template <class Panel>
-Panel* panelOf(MainScene* main, int tag) {
-    if (!main) return nullptr;
-    if (auto* panel = dynamic_cast<Panel*>(main->getChildByTag(tag))) return panel;
-    Panel* panel = Panel::create();
-    if (panel) main->addChild(panel, 6, tag);
-    return panel;
-}
-
 }  // namespace
 
 PanelTest::PanelTest() : driver(gameOptions()) {
@@ -81,12 +71,21 @@ engine::Node* PanelTest::runningLayer() const {
 }
 
 EquipmentLayer* PanelTest::equipmentLayer() {
-    return panelOf<EquipmentLayer>(dynamic_cast<MainScene*>(runningLayer()),
-                                   MainScene::kTagEquipmentLayer);
+    engine::Node* main = runningLayer();
+    return main ? dynamic_cast<EquipmentLayer*>(main->getChildByTag(MainScene::kTagEquipmentLayer))
+                : nullptr;
 }
 
 BossLayer* PanelTest::bossLayer() {
-    return panelOf<BossLayer>(dynamic_cast<MainScene*>(runningLayer()), MainScene::kTagBossLayer);
+    engine::Node* main = runningLayer();
+    return main ? dynamic_cast<BossLayer*>(main->getChildByTag(MainScene::kTagBossLayer)) : nullptr;
+}
+
+void PanelTest::pressMainButton(int tag) {
+    engine::Node* main = runningLayer();
+    engine::Node* menu = main ? main->getChildByTag(MainScene::kTagMainMenu) : nullptr;
+    ASSERT_NE(menu, nullptr);
+    tapNode(menu->getChildByTag(tag));
 }
 
 void PanelTest::tapNode(engine::Node* node) {

@@ -36,9 +36,10 @@ class PanelTest : public ::testing::Test {
     MainScene* startMainScene();
     // The running scene's layer (the last child of the scene).
     engine::Node* runningLayer() const;
-    // The main scene's panels; added by the fixture when the scene has none.
+    // The main scene's panels, and its buttons that open them.
     EquipmentLayer* equipmentLayer();
     BossLayer* bossLayer();
+    void pressMainButton(int tag);
 
     // Taps the centre of `node` on the screen.
     void tapNode(engine::Node* node);

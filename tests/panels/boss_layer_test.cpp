@@ -30,11 +30,7 @@ class BossLayerTest : public PanelTest {
                                               : 0);
         panel->installHeart();
     }
-    void open() {
-        main->openBossLayer();
-        panel->show();
-        driver.stepFrames(1);
-    }
+    void open() { pressMainButton(MainScene::kTagBossBtn); }
     ScrollViewEx* list() const {
         return static_cast<ScrollViewEx*>(panel->getChildByTag(shop_panel::kTagScrollView));
     }

@@ -27,11 +27,7 @@ class EquipmentLayerTest : public PanelTest {
         data->setHidden(hidden ? 1 : 0);
         keeper->setMonsterData(data);
     }
-    void open() {
-        main->openEquipmentLayer();
-        panel->show();
-        driver.stepFrames(1);
-    }
+    void open() { pressMainButton(MainScene::kTagEquipmentBtn); }
     ScrollViewEx* list() const {
         return static_cast<ScrollViewEx*>(panel->getChildByTag(shop_panel::kTagScrollView));
     }
@@ -176,6 +172,7 @@ TEST_F(EquipmentLayerTest, CloseButtonSavesAndGivesTheFieldBack) {
     keeper->setExp("777");
     open();
     EXPECT_FALSE(main->isTouchEnabled());
+    driver.audio().clearEvents();
     tapNode(closeMenu()->getChildByTag(shop_panel::kTagClosePicture));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(main->isTouchEnabled());
