@@ -81,16 +81,26 @@ std::string HxNetworking::createPostString(const HxParameters* parameters) {
 }
 
 std::vector<std::string> HxNetworking::createHeader() const {
+    return headerLines(true);
+}
+
+std::vector<std::string> HxNetworking::headerLines(bool withToken) const {
     std::vector<std::string> lines = {"APIKEY: " + apiKey_, "APPID: Grazmoor", "OSTYPE: 0",
                                       "Content-Type: application/x-www-form-urlencoded"};
     std::string userId = HxServerAccount::getUserId();
     if (!userId.empty()) {
         lines.push_back("USERID: " + userId);
         engine::log("userId: %s", userId.c_str());
-        std::string token = HxServerAccount::getToken();
+        std::string token = withToken ? HxServerAccount::getToken() : "";
         if (!token.empty()) lines.push_back("TOKEN: " + token);
     }
     return lines;
+}
+
+bool HxNetworking::isOwnServer(const std::string& url) const {
+    if (baseUrl_.empty() || url.compare(0, baseUrl_.size(), baseUrl_) != 0) return false;
+    // "https://host" must not match "https://host.elsewhere/".
+    return baseUrl_.back() == '/' || url.size() == baseUrl_.size() || url[baseUrl_.size()] == '/';
 }
 
 void HxNetworking::requestURL(const std::string& url, HttpRequestType type,
@@ -98,7 +108,9 @@ void HxNetworking::requestURL(const std::string& url, HttpRequestType type,
                               engine::HttpCallback callback) {
     engine::HttpRequest* request = engine::HttpRequest::create();
     request->setUrl(url);
-    request->setHeaders(createHeader());
+    // The token opens the account: it goes to the game's server only, never
+    // to an icon address the server's data names.
+    request->setHeaders(headerLines(isOwnServer(url)));
     request->setMethod(toRequestType(type));
     request->setTag(tag_);
     request->setBody(createPostString(parameters));

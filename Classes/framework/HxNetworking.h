@@ -7,7 +7,8 @@
 //
 // Form bodies are application/x-www-form-urlencoded: keys and values are
 // percent-encoded, so a typed password with "&" or "=" arrives intact. The
-// server's token goes in a "TOKEN" header line and is never logged.
+// server's token goes in a "TOKEN" header line, only to addresses under the
+// base URL (an icon elsewhere gets the other lines), and is never logged.
 #pragma once
 
 #include <string>
@@ -45,6 +46,7 @@ class HxNetworking : public engine::Ref {
     static engine::HttpMethod toRequestType(HttpRequestType type);
     // "key=value&" for every parameter, percent-encoded; "" for none.
     static std::string createPostString(const HxParameters* parameters);
+    // The header lines for a request to the game's server.
     std::vector<std::string> createHeader() const;
 
     void requestURL(const std::string& url, HttpRequestType type, const HxParameters* parameters,
@@ -60,6 +62,10 @@ class HxNetworking : public engine::Ref {
     bool init(const std::string& baseUrl, const std::string& apiKey);
 
   private:
+    std::vector<std::string> headerLines(bool withToken) const;
+    // Whether `url` lies under the base URL.
+    bool isOwnServer(const std::string& url) const;
+
     std::string tag_;
     std::string baseUrl_;
     std::string apiKey_;

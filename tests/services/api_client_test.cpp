@@ -1,106 +1,15 @@
 // The game's API client against a real server process on loopback.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <thread>
-
 #include "DataKeeper.h"
-#include "GameController.h"
 #include "GameDataConverter.h"
-#include "GameSettings.h"
-#include "GameTestSupport.h"
-#include "HxAPIManager.h"
 #include "HxJSON.h"
-#include "HxServerAccount.h"
-#include "ServerProcess.h"
+#include "ServerClientTest.h"
 #include "ServerTables.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 
 namespace {
 
-struct Answer {
-    bool done = false;
-    bool succeeded = false;
-    long status = 0;
-    std::string body;
-    engine::RefPtr<engine::HttpResponse> response;
-};
-
-class ApiClientTest : public GameTest {
-  protected:
-    ApiClientTest() {
-        host.recordCrypto = false;
-        if (!server.start()) return;
-        GameSettings settings = GameSettings::getInstance();
-        settings.serverBaseUrl = server.baseUrl();
-        settings.apiKey = server.apiKey();
-        GameSettings::install(settings);
-        started = true;
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(started) << server.logText();
-        newInstall("a");
-    }
-
-    // Switches to a fresh install in its own folder (the other keeps its files).
-    void newInstall(const std::string& name) {
-        auto dir = driver->writableDir() / name;
-        std::filesystem::create_directories(dir);
-        useInstall(dir.string());
-        ASSERT_TRUE(GameController::sharedInstance()->initData());
-        DataKeeper::getInstance()->fetch();
-    }
-    void useInstall(const std::string& dir) {
-        engine::FileUtils::getInstance().setWritablePath(dir);
-        engine::UserDefault::getInstance().reload();
-        DataKeeper::getInstance()->fetch();
-    }
-
-    engine::HttpCallback into(Answer& answer) {
-        return [&answer](engine::HttpClient*, engine::HttpResponse* r) {
-            answer.done = true;
-            answer.response = r;
-            if (!r) return;
-            answer.succeeded = r->isSucceed();
-            answer.status = r->getResponseCode();
-            answer.body = r->getResponseData();
-        };
-    }
-    // Steps frames until the answer came, for about ten seconds at most.
-    void wait(const Answer& answer) {
-        for (int i = 0; i < 1000 && !answer.done; ++i) {
-            driver->stepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_TRUE(answer.done) << "no answer from the server";
-    }
-    // Creates this install's account and stores it.
-    std::string signUp() {
-        Answer answer;
-        api().createUser(nullptr, into(answer));
-        wait(answer);
-        api().responseCreateUser(nullptr, answer.response.get());
-        return HxServerAccount::getUserId();
-    }
-    void refreshPresents() {
-        Answer answer;
-        api().getPresent(nullptr, into(answer));
-        wait(answer);
-        api().responsePresent(nullptr, answer.response.get());
-    }
-    int admin(const std::string& args) {
-        std::string command = std::string(GRAZ_ADMIN_BINARY) + " --sqlite-path " +
-                              server.sqlitePath() + " " + args + " >/dev/null 2>&1";
-        return std::system(command.c_str());
-    }
-    static HxAPIManager& api() { return *HxAPIManager::sharedInstance(); }
-
-    graz::testing::ServerProcess server;
-    bool started = false;
-};
+using ApiClientTest = ServerClientTest;
 
 TEST_F(ApiClientTest, NewInstallGetsItsAccountThenItsPresents) {
     std::string userId = signUp();

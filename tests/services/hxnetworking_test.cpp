@@ -123,6 +123,21 @@ TEST_F(HxNetworkingTest, StoredAccountAddsUserIdAndTokenButNeverLogsTheToken) {
     EXPECT_FALSE(driver.logged("secret-token-value"));
 }
 
+TEST_F(HxNetworkingTest, TokenGoesOnlyToTheGameServer) {
+    HxServerAccount::store("ABCD2345", "secret-token-value");
+    bool done = false;
+    // The same listener under another name stands for an icon host.
+    std::string elsewhere = "http://localhost:" + std::to_string(port) + "/icon.png";
+    HxNetworking::create()->requestURL(
+        elsewhere, kHttpRequestGet, nullptr, nullptr,
+        [&](engine::HttpClient*, engine::HttpResponse*) { done = true; });
+    waitFor(done);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].path, "/icon.png");
+    EXPECT_EQ(seen[0].userId, "ABCD2345");
+    EXPECT_EQ(seen[0].token, "");
+}
+
 TEST_F(HxNetworkingTest, OutOfRangeKindIsLoggedAndSentAsGet) {
     EXPECT_EQ(HxNetworking::toRequestType(static_cast<HttpRequestType>(7)),
               engine::HttpMethod::Get);

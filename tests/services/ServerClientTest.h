@@ -1,0 +1,87 @@
+// The game's API client against a real server process on loopback: each test
+// gets its own server (SQLite in a temporary folder) and starts as a fresh
+// install; newInstall() switches to a second install with its own files.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ClientTestSupport.h"
+#include "DataKeeper.h"
+#include "GameController.h"
+#include "GameSettings.h"
+#include "GameTestSupport.h"
+#include "HxAPIManager.h"
+#include "HxServerAccount.h"
+#include "ServerProcess.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+
+class ServerClientTest : public GameTest {
+  protected:
+    ServerClientTest() {
+        host.recordCrypto = false;
+        if (!server.start()) return;
+        GameSettings settings = GameSettings::getInstance();
+        settings.serverBaseUrl = server.baseUrl();
+        settings.apiKey = server.apiKey();
+        GameSettings::install(settings);
+        started = true;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(started) << server.logText();
+        newInstall("a");
+    }
+
+    // Switches to a fresh install in its own folder (the other keeps its files).
+    void newInstall(const std::string& name) {
+        auto dir = driver->writableDir() / name;
+        std::filesystem::create_directories(dir);
+        useInstall(dir.string());
+        ASSERT_TRUE(GameController::sharedInstance()->initData());
+        DataKeeper::getInstance()->fetch();
+    }
+    void useInstall(const std::string& dir) {
+        engine::FileUtils::getInstance().setWritablePath(dir);
+        engine::UserDefault::getInstance().reload();
+        DataKeeper::getInstance()->fetch();
+    }
+
+    static engine::HttpCallback into(Answer& answer) { return answerInto(answer); }
+    void wait(const Answer& answer) {
+        ASSERT_TRUE(stepUntil(*driver, [&] { return answer.done; })) << "no answer from the server";
+    }
+    // Creates this install's account and stores it.
+    std::string signUp() {
+        Answer answer;
+        api().createUser(nullptr, into(answer));
+        wait(answer);
+        api().responseCreateUser(nullptr, answer.response.get());
+        return HxServerAccount::getUserId();
+    }
+    void refreshPresents() {
+        Answer answer;
+        api().getPresent(nullptr, into(answer));
+        wait(answer);
+        api().responsePresent(nullptr, answer.response.get());
+    }
+    // Waits until every request sent so far has been answered: the client
+    // performs them one at a time in order.
+    void drainRequests() {
+        Answer last;
+        api().getPresent(nullptr, into(last));
+        wait(last);
+    }
+    // Runs the admin command on the server's store; its exit status.
+    int admin(const std::string& args) {
+        std::string command = std::string(GRAZ_ADMIN_BINARY) + " --sqlite-path " +
+                              server.sqlitePath() + " " + args + " >/dev/null 2>&1";
+        return std::system(command.c_str());
+    }
+    static HxAPIManager& api() { return *HxAPIManager::sharedInstance(); }
+
+    graz::testing::ServerProcess server;
+    bool started = false;
+};
