@@ -2,6 +2,7 @@
 
 #include "AchievementLayer.h"
 #include "AchievementManager.h"
+#include "AppToAppLayer.h"
 #include "DataKeeper.h"
 #include "GameUtility.h"
 #include "HxAPIManager.h"
@@ -13,7 +14,10 @@
 #include "MenuScreenParts.h"
 #include "MonsterLayer.h"
 #include "Player.h"
+#include "PurchaseLayer.h"
 #include "ServerTables.h"
+#include "SettingOtherLayer.h"
+#include "SettingScoreLayer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/ui/Menu.h"
@@ -155,18 +159,20 @@ void SettingLayer::setControll(bool enabled) {
 
 engine::Node* SettingLayer::createScreen(int tag) {
     switch (tag) {
+        case kTagOtherBtn:
+            return SettingOtherLayer::create();
+        case kTagScoreBtn:
+            return SettingScoreLayer::create();
         case kTagAchievementBtn:
             return AchievementLayer::create();
+        case kTagJewelBtn:
+            return PurchaseLayer::create();
         case kTagMagicBtn:
             return MagicLayer::create();
         case kTagPictureBookBtn:
             return MonsterLayer::create();
-        // Screens still to come: other settings, scores, the jewel shop and
-        // the treasure screen. Each returns its layer here once it exists.
-        case kTagOtherBtn:     // SettingOtherLayer
-        case kTagScoreBtn:     // SettingScoreLayer
-        case kTagJewelBtn:     // PurchaseLayer
-        case kTagTreasureBtn:  // AppToAppLayer
+        case kTagTreasureBtn:
+            return AppToAppLayer::create();
         default:
             return nullptr;
     }
@@ -175,7 +181,7 @@ engine::Node* SettingLayer::createScreen(int tag) {
 void SettingLayer::addLayer(int tag) {
     engine::Node* screen = createScreen(tag);
     if (!screen) {
-        engine::log("settings: no screen for button %d yet", tag);
+        engine::log("settings: the screen of button %d could not be made", tag);
         return;
     }
     setControll(false);

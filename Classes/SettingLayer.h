@@ -52,8 +52,7 @@ class SettingLayer : public engine::Layer {
     void pressBackBtn(engine::MenuItem* item);
 
   private:
-    // The screen a grid button opens; null for a button whose screen is not
-    // part of the game yet.
+    // The screen a grid button opens; null for any other tag.
     engine::Node* createScreen(int tag);
     void addGridButtons(engine::Node* grid);
     void addSoundSwitch(engine::Node* grid);

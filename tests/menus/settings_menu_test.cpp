@@ -2,6 +2,7 @@
 // opens and the cells whose screens do not exist yet, and the way back.
 #include "AchievementLayer.h"
 #include "AchievementManager.h"
+#include "AppToAppLayer.h"
 #include "Badge.h"
 #include "DataKeeper.h"
 #include "EffectSwitchBtn.h"
@@ -12,10 +13,13 @@
 #include "MenuBtn.h"
 #include "MenusFixture.h"
 #include "MonsterLayer.h"
+#include "PurchaseLayer.h"
 #include "ScaleLabelBMFont.h"
 #include "ServerTables.h"
 #include "SettingBtn.h"
 #include "SettingLayer.h"
+#include "SettingOtherLayer.h"
+#include "SettingScoreLayer.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemToggle.h"
 
@@ -102,28 +106,40 @@ TEST_F(SettingsMenuTest, SoundSwitchSetsVolumesAndIsRemembered) {
     EXPECT_EQ(driver->audio().getBackgroundMusicVolume(), 1.f);
 }
 
-TEST_F(SettingsMenuTest, ButtonsOpenTheirScreensOrOnlySound) {
+TEST_F(SettingsMenuTest, EveryButtonOpensItsScreenOverALockedGrid) {
     showSettings();
-    tapNode(gridItem(SettingLayer::kTagMagicBtn));
-    EXPECT_NE(screen<MagicLayer>(), nullptr);
-    settings->removeChildByTag(SettingLayer::kTagScreen);
-    settings->setControll(true);
-    tapNode(gridItem(SettingLayer::kTagPictureBookBtn));
-    EXPECT_NE(screen<MonsterLayer>(), nullptr);
-    settings->removeChildByTag(SettingLayer::kTagScreen);
-    settings->setControll(true);
-
-    driver->audio().clearEvents();
-    for (int tag : {SettingLayer::kTagOtherBtn, SettingLayer::kTagScoreBtn,
-                    SettingLayer::kTagJewelBtn, SettingLayer::kTagTreasureBtn}) {
+    using Is = bool (*)(engine::Node*);
+    const std::pair<int, Is> screens[] = {
+        {SettingLayer::kTagOtherBtn,
+         [](engine::Node* n) { return !!dynamic_cast<SettingOtherLayer*>(n); }},
+        {SettingLayer::kTagScoreBtn,
+         [](engine::Node* n) { return !!dynamic_cast<SettingScoreLayer*>(n); }},
+        {SettingLayer::kTagAchievementBtn,
+         [](engine::Node* n) { return !!dynamic_cast<AchievementLayer*>(n); }},
+        {SettingLayer::kTagJewelBtn,
+         [](engine::Node* n) { return !!dynamic_cast<PurchaseLayer*>(n); }},
+        {SettingLayer::kTagMagicBtn,
+         [](engine::Node* n) { return !!dynamic_cast<MagicLayer*>(n); }},
+        {SettingLayer::kTagPictureBookBtn,
+         [](engine::Node* n) { return !!dynamic_cast<MonsterLayer*>(n); }},
+        {SettingLayer::kTagTreasureBtn,
+         [](engine::Node* n) { return !!dynamic_cast<AppToAppLayer*>(n); }},
+    };
+    for (const auto& [tag, isScreen] : screens) {
+        driver->audio().clearEvents();
         tapNode(gridItem(tag));
-        EXPECT_EQ(child(settings, SettingLayer::kTagScreen), nullptr) << "button " << tag;
-        EXPECT_TRUE(
-            static_cast<engine::Menu*>(child(settings, SettingLayer::kTagGridMenu))->isEnabled())
-            << "button " << tag << " must not lock the grid";
+        engine::Node* opened = child(settings, SettingLayer::kTagScreen);
+        EXPECT_TRUE(opened && isScreen(opened)) << "button " << tag;
+        EXPECT_EQ(opened ? opened->getZOrder() : 0, 3);
+        EXPECT_EQ(driver->audio().count("playEffect System_BtnPush.wav"), 1u) << "button " << tag;
+        auto* grid = static_cast<engine::Menu*>(child(settings, SettingLayer::kTagGridMenu));
+        EXPECT_FALSE(grid->isEnabled()) << "button " << tag;
+        tapNode(gridItem(SettingLayer::kTagMagicBtn));
+        EXPECT_EQ(child(settings, SettingLayer::kTagScreen), opened)
+            << "a locked grid opens nothing";
+        settings->removeChildByTag(SettingLayer::kTagScreen);
+        settings->setControll(true);
     }
-    EXPECT_EQ(driver->audio().count("playEffect System_BtnPush.wav"), 4u);
-    EXPECT_TRUE(driver->logged("settings: no screen for button 11 yet"));
 }
 
 TEST_F(SettingsMenuTest, CloseGivesTheFieldItsInputBack) {
