@@ -134,7 +134,14 @@ void AppToAppLayer::close() {
 }
 
 void AppToAppLayer::removeList() {
-    if (engine::Node* panel = getChildByTag(kTagPanel)) panel->removeChildByTag(kTagScrollView);
+    engine::Node* panel = getChildByTag(kTagPanel);
+    engine::Node* list = panel ? panel->getChildByTag(kTagScrollView) : nullptr;
+    if (!list) return;
+    // A row press removes the list from inside the list's own touch handling,
+    // which goes on after the press: keep it alive until the frame ends.
+    list->retain();
+    list->autorelease();
+    list->removeFromParent();
 }
 
 void AppToAppLayer::alert(const std::string& text, void (AppToAppLayer::*after)()) {

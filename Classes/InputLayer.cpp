@@ -9,9 +9,9 @@
 #include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
 #include "MenuScreenParts.h"
+#include "ScaleLabelBMFont.h"
 #include "ServerScreenParts.h"
 #include "engine/actions/Action.h"
-#include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 
@@ -37,12 +37,15 @@ bool InputLayer::init() {
     auto* shade = engine::LayerColor::create(kShade, w.width, w.height);
     shade->setPosition(0, 0);
     addChild(shade);
+    float panelWidth = w.width;
     if (engine::Sprite* panel = engine::Sprite::create("Box_InputBox.png")) {
         panel->setPosition(w.width * 0.5f, w.height * 0.65f);
         addChild(panel, 1, kTagPanel);
+        panelWidth = panel->getContentSize().width;
     }
-    if (auto* caption = engine::LabelBMFont::create(LocalizedString("INVITATION_ID_INPUT_LBL"),
-                                                    menu_screen::kFont)) {
+    // Squeezed to the panel: a long translation would run past its edges.
+    if (auto* caption = ScaleLabelBMFont::create(LocalizedString("INVITATION_ID_INPUT_LBL"),
+                                                 menu_screen::kFont, panelWidth * 0.9f, 1.f)) {
         caption->setPosition(w.width * 0.5f, w.height * 0.75f);
         addChild(caption, 2, kTagCaption);
     }

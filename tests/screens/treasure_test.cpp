@@ -1,0 +1,230 @@
+// The treasure screen and the invitation-id input against a real server.
+#include <gtest/gtest.h>
+
+#include "AppToAppLayer.h"
+#include "DataKeeper.h"
+#include "HxServerAccount.h"
+#include "InputLayer.h"
+#include "LocalizedString.h"
+#include "MenuEx.h"
+#include "MenuScreenParts.h"
+#include "ScreensFixture.h"
+#include "SettingLayer.h"
+#include "engine/ui/EditBox.h"
+
+namespace {
+
+class TreasureTest : public ServerScreensTest {
+  protected:
+    AppToAppLayer* openTreasure() { return open<AppToAppLayer>(); }
+    // The list rows, top to bottom.
+    static std::vector<engine::MenuItem*> rows(AppToAppLayer* treasure) {
+        std::vector<engine::MenuItem*> found;
+        if (MenuEx* menu = treasure->listMenu())
+            for (engine::Node* node : menu->getChildren())
+                if (auto* row = dynamic_cast<engine::MenuItem*>(node)) found.push_back(row);
+        return found;
+    }
+    template <class Row>
+    static Row* firstRow(AppToAppLayer* treasure) {
+        for (engine::MenuItem* row : rows(treasure))
+            if (auto* wanted = dynamic_cast<Row*>(row)) return wanted;
+        return nullptr;
+    }
+    static AppToAppBtn* offerRow(AppToAppLayer* treasure, const std::string& name) {
+        for (engine::MenuItem* row : rows(treasure))
+            if (auto* offer = dynamic_cast<AppToAppBtn*>(row))
+                if (offer->getAppToApp()->getName() == name) return offer;
+        return nullptr;
+    }
+    // Taps `row` and waits for the alert that ends the claim.
+    void claim(AppToAppLayer* treasure, engine::MenuItem* row) {
+        ASSERT_NE(row, nullptr);
+        tapNode(row);
+        ASSERT_TRUE(waitForAlert(treasure)) << "no answer to the claim";
+    }
+    static std::string rewardText(int reward) {
+        return menu_screen::format("%s%d%s", LocalizedString("INVITATION_ID_PRESENT_GET_PRE"),
+                                   reward, LocalizedString("INVITATION_ID_PRESENT_GET_SU"));
+    }
+    static long long jewels() { return DataKeeper::getInstance()->getJewel(); }
+    static Present* localPresent(const std::string& id, int num) {
+        Present* row = Present::create();
+        row->setPresentId(id);
+        row->setPresentNum(num);
+        row->setPresentType(0);
+        row->setIsGot(0);
+        PresentManager::create()->save(row);
+        return row;
+    }
+};
+
+TEST_F(TreasureTest, PresentIsPaidOnceAndLeavesTheList) {
+    const std::string userId = signUp();
+    ASSERT_EQ(admin("grant-present " + userId + " 5"), 0);
+    refreshLists();
+    AppToAppLayer* treasure = openTreasure();
+    ASSERT_EQ(rows(treasure).size(), 3u);  // the present, the share row, the input row
+    saveScreen("treasure");
+    const std::string presentId = firstRow<PresentBtn>(treasure)->getPresent()->getPresentId();
+
+    claim(treasure, firstRow<PresentBtn>(treasure));
+    EXPECT_EQ(alertText(treasure), rewardText(5));
+    EXPECT_EQ(jewels(), 5);
+    EXPECT_TRUE(PresentManager::create()->getPresents().empty());
+    EXPECT_TRUE(hasEvent("HxApps_PresentReward"));
+    answer(treasure, true);
+    EXPECT_EQ(rows(treasure).size(), 2u);
+    EXPECT_TRUE(treasure->listMenu()->isEnabled());
+
+    // A stale copy of the row is refused by the server and pays nothing.
+    localPresent(presentId, 5);
+    treasure->installBtn();
+    claim(treasure, firstRow<PresentBtn>(treasure));
+    const std::string detail = alertText(treasure);
+    EXPECT_FALSE(detail.empty());
+    EXPECT_NE(detail, "error");
+    EXPECT_EQ(jewels(), 5);
+    answer(treasure, true);
+    EXPECT_NE(child(settings, SettingLayer::kTagScreen), nullptr);
+    EXPECT_TRUE(treasure->listMenu()->isEnabled());
+}
+
+TEST_F(TreasureTest, OfferOpensTheStoreUntilInstalledThenPaysOnce) {
+    signUp();
+    ASSERT_EQ(admin("put-offer one 7 0 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
+              0);
+    ASSERT_EQ(admin("put-offer two 9 0 Two com.example.two 222 extwo:// http://127.0.0.1:1/b.png"),
+              0);
+    host.installedPackages = {"com.example.one"};
+    refreshLists();
+    AppToAppLayer* treasure = openTreasure();
+    ASSERT_EQ(rows(treasure).size(), 4u);
+    ASSERT_TRUE(offerRow(treasure, "one") && offerRow(treasure, "two"));
+    EXPECT_TRUE(offerRow(treasure, "one")->getIsInstalled());
+    EXPECT_FALSE(offerRow(treasure, "two")->getIsInstalled());
+    saveScreen("treasure_offers");
+
+    tapNode(offerRow(treasure, "two"));
+    driver->step(0.5);
+    const auto opened = host.callsNamed("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].args[0], "http://127.0.0.1:1/store/details?id=com.example.two");
+    EXPECT_EQ(alertOver(treasure), nullptr);
+    EXPECT_EQ(jewels(), 0);
+
+    claim(treasure, offerRow(treasure, "one"));
+    EXPECT_EQ(alertText(treasure),
+              menu_screen::format("%s%d%s", LocalizedString("MENU_RECCOMEND_HXAPP_DL_ALERT_PREFIX"),
+                                  7, LocalizedString("MENU_RECCOMEND_HXAPP_DL_ALERT_SUFIX")));
+    EXPECT_EQ(jewels(), 7);
+    EXPECT_TRUE(hasEvent("HxApps_AppToAppReward"));
+    answer(treasure, true);
+    EXPECT_EQ(offerRow(treasure, "one"), nullptr);
+    EXPECT_NE(offerRow(treasure, "two"), nullptr);
+    refreshLists();
+    treasure->installBtn();
+    EXPECT_EQ(offerRow(treasure, "one"), nullptr);
+}
+
+TEST_F(TreasureTest, InvitationIdEnteredPaysTheInviteeThenTheInviterClaims) {
+    const std::string inviter = signUp();
+    newInstall("b");
+    const std::string invitee = signUp();
+    AppToAppLayer* treasure = openTreasure();
+    const std::vector<engine::MenuItem*> list = rows(treasure);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(labelTexts(list[0]).front(),
+              std::string(LocalizedString("INVITATION_ID_LBL")) + ": " + invitee);
+    tapNode(list[0]);
+    const auto shared = host.callsNamed("tweet");
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].args[0], std::string(LocalizedString("POST_SNS_PUREFIX")) + invitee +
+                                     LocalizedString("POST_SNS_SUFFIX"));
+
+    tapNode(list[1]);
+    auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(treasure->listMenu(), nullptr);
+    auto* box = dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox));
+    box->insertText(inviter + "XYZ");  // typed: the box keeps eight characters
+    EXPECT_EQ(box->getText(), inviter);
+    saveScreen("invitation_input");
+    tapNode(child(input, InputLayer::kTagMenu)->getChildren().front());  // send
+    ASSERT_TRUE(waitForAlert(input)) << "no answer to the invitation id";
+    const long long reward = jewels();
+    EXPECT_GT(reward, 0);
+    EXPECT_EQ(alertText(input), rewardText(static_cast<int>(reward)));
+    answer(input, true);
+    EXPECT_EQ(child(treasure, AppToAppLayer::kTagInput), nullptr);
+    EXPECT_EQ(rows(treasure).size(), 2u);
+    EXPECT_TRUE(treasure->listMenu()->isEnabled());
+
+    useInstall("a");
+    refreshLists();
+    treasure = openTreasure();
+    InvitationBtn* invitation = firstRow<InvitationBtn>(treasure);
+    ASSERT_NE(invitation, nullptr);
+    EXPECT_EQ(invitation->getInvitation()->getTargetUserId(), invitee);
+    const int num = invitation->getInvitation()->getPresentNum();
+    claim(treasure, invitation);
+    EXPECT_EQ(alertText(treasure), rewardText(num));
+    EXPECT_EQ(jewels(), num);
+    EXPECT_TRUE(InvitationManager::create()->getInvitations().empty());
+}
+
+TEST_F(TreasureTest, InvitationIdBoxTakesAtMostEightCharacters) {
+    signUp();
+    AppToAppLayer* treasure = openTreasure();
+    tapNode(rows(treasure).back());
+    auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
+    ASSERT_NE(input, nullptr);
+    auto* box = dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox));
+    ASSERT_NE(box, nullptr);
+    box->setText("あいうえおかきくけこ");
+    EXPECT_EQ(box->getText(), "あいうえおかきく");
+    // An id the server does not know: its word, and the input closes.
+    box->setText("NOSUCHID");
+    tapNode(child(input, InputLayer::kTagMenu)->getChildren().front());
+    ASSERT_TRUE(waitForAlert(input));
+    EXPECT_NE(alertText(input), "error");
+    answer(input, true);
+    EXPECT_EQ(child(treasure, AppToAppLayer::kTagInput), nullptr);
+    EXPECT_EQ(jewels(), 0);
+}
+
+TEST_F(TreasureTest, WithoutAccountClaimsEndInTheErrorAlert) {
+    localPresent("p1", 5);
+    AppToAppLayer* treasure = openTreasure();
+    claim(treasure, firstRow<PresentBtn>(treasure));
+    EXPECT_EQ(alertText(treasure), "error");
+    answer(treasure, true);
+    // An unexplained failure closes the screen and gives the grid back.
+    EXPECT_EQ(child(settings, SettingLayer::kTagScreen), nullptr);
+    EXPECT_TRUE(
+        dynamic_cast<engine::Menu*>(child(settings, SettingLayer::kTagGridMenu))->isEnabled());
+    EXPECT_EQ(jewels(), 0);
+    EXPECT_EQ(PresentManager::create()->getPresents().size(), 1u);
+
+    treasure = openTreasure();
+    tapNode(rows(treasure).back());
+    auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
+    ASSERT_NE(input, nullptr);
+    tapNode(child(input, InputLayer::kTagMenu)->getChildren().front());
+    EXPECT_EQ(alertText(input), "error");
+    answer(input, true);
+    EXPECT_EQ(child(treasure, AppToAppLayer::kTagInput), nullptr);
+}
+
+TEST_F(TreasureTest, ClaimAnsweredAfterTheScreenClosedStillPaysOnce) {
+    const std::string userId = signUp();
+    ASSERT_EQ(admin("grant-present " + userId + " 4"), 0);
+    refreshLists();
+    AppToAppLayer* treasure = openTreasure();
+    tapNode(firstRow<PresentBtn>(treasure));
+    settings->removeChildByTag(SettingLayer::kTagScreen);
+    EXPECT_TRUE(waitFor([] { return PresentManager::create()->getPresents().empty(); }));
+    EXPECT_EQ(jewels(), 4);
+}
+
+}  // namespace
