@@ -20,15 +20,16 @@
 
 namespace {
 
-test::Driver::Options gameOptions() {
+test::Driver::Options gameOptions(engine::LanguageType language) {
     test::Driver::Options options;
     options.resourceRoot = GRAZ_RESOURCE_DIR;
+    options.language = language;
     return options;
 }
 
 }  // namespace
 
-PanelTest::PanelTest() : driver(gameOptions()) {
+PanelTest::PanelTest(engine::LanguageType language) : driver(gameOptions(language)) {
     GameSettings settings;
     settings.valueKey = "0123456789abcdef0123456789ABCDEF";
     settings.webPageUrl = kWebPage;

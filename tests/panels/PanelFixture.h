@@ -27,7 +27,9 @@ class PanelTest : public ::testing::Test {
     static constexpr const char* kWebPage = "http://127.0.0.1:1/grazmoor";
     static constexpr const char* kAndroidReview = "http://127.0.0.1:1/review/android";
 
-    PanelTest();
+    // The texts' language is fixed by the first text a program reads, so a
+    // program tests one language.
+    explicit PanelTest(engine::LanguageType language = engine::LanguageType::English);
     ~PanelTest() override;
 
     // Puts `contents` into a data file searched before the shipped ones.
