@@ -6,6 +6,7 @@
 #include "../FontFace.h"
 #include "../Rng.h"
 #include "Art.h"
+#include "BossLooks.h"
 #include "Creature.h"
 #include "Draw.h"
 #include "Palette.h"
@@ -16,11 +17,11 @@ using namespace palette;
 
 namespace {
 
-struct Biome {
+struct GroundColours {
     Rgba skyTop, skyBottom, hills, groundTop, groundBottom, speck;
 };
-// Battle grounds by boss: meadow dusk, cave, volcano, glacier, night forest, desert, castle.
-const Biome kBiomes[7] = {
+// Colours of the battle grounds, in the order of `Biome`.
+const GroundColours kGrounds[kBiomeCount] = {
     {rgb(0xf08a5a), rgb(0xffd39a), rgb(0x7a4a6a), rgb(0x5a9a40), rgb(0x2f6030), rgb(0xfff0a0)},
     {rgb(0x1a1420), rgb(0x3a2a40), rgb(0x2a2030), rgb(0x4a3a48), rgb(0x241c28), rgb(0x8ad0f0)},
     {rgb(0x300808), rgb(0xa03010), rgb(0x401010), rgb(0x5a2418), rgb(0x200808), rgb(0xffa040)},
@@ -46,24 +47,24 @@ void tree(Image& img, float x, float y, float s) {
 
 // What stands on each battle ground's horizon, so the grounds differ by
 // more than their colours.
-void landmarks(Image& img, int biome, int horizon, const Biome& b, Rng& rng) {
+void landmarks(Image& img, int biome, int horizon, const GroundColours& b, Rng& rng) {
     const int W = img.width();
     const Rgba dark = shade(b.hills, 0.6f);
     switch (biome) {
-        case 0:  // dusk meadow: a row of trees
+        case kDuskMeadow:  // dusk meadow: a row of trees
             for (int x = 8; x < W; x += 26 + rng.below(14)) {
                 float s = rng.range(14, 22);
                 img.fillRect(x - 1, int(horizon + 20 - s * 0.5f), 3, int(s * 0.5f), dark);
                 img.fillEllipse(float(x), horizon + 20 - s * 0.8f, s * 0.45f, s * 0.5f, dark);
             }
             break;
-        case 1:  // cave: stalactites from the top, rocks on the floor
+        case kCave:  // cave: stalactites from the top, rocks on the floor
             for (int x = 0; x < W; x += 10 + rng.below(12)) {
                 float l = rng.range(20, 90);
                 img.fillPolygon({{float(x), 0}, {x + 9.f, 0}, {x + 4.5f, l}}, dark);
             }
             break;
-        case 2:  // volcano with a glowing crater
+        case kVolcano:  // volcano with a glowing crater
             img.fillPolygon({{W * 0.2f, horizon + 20.f},
                              {W * 0.42f, horizon - 90.f},
                              {W * 0.58f, horizon - 90.f},
@@ -74,7 +75,7 @@ void landmarks(Image& img, int biome, int horizon, const Biome& b, Rng& rng) {
                 img.line(W * (0.46f + i * 0.04f), horizon - 88.f, W * (0.4f + i * 0.1f),
                          horizon - 20.f, 2, rgb(0xff6010, 200));
             break;
-        case 3:  // glacier: ice spires
+        case kGlacier:  // glacier: ice spires
             for (int x = 6; x < W; x += 20 + rng.below(20)) {
                 float tall = rng.range(30, 80);
                 img.fillPolygon({{x - 8.f, horizon + 20.f},
@@ -84,7 +85,7 @@ void landmarks(Image& img, int biome, int horizon, const Biome& b, Rng& rng) {
                 img.line(float(x), horizon + 20 - tall, x + 4.f, horizon + 20.f, 1, white);
             }
             break;
-        case 4:  // night forest: pines and a moon
+        case kNightForest:  // night forest: pines and a moon
             img.fillEllipse(W * 0.78f, 60, 16, 16, rgb(0xfff8d0));
             for (int x = 0; x < W; x += 14 + rng.below(10)) {
                 float tall = rng.range(40, 80);
@@ -94,7 +95,7 @@ void landmarks(Image& img, int biome, int horizon, const Biome& b, Rng& rng) {
                                 rgb(0x0a2a20));
             }
             break;
-        case 5:  // desert: pyramids and a cactus
+        case kDesert:  // desert: pyramids and a cactus
             for (float x : {W * 0.25f, W * 0.62f})
                 img.fillPolygon(
                     {{x - 50, horizon + 20.f}, {x, horizon - 40.f}, {x + 50, horizon + 20.f}},
@@ -151,7 +152,8 @@ Image fieldBackground(int w, int h) {
 }
 
 Image battleGround(int boss, int w, int h) {
-    const Biome& b = kBiomes[(boss - 1) % 7];
+    const int biome = bossLook(boss).biome;
+    const GroundColours& b = kGrounds[biome];
     Image img = pointCanvas(w, h);
     const int W = img.width(), H = img.height();
     Rng rng(40 + boss);
@@ -162,7 +164,7 @@ Image battleGround(int boss, int w, int h) {
                      rgb(0xffffff, uint8_t(rng.range(80, 220))));
     hills(img, horizon, 60, 0.02f + 0.003f * (boss % 5), boss * 1.7f, b.hills);
     hills(img, horizon + 20, 30, 0.035f, boss * 0.9f, shade(b.hills, 0.75f));
-    landmarks(img, (boss - 1) % 7, horizon, b, rng);
+    landmarks(img, biome, horizon, b, rng);
     img.gradientRect(0, horizon + 20, W, H - horizon - 20, b.groundTop, b.groundBottom);
     // The arena: a lighter oval where the boss and the hero face each other.
     img.fillEllipse(W * 0.5f, H * 0.62f, W * 0.46f, 40, rgb(0xffffff, 40));
@@ -238,7 +240,7 @@ Image prologue(const PaintContext& ctx, int page, int w, int h) {
         {"同じまものがあつまると", "合体して強いまものになります!"},
         {"さあ、ボスをたおして", "草原の主をめざそう!"},
     };
-    Image img = page == 4 ? battleGround(3, w, h) : fieldBackground(w, h);
+    Image img = page == 4 ? battleGround(20, w, h) : fieldBackground(w, h);
     img.fillRect(0, 0, w, h, rgb(0x000000, 70));
     const int row1[5][4] = {
         {1, 2, 3, 4}, {5, 1, 6, 2}, {1, 1, 1, 1}, {7, 7, 7, 8}, {21, 25, 28, 30}};
@@ -248,7 +250,7 @@ Image prologue(const PaintContext& ctx, int page, int w, int h) {
         words(img, ctx, "+10 Gold", w / 16, w * 0.38f, h * 0.35f, goldLight, ink);
     }
     if (page == 4) {
-        Image b = boss(ctx, 3, 320, 320);
+        Image b = boss(ctx, 20, 320, 320);
         img.draw(b, (w - b.width()) / 2, int(h * 0.12f));
     }
     Image box = pointCanvas(w - 40, 150);
