@@ -42,6 +42,65 @@ TEST_F(HxJSONTest, MismatchesAndAbsentKeysGiveDefaults) {
     EXPECT_EQ(absent->getInt("anything"), 0);
 }
 
+TEST_F(HxJSONTest, EveryGetterGivesItsDefaultOnAnyOtherShape) {
+    // An absent member (a null document) and documents that are not objects.
+    HxJSON* absent = HxJSON::createWithChar(R"({"a":1})")->getJSON("missing");
+    ASSERT_NE(absent, nullptr);
+    for (HxJSON* doc : {absent, HxJSON::createWithChar("[1]"), HxJSON::createWithChar("\"k\""),
+                        HxJSON::createWithChar("7"), HxJSON::createWithChar("true")}) {
+        SCOPED_TRACE(doc->getValue().serialize());
+        driver.clearLog();
+        EXPECT_FALSE(doc->getBool("k"));
+        EXPECT_EQ(doc->getInt("k"), 0);
+        EXPECT_EQ(doc->getLongLong("k"), 0);
+        EXPECT_EQ(doc->getDouble("k"), 0.0);
+        EXPECT_EQ(doc->getString("k"), "");
+        EXPECT_EQ(doc->getJSON("k"), nullptr);
+        EXPECT_EQ(driver.logLines().size(), 6u);
+        EXPECT_TRUE(driver.logged("type mismatch k"));
+    }
+    EXPECT_EQ(absent->getSize(), 0u);
+    EXPECT_EQ(absent->getJSONAtIndex(0), nullptr);
+}
+
+TEST_F(HxJSONTest, KindsDoNotConvert) {
+    HxJSON* doc = HxJSON::createWithChar(R"({"d":12.0,"one":1,"t":true,"s":"5","o":{},"a":[]})");
+    const char* notABool[] = {"one", "s", "o"};
+    for (const char* key : notABool) EXPECT_FALSE(doc->getBool(key)) << key;
+    EXPECT_EQ(doc->getLongLong("d"), 0);  // 12.0 is a double
+    EXPECT_EQ(doc->getInt("d"), 12);
+    EXPECT_EQ(doc->getDouble("t"), 0.0);
+    EXPECT_EQ(doc->getInt("s"), 0);
+    EXPECT_EQ(doc->getString("one"), "");
+    EXPECT_EQ(doc->getString("o"), "");
+    EXPECT_EQ(doc->getJSON("a")->getSize(), 0u);  // any kind of member is a child document
+    EXPECT_EQ(HxJSON::createWithChar(R"({"a":1,"a":2})")->getSize(), 1u);
+}
+
+TEST_F(HxJSONTest, IntOutsideThe32BitRangeIsClamped) {
+    HxJSON* doc =
+        HxJSON::createWithChar(R"({"big":5000000000,"low":-5000000000,"huge":1e300,"neg":-1e300})");
+    EXPECT_EQ(doc->getInt("big"), 2147483647);
+    EXPECT_EQ(doc->getInt("low"), -2147483648);
+    EXPECT_EQ(doc->getInt("huge"), 2147483647);
+    EXPECT_EQ(doc->getInt("neg"), -2147483648);
+    EXPECT_EQ(doc->getLongLong("big"), 5000000000LL);
+    // Beyond 64 bits the number is a double: no integer.
+    EXPECT_EQ(HxJSON::createWithChar(R"({"n":9223372036854775808})")->getLongLong("n"), 0);
+}
+
+TEST_F(HxJSONTest, ChildDocumentsOutliveTheirParent) {
+    HxJSON* child = HxJSON::createWithChar(R"({"o":{"k":[1,2]}})")->getJSON("o");
+    HxJSON* element = child->getJSON("k")->getJSONAtIndex(1);
+    child->retain();
+    element->retain();
+    driver.stepFrames(1);  // the pool releases the parent and the array document
+    EXPECT_EQ(child->getJSON("k")->getSize(), 2u);
+    EXPECT_EQ(element->getValue().get<std::int64_t>(), 2);
+    child->release();
+    element->release();
+}
+
 TEST_F(HxJSONTest, ArraysAndObjectsAreNotInterchangeable) {
     HxJSON* array = HxJSON::createWithChar("[1,2,3]");
     EXPECT_EQ(array->getSize(), 3u);
