@@ -15,7 +15,6 @@
 #include "engine/ui/MenuItem.h"
 
 class EquipmentBtn;
-class MainScene;
 
 class EquipmentLayer : public engine::Layer {
   public:
