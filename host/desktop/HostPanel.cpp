@@ -15,8 +15,9 @@ constexpr engine::Color4B kButton{90, 120, 200, 255};
 constexpr engine::Color4B kButtonPressed{60, 80, 140, 255};
 constexpr float kBoxWidth = 280.f;
 constexpr float kBoxHeight = 200.f;
-constexpr float kButtonWidth = 110.f;
+constexpr float kButtonWidth = 100.f;
 constexpr float kButtonHeight = 36.f;
+constexpr float kButtonGap = 20.f;
 
 engine::MenuItem* makeButton(const std::string& caption, const std::string& font,
                              std::function<void()> pressed) {
@@ -68,7 +69,8 @@ void HostPanel::addButtons(engine::Node* box, const std::string& font,
         engine::MenuItem* item =
             makeButton(buttons[i].caption, font, std::move(buttons[i].pressed));
         if (!item) continue;
-        item->setPosition(kBoxWidth * (static_cast<float>(i) + 1.f) / (count + 1.f), kButtonHeight);
+        const float offset = static_cast<float>(i) - (count - 1.f) * 0.5f;
+        item->setPosition(kBoxWidth * 0.5f + offset * (kButtonWidth + kButtonGap), kButtonHeight);
         menu->addChild(item, 1, kFirstButtonTag + static_cast<int>(i));
     }
     box->addChild(menu, 2, kMenuTag);
