@@ -74,7 +74,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
     const float u = 20 * s;  // half a cell at full size
     const int tier = L.tier;
     if (tier >= 2 && plan != 1 && plan != 6 && plan != 8 && plan != 9)
-        wings(img, cx, g - u * 1.1f, u * 1.05f, u * 0.7f, shade(L.accent, 0.8f));
+        wings(img, cx, g - u * 1.1f, u * 0.9f, u * 0.7f, shade(L.accent, 0.8f));
     switch (plan) {
         case 0: {  // slime
             img.shadedEllipse(cx, g - u * 0.6f, u * 0.95f, u * 0.65f, L.body);
@@ -108,9 +108,9 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
             img.clearRect(int(cx - u) - 1, int(g - u * 0.8f), int(u * 2) + 3, int(u));
             img.fillRoundRect(int(cx - u * 0.4f), int(g - u * 0.85f), int(u * 0.8f), int(u * 0.85f),
                               2, L.belly);
-            for (int i = 0; i < 3 + tier; ++i)
-                img.fillEllipse(cx + (i - 1.2f) * u * 0.45f, g - u * 1.25f + (i % 2) * u * 0.15f,
-                                u * 0.12f, u * 0.1f, white);
+            for (int i = 0, n = 3 + tier; i < n; ++i)  // spots spread over the cap
+                img.fillEllipse(cx + (i - (n - 1) * 0.5f) * u * 0.38f,
+                                g - u * 1.25f + (i % 2) * u * 0.15f, u * 0.12f, u * 0.1f, white);
             eyes(img, cx, g - u * 0.55f, u * 0.15f, u * 0.1f, tier);
             if (tier >= 1) horns(img, cx, g - u * 1.5f, u * 0.4f, u * 0.35f, L.accent);
             if (L.crowned) crown(img, cx, g - u * 1.55f, u * 0.25f);
@@ -195,7 +195,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
             img.fillRoundRect(int(cx - u * 0.7f), int(top + u * 0.4f), int(u * 1.4f), int(u * 0.8f),
                               2, L.body);
             for (int side : {-1, 1})
-                img.fillRoundRect(int(cx + side * u * 0.95f - u * 0.2f), int(top + u * 0.45f),
+                img.fillRoundRect(int(cx + side * u * 0.85f - u * 0.2f), int(top + u * 0.45f),
                                   int(u * 0.4f), int(u * 0.9f), 2, shade(L.body, 0.9f));
             img.fillRoundRect(int(cx - u * 0.35f), int(top), int(u * 0.7f), int(u * 0.5f), 2,
                               shade(L.body, 1.1f));
@@ -230,7 +230,7 @@ void drawCreature(Image& img, int plan, float cx, float g, float s, const Creatu
         }
         default: {  // dragon
             float y = g - u * 0.7f;
-            wings(img, cx + u * 0.1f, y - u * 0.35f, u * (0.9f + tier * 0.1f), u * 0.7f, L.accent);
+            wings(img, cx + u * 0.1f, y - u * 0.35f, u * (0.8f + tier * 0.05f), u * 0.7f, L.accent);
             img.line(cx + u * 0.4f, y + u * 0.1f, cx + u * 0.95f, y - u * 0.2f, u * 0.25f, L.body);
             img.shadedEllipse(cx + u * 0.1f, y, u * 0.55f, u * 0.45f, L.body);
             img.fillEllipse(cx + u * 0.05f, y + u * 0.1f, u * 0.3f, u * 0.3f, L.belly);

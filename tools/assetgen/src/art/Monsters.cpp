@@ -1,5 +1,5 @@
-// The 30 field monsters: ten body plans in three tiers, each kind its own
-// colours and a little larger than the one before.
+// The 30 field monsters: ten body plans in three tiers, each kind drawn after
+// its name and a little larger than the one before.
 #include <algorithm>
 
 #include "Art.h"
@@ -10,28 +10,74 @@
 namespace assetgen::art {
 
 namespace {
-// Body, belly, accent per kind 1..30.
-const uint32_t kColours[30][3] = {
-    {0x6abe30, 0xb5f07a, 0x37946e}, {0x8a6ad0, 0xd0c0f0, 0x5a3aa0}, {0xd94a4a, 0xf6e8c3, 0xf7c531},
-    {0xc8d8f0, 0xffffff, 0x6080c0}, {0x3f8fd0, 0x9ad0f0, 0xf7c531}, {0xb07040, 0xf0d0a0, 0x6b3e26},
-    {0xf0a020, 0xfff0a0, 0xd94a4a}, {0x9a9a8a, 0xc8c8b8, 0x3fd0e0}, {0xd05090, 0xf0a0c8, 0x5a2066},
-    {0x40a060, 0xd0f0a0, 0xf7c531}, {0x30c0a0, 0xa0f0e0, 0xd94a4a}, {0x503060, 0xa070b0, 0xff5050},
-    {0x7040a0, 0xf0e0ff, 0xf7c531}, {0x80a0d0, 0xe0f0ff, 0x305080}, {0xc03030, 0xf08060, 0x202020},
-    {0x606870, 0xb0b8c0, 0xd94a4a}, {0x3050c0, 0x80c0ff, 0xffffff}, {0x805030, 0xc09060, 0x3fd0e0},
-    {0x202830, 0x8a2030, 0xff3030}, {0x2a7030, 0xa0d060, 0xff7010}, {0xffd040, 0xfff8d0, 0xd94a4a},
-    {0x1a1a2a, 0x6040a0, 0xb266d9}, {0xe0e0ff, 0xffffff, 0x8a6ad0}, {0x101820, 0x40c0e0, 0x3fd0e0},
-    {0x902020, 0xf0c040, 0xffd040}, {0x405060, 0xa0d0ff, 0x3fd0e0}, {0x2040a0, 0xf7c531, 0xffffff},
-    {0x3a0a3a, 0xd04080, 0xff3060}, {0x202020, 0xd94a4a, 0xf7c531}, {0xd0a020, 0x802020, 0xff3030},
+struct MonsterLook {
+    int plan;
+    uint32_t body, belly, accent;
+};
+// By kind, after the names in MonsterMaster.csv.
+const MonsterLook kLooks[30] = {
+    {0, 0x6abe30, 0xb5f07a, 0x37946e},  // Pip
+    {2, 0x7ad040, 0xf6e8c3, 0x37946e},  // Sprout
+    {3, 0xffd0e0, 0xffffff, 0xff8fb1},  // Puff
+    {4, 0x3a7a30, 0x90c060, 0xb03040},  // Bramble
+    {5, 0xd0a070, 0xfff0d8, 0xff8fb1},  // Nibble
+    {8, 0xf08020, 0xffc060, 0x3a8a30},  // Pumpkin Imp
+    {6, 0xfff4d0, 0xffffff, 0xf7c531},  // Fluffy
+    {5, 0x7a5030, 0xb08050, 0x3a2418},  // Mudpup
+    {0, 0x3f8fd0, 0xa8e4f0, 0xffffff},  // Bubbler
+    {2, 0x9a50c0, 0xf0e0ff, 0x37946e},  // Thistle
+    {3, 0xff6020, 0xffd040, 0xd02010},  // Ember
+    {8, 0x9ad8f0, 0xffffff, 0x3070c0},  // Frostling
+    {6, 0x80e0a0, 0xe0fff0, 0x30a070},  // Gale
+    {7, 0x8a8a80, 0xb8b8a8, 0x6b3e26},  // Rockle
+    {1, 0x30a0b0, 0xa0f0f0, 0xf7c531},  // Glimmer
+    {2, 0xd94a4a, 0xf6e8c3, 0xf7c531},  // Shroom King
+    {5, 0xf0d030, 0xfff4a0, 0x3050c0},  // Thunderkit
+    {4, 0xff7a6a, 0xffd0c0, 0xff4060},  // Coral
+    {1, 0x5a3a90, 0xb090d0, 0xff7010},  // Duskwing
+    {0, 0xffd040, 0xfff8d0, 0xffffff},  // Starmote
+    {3, 0xfff8a0, 0xffffff, 0xffd040},  // Lumen
+    {0, 0x1a50b0, 0x60c0ff, 0xe0f8ff},  // Tidal
+    {9, 0xff9ac0, 0xfff0f4, 0x6abe30},  // Blossom Drake
+    {4, 0x707880, 0xc0c8d0, 0xe0e8f0},  // Ironhorn
+    {5, 0x283a80, 0xa0b0e0, 0xfff8d0},  // Moonbeast
+    {9, 0xf0a020, 0xfff0a0, 0xd94a4a},  // Sunwyrm
+    {7, 0x80d8f0, 0xe0f8ff, 0x3fd0e0},  // Crystal Golem
+    {8, 0x203060, 0x5070c0, 0xfff040},  // Stormlord
+    {2, 0x3a9a40, 0x8a5a30, 0xf7c531},  // Ancient Tree
+    {7, 0x5a7040, 0x9a8a60, 0xff4040},  // Grazmoor Giant
 };
 }  // namespace
 
+namespace {
+// True when every drawn pixel lies at least one point inside `inner` (the
+// outline needs that point).
+bool fitsInside(const Image& img, int x0, int y0, int w, int h) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.at(x, y).a && (x <= x0 || x >= x0 + w - 1 || y <= y0 || y >= y0 + h - 1))
+                return false;
+    return true;
+}
+}  // namespace
+
 Image monster(const PaintContext&, int kind, int w, int h) {
-    int k = std::clamp(kind, 1, 30);
-    Image img = pointCanvas(w, h);
-    const uint32_t* c = kColours[k - 1];
-    CreatureLook look{rgb(c[0]), rgb(c[1]), rgb(c[2]), (k - 1) / 10, k >= 26};
-    float s = 0.55f + 0.43f * (k - 1) / 29.0f;
-    drawCreature(img, (k - 1) % kBodyPlans, img.width() * 0.5f, img.height() - 2.0f, s, look);
+    const int k = std::clamp(kind, 1, 30);
+    const MonsterLook& m = kLooks[k - 1];
+    // The rulers wear crowns: the Shroom King and the five top kinds.
+    const CreatureLook look{rgb(m.body), rgb(m.belly), rgb(m.accent), (k - 1) / 10,
+                            k == 16 || k >= 26};
+    const int cw = w / kContentScale, ch = h / kContentScale, margin = 12;
+    // Drawn with room around the cell, shrunk a little until nothing (wings,
+    // horns, crowns) would be cut off by the cell's edge.
+    Image wide;
+    for (float s = 0.55f + 0.42f * (k - 1) / 29.0f;; s *= 0.97f) {
+        wide = Image(cw + 2 * margin, ch + margin);
+        drawCreature(wide, m.plan, wide.width() * 0.5f, wide.height() - 2.0f, s, look);
+        if (s < 0.3f || fitsInside(wide, margin, margin, cw, ch)) break;
+    }
+    Image img(cw, ch);
+    img.copy(wide, -margin, -margin);
     img.outline(palette::ink);
     return toPixels(img);
 }
