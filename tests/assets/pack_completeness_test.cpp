@@ -130,8 +130,19 @@ TEST(AssetPack, EffectSheetsHoldExactlyTheCatalogueFramesAndNoneIsEmpty) {
 }
 
 TEST(AssetPack, CharacterSheetsHoldEveryFrameTheGameNames) {
-    for (const auto& [name, frame] : checkSheet("Monster", monsterFrames()))
+    for (const auto& [name, frame] : checkSheet("Monster", monsterFrames())) {
         EXPECT_TRUE(anyPixel(frame, visible)) << name << " is empty";
+        // A figure cut by its frame shows colour on the border; only the dark
+        // outline may touch it.
+        int cut = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                bool border = x == 0 || y == 0 || x == frame.width() - 1 || y == frame.height() - 1;
+                assetgen::Rgba p = frame.at(x, y);
+                if (border && p.a > 0 && p.r + p.g + p.b > 180) ++cut;
+            }
+        EXPECT_EQ(cut, 0) << name << " is cut by its frame";
+    }
     for (const auto& [name, frame] : checkSheet("Player", playerFrames()))
         EXPECT_TRUE(anyPixel(frame, visible)) << name << " is empty";
     Plist priest = readPlist(findAsset("Priest.plist"));
