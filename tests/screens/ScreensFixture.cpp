@@ -11,7 +11,6 @@
 #include "GameSettings.h"
 #include "HxAPIManager.h"
 #include "HxServerAccount.h"
-#include "SettingLayer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/MenuItem.h"
@@ -42,13 +41,6 @@ GameSettings ScreensTest::testSettings() {
 ScreensTest::ScreensTest() {
     GameSettings::install(testSettings());
     host.recordCrypto = false;
-}
-
-void ScreensTest::openOverSettings(engine::Node* screen) {
-    ASSERT_NE(screen, nullptr);
-    settings->setControll(false);
-    settings->addChild(screen, 3, SettingLayer::kTagScreen);
-    driver->stepFrames(1);
 }
 
 engine::MenuItem* ScreensTest::item(engine::Node* parent, int tag) {

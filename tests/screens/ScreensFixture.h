@@ -23,16 +23,14 @@ class ScreensTest : public MenusTest {
     ScreensTest();
     static GameSettings testSettings();
 
-    // Shows the settings menu and opens a new T over it; one frame later.
+    // Shows the settings menu and presses its grid button `gridTag`; the
+    // screen it opened, if it is a T.
     template <class T>
-    T* open() {
+    T* open(int gridTag) {
         showSettings();
-        T* screen = T::create();
-        openOverSettings(screen);
-        return screen;
+        tapNode(gridItem(gridTag));
+        return screen<T>();
     }
-    // Opens `screen` over the settings menu already shown; one frame later.
-    void openOverSettings(engine::Node* screen);
     // Times a sound effect was played.
     std::size_t played(const std::string& file) {
         return driver->audio().count("playEffect " + file);

@@ -8,6 +8,7 @@
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "ScreensFixture.h"
+#include "SettingLayer.h"
 #include "SettingOtherLayer.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/EditBox.h"
@@ -19,7 +20,7 @@ class DataTakeoverTest : public ServerScreensTest {
   protected:
     // The settings menu, its other-settings screen and the takeover over it.
     DataTakeoverLayer* openTakeover() {
-        other = open<SettingOtherLayer>();
+        other = open<SettingOtherLayer>(SettingLayer::kTagOtherBtn);
         tapNode(item(child(other, SettingOtherLayer::kTagMenu), SettingOtherLayer::kTagDataBtn));
         auto* takeover =
             dynamic_cast<DataTakeoverLayer*>(child(other, SettingOtherLayer::kTagDataTakeover));

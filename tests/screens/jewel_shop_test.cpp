@@ -17,7 +17,7 @@ namespace {
 class JewelShopTest : public ScreensTest {
   protected:
     PurchaseLayer* openShop() {
-        PurchaseLayer* shop = open<PurchaseLayer>();
+        PurchaseLayer* shop = open<PurchaseLayer>(SettingLayer::kTagJewelBtn);
         driver->step(0.05);  // the price request waits 0.01 s
         return shop;
     }
@@ -120,8 +120,9 @@ TEST_F(JewelShopTest, PurchaseOverTheMainSceneRefreshesTheGridCaption) {
     settings = SettingLayer::create();
     main->addChild(settings, 6, 4);
     driver->stepFrames(1);
-    auto* shop = PurchaseLayer::create();
-    openOverSettings(shop);
+    tapNode(gridItem(SettingLayer::kTagJewelBtn));
+    auto* shop = screen<PurchaseLayer>();
+    ASSERT_NE(shop, nullptr);
     driver->step(0.05);
     answerAllPrices();
     DataKeeper::getInstance()->setJewel(10);

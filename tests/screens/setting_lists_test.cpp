@@ -29,7 +29,7 @@ class SettingListsTest : public ScreensTest {
 TEST_F(SettingListsTest, ScoresArePostedOnEveryOpeningAndEachBoardShows) {
     DataKeeper::getInstance()->setLevel(12);
     DataKeeper::getInstance()->setTotalExp("123456789012");
-    SettingScoreLayer* scores = open<SettingScoreLayer>();
+    SettingScoreLayer* scores = open<SettingScoreLayer>(SettingLayer::kTagScoreBtn);
     const std::vector<host::HostCall> posted = host.callsNamed("postScore");
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0].args, (std::vector<std::string>{"12", kLevelBoard}));
@@ -49,7 +49,7 @@ TEST_F(SettingListsTest, ScoresArePostedOnEveryOpeningAndEachBoardShows) {
     EXPECT_EQ(child(settings, SettingLayer::kTagScreen), nullptr);
     EXPECT_TRUE(
         dynamic_cast<engine::Menu*>(child(settings, SettingLayer::kTagGridMenu))->isEnabled());
-    openOverSettings(SettingScoreLayer::create());
+    tapNode(gridItem(SettingLayer::kTagScoreBtn));
     EXPECT_EQ(host.callsNamed("postScore").size(), 4u);
 }
 
@@ -67,7 +67,7 @@ TEST_P(LineRowTest, LineRowOnlyForJapaneseOnIphoneAndIpad) {
     // Before the first text is looked up, so the texts follow the language.
     engine::Device::setCurrentLanguage(c.language);
     engine::Device::setTargetPlatform(c.platform);
-    SettingOtherLayer* other = open<SettingOtherLayer>();
+    SettingOtherLayer* other = open<SettingOtherLayer>(SettingLayer::kTagOtherBtn);
     engine::Node* menu = menuOf(other);
     engine::MenuItem* line = item(menu, SettingOtherLayer::kTagLineBtn);
     engine::MenuItem* back = item(menu, SettingOtherLayer::kTagBackBtn);
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingListsTest, EffectButtonCyclesOffOnAutoAndStoresEach) {
     DataKeeper::getInstance()->setEffect(kEffectSettingOff);
-    SettingOtherLayer* other = open<SettingOtherLayer>();
+    SettingOtherLayer* other = open<SettingOtherLayer>(SettingLayer::kTagOtherBtn);
     auto* effect =
         dynamic_cast<EffectSwitchBtn*>(item(menuOf(other), SettingOtherLayer::kTagEffectBtn));
     ASSERT_NE(effect, nullptr);
@@ -125,7 +125,8 @@ TEST_F(SettingListsTest, EffectButtonCyclesOffOnAutoAndStoresEach) {
 
 TEST_F(SettingListsTest, LinkRowsOpenTheirAddresses) {
     host.appVersion = "1.2 beta+3";
-    SettingOtherLayer* other = open<SettingOtherLayer>();
+    SettingOtherLayer* other = open<SettingOtherLayer>(SettingLayer::kTagOtherBtn);
+    driver->audio().clearEvents();
     for (int tag : {SettingOtherLayer::kTagWebBtn, SettingOtherLayer::kTagWallBtn,
                     SettingOtherLayer::kTagReviewBtn, SettingOtherLayer::kTagBugBtn})
         tapNode(item(menuOf(other), tag));
@@ -141,7 +142,7 @@ TEST_F(SettingListsTest, LinkRowsOpenTheirAddresses) {
 }
 
 TEST_F(SettingListsTest, DataTakeoverOpensOverTheLockedList) {
-    SettingOtherLayer* other = open<SettingOtherLayer>();
+    SettingOtherLayer* other = open<SettingOtherLayer>(SettingLayer::kTagOtherBtn);
     tapNode(item(menuOf(other), SettingOtherLayer::kTagDataBtn));
     auto* takeover =
         dynamic_cast<DataTakeoverLayer*>(child(other, SettingOtherLayer::kTagDataTakeover));

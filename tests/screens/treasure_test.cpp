@@ -16,7 +16,7 @@ namespace {
 
 class TreasureTest : public ServerScreensTest {
   protected:
-    AppToAppLayer* openTreasure() { return open<AppToAppLayer>(); }
+    AppToAppLayer* openTreasure() { return open<AppToAppLayer>(SettingLayer::kTagTreasureBtn); }
     // The list rows, top to bottom.
     static std::vector<engine::MenuItem*> rows(AppToAppLayer* treasure) {
         std::vector<engine::MenuItem*> found;
