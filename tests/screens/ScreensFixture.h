@@ -1,8 +1,8 @@
 // The settings menu's list, shop and server screens on the shipped game data.
 //
 // ScreensTest installs settings with every outward address, leaderboard id
-// and product prefix the screens use, and opens a screen over the settings
-// menu the way its grid does (child tag 16, grid locked). ServerScreensTest
+// and product prefix the screens use, and opens a screen by pressing its
+// button on the settings grid. ServerScreensTest
 // adds a real server on loopback, fresh installs in their own folders, an
 // account per install, admin commands, and a wait for server answers.
 #pragma once
