@@ -97,8 +97,10 @@ const std::vector<BigField>& bigFields() {
     return fields;
 }
 
+// Exact decimal integers: the same text as a double below 2^53, and no
+// rounding above it, which would make the save refuse to restore.
 picojson::value number(long long v) {
-    return picojson::value(static_cast<double>(v));
+    return picojson::value(static_cast<std::int64_t>(v));
 }
 
 picojson::value intSection(const std::vector<IntField>& fields, DataKeeper* keeper) {

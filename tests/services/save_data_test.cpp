@@ -126,7 +126,7 @@ TEST_F(SaveDataTest, SaveThenRestoreGivesBackEveryValue) {
     for (const auto& [name, value] : kBigKeys) ASSERT_TRUE(keeper()->setBPValue(name, value));
     keeper()->fetch();
     storeMonster(3, 4, 0);
-    storeRecord(2, 9876543210LL, 2);
+    storeRecord(2, 9007199254740993LL, 2);  // beyond a double's 2^53
     const std::string saved = saveText();
 
     HxJSON* document = HxJSON::createWithChar(saved.c_str());
@@ -152,7 +152,7 @@ TEST_F(SaveDataTest, SaveThenRestoreGivesBackEveryValue) {
     auto records = AchievementRecordManager::create()->selectAll();
     AchievementRecord* record = AchievementRecordManager::findById(records, 2);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->getRecord(), 9876543210LL);
+    EXPECT_EQ(record->getRecord(), 9007199254740993LL);
     EXPECT_EQ(record->getGoal(), 2);
     EXPECT_EQ(saveText(), saved);
 }
