@@ -26,8 +26,11 @@ namespace {
 constexpr float kAdventInterval = 5.0f;
 constexpr float kPresentInterval = 1.0f;
 // Past this many new monsters in one advent the rest of the budget feeds the
-// big monster, so no budget can flood the field (the batch holds 1024).
-constexpr long kMaxAdventMonsters = 512;
+// big monster, so no budget can flood the field (the batch holds 1024) and an
+// advent stays within a millisecond (a monster costs a few microseconds).
+// Only top-kind monsters ever reach it: below the top, the greedy split makes
+// fewer than a kind's carry + 1 of each kind.
+constexpr long kMaxAdventMonsters = 200;
 
 // A monster kind's earn; false when it cannot pay (zero or unreadable).
 bool kindEarn(MonsterMaster* master, BigInt& earn) {
@@ -268,21 +271,23 @@ void MainScene::adventPresent() {
 
 void MainScene::checkFusion() {
     if (isFusion_) return;
-    std::size_t kinds = DataKeeper::getInstance()->getMonsterMasters().size();
-    const auto children = monsterBatch()->getChildren();
-    for (int kind = 1; kind <= static_cast<int>(kinds); ++kind) {
-        std::vector<Monster*> group;
-        for (engine::Node* child : children) {
-            auto* monster = dynamic_cast<Monster*>(child);
-            if (!monster || monster->getId() != kind || !monster->getIsEnabled() ||
-                monster->getTag() == kTagBigMonster)
-                continue;
-            group.push_back(monster);
-            if (static_cast<int>(group.size()) >= std::max(2, monster->getCarry())) {
-                isFusion_ = true;
-                fusionMove(group);
-                return;
-            }
+    const int kinds = static_cast<int>(DataKeeper::getInstance()->getMonsterMasters().size());
+    // One walk of the field sorts the candidates by kind, in child order; the
+    // lowest kind with a complete group fuses, its first members first.
+    std::vector<std::vector<Monster*>> byKind(kinds + 1);
+    for (engine::Node* child : monsterBatch()->getChildren()) {
+        auto* monster = dynamic_cast<Monster*>(child);
+        if (!monster || !monster->getIsEnabled() || monster->getTag() == kTagBigMonster) continue;
+        if (monster->getId() >= 1 && monster->getId() <= kinds)
+            byKind[monster->getId()].push_back(monster);
+    }
+    for (std::vector<Monster*>& candidates : byKind) {
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (static_cast<int>(i + 1) < std::max(2, candidates[i]->getCarry())) continue;
+            candidates.resize(i + 1);
+            isFusion_ = true;
+            fusionMove(candidates);
+            return;
         }
     }
 }

@@ -72,6 +72,20 @@ TEST_F(FieldFusionTest, GroupTakesTheFirstEnabledMonstersAndSkipsTappedOnes) {
     EXPECT_EQ(DataKeeper::getInstance()->getExp(), "1") << "the tapped one was paid, not fused";
 }
 
+TEST_F(FieldFusionTest, LowerKindFusesFirstAndTheNextGroupOneFrameLater) {
+    savedGame();
+    start();
+    field()->adventCheckWithStr("2520");  // four of kind 5, four of kind 2
+    ASSERT_EQ(countKind(5), 4);
+    ASSERT_EQ(countKind(2), 4);
+    int frames = 0;
+    while (countKind(3) == 0 && frames++ < 30) driver->stepFrames(1);
+    EXPECT_EQ(countKind(3), 1);
+    EXPECT_EQ(countKind(6), 0);
+    driver->stepFrames(1);
+    EXPECT_EQ(countKind(6), 1);
+}
+
 TEST_F(FieldFusionTest, FusedKindIsRevealedAndStoredOnce) {
     savedGame();
     start();

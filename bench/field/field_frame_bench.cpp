@@ -1,0 +1,213 @@
+// The main field under load: 500 monsters and the big monster, a fusion chain
+// running and the phoenix magic (composite 19) playing on a tapped monster.
+//
+// BM_FieldFrame times Director::mainLoop per 1/60 s frame; between frames,
+// untimed, the field is topped up to 500 monsters (kind-1 monsters, which keep
+// the fusion chain going) and a new phoenix is started when the last one has
+// ended; fewest_monsters shows the field never held fewer. BM_HugeAdvent times one advent of a
+// 100-digit budget on an empty field. BM_FieldRaster times drawing the busy field into the 640 x
+// 1136 memory surface. Each reports the median, the 99th percentile and the peak resident memory of
+// the process.
+//
+//     field_frame_bench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BaseEffectManager.h"
+#include "DataKeeper.h"
+#include "GameApplication.h"
+#include "GameController.h"
+#include "GameSettings.h"
+#include "GameUtility.h"
+#include "HxHostLauncher.h"
+#include "MainScene.h"
+#include "Monster.h"
+#include "TestDriver.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+#include "host/recording/RecordingHost.h"
+
+namespace {
+
+constexpr std::size_t kMonsters = 500;
+constexpr int kPhoenix = 19;
+
+// The game started on a fresh save with the tutorial done, on the main field.
+struct Field {
+    Field() {
+        test::Driver::Options options;
+        options.resourceRoot = GRAZ_RESOURCE_DIR;
+        driver = std::make_unique<test::Driver>(options);
+        GameSettings settings;
+        settings.valueKey = "0123456789abcdef0123456789ABCDEF";
+        settings.serverBaseUrl = "http://127.0.0.1:9/";
+        GameSettings::install(settings);
+        host.recordCrypto = false;
+        HxHostLauncher::install(&host);
+        engine::FileUtils::getInstance().setSearchPaths(
+            {"HD", "HD/Data", "HD/Effect", "HD/Font", "HD/Image", "HD/Sound"});
+        if (!GameController::sharedInstance()->initData()) return;
+        DataKeeper* keeper = DataKeeper::getInstance();
+        keeper->fetch();
+        keeper->setTutorial(5);
+        keeper->setEffect(1);
+        keeper->setMagic(kPhoenix);
+        keeper->setAppBGTime(static_cast<long>(driver->now()));
+        keeper->save();
+        driver->launch(app);
+        for (int frame = 0; frame < 120 && !scene(); ++frame) driver->stepFrames(1);
+        if (scene()) driver->step(0.1);
+    }
+    ~Field() {
+        driver.reset();
+        HxHostLauncher::uninstall();
+    }
+    MainScene* scene() const { return dynamic_cast<MainScene*>(GameUtility::getRunningScene()); }
+    engine::Node* batch() const { return scene()->getChildByTag(MainScene::kTagMonsterBatch); }
+    std::size_t monsters() const { return batch()->getChildrenCount(); }
+    bool phoenixPlaying() const {
+        for (engine::Node* child : scene()->getChildren())
+            if (dynamic_cast<BaseEffectManager*>(child)) return true;
+        return false;
+    }
+    // Tops the field up to 500 monsters with kind-1 monsters (which keep
+    // fusing) and keeps a phoenix playing.
+    void keepBusy() {
+        MonsterMaster* first = DataKeeper::getInstance()->getMonsterMaster(1);
+        const engine::Size win = engine::Director::getInstance().getWinSize();
+        while (monsters() < kMonsters) {
+            Monster* monster = Monster::create(first);
+            if (!monster) break;
+            const int row = 7 + static_cast<int>(engine::Random::next32() % 7);
+            const int column = 1 + static_cast<int>(engine::Random::next32() % 7);
+            monster->setPosition(win.width * column * 0.125f, win.height * row / 20.f);
+            batch()->addChild(monster, -row, MainScene::kTagAdventMonster);
+        }
+        scene()->checkFusion();
+        if (phoenixPlaying()) return;
+        for (engine::Node* child : batch()->getChildren()) {
+            auto* monster = dynamic_cast<Monster*>(child);
+            if (monster && monster->getIsEnabled() &&
+                monster->getTag() != MainScene::kTagBigMonster) {
+                monster->setIsEnabled(false);
+                scene()->touchMonster(monster);
+                return;
+            }
+        }
+    }
+
+    GameApplication app;
+    host::RecordingHost host;
+    std::unique_ptr<test::Driver> driver;
+};
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+// Times `timed` per iteration after an untimed `prepare`; reports median, p99
+// and peak memory.
+template <class Prepare, class Timed>
+void timeEach(benchmark::State& state, Prepare prepare, Timed timed) {
+    std::vector<double> micros;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        timed();
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))];
+    };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+
+// A field made busy: the big monster, then 500 monsters and a phoenix, for
+// 5 s before anything is timed.
+bool makeBusy(Field& field, benchmark::State& state) {
+    if (!field.scene()) {
+        state.SkipWithError("the main field did not come up");
+        return false;
+    }
+    field.scene()->adventCheckWithStr(DataKeeper::getInstance()->getMonsterMaster(30)->getEarn() +
+                                      "00");
+    // Warm up: every picture the phoenix and the fusions use is loaded.
+    for (int frame = 0; frame < 300; ++frame) {
+        field.keepBusy();
+        field.driver->stepFrame(1.0 / 60);
+    }
+    return true;
+}
+
+void BM_FieldFrame(benchmark::State& state) {
+    Field field;
+    if (!makeBusy(field, state)) return;
+    std::size_t fewest = kMonsters;
+    timeEach(
+        state,
+        [&] {
+            field.keepBusy();
+            fewest = std::min(fewest, field.monsters());
+        },
+        [&] { field.driver->stepFrame(1.0 / 60); });
+    // Shows the load was real.
+    state.counters["fewest_monsters"] = static_cast<double>(fewest);
+    state.counters["phoenix_playing"] = field.phoenixPlaying() ? 1 : 0;
+}
+BENCHMARK(BM_FieldFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+
+void BM_HugeAdvent(benchmark::State& state) {
+    Field field;
+    if (!field.scene()) {
+        state.SkipWithError("the main field did not come up");
+        return;
+    }
+    const std::string budget(100, '9');
+    std::size_t made = 0;
+    timeEach(
+        state,
+        [&] {
+            field.batch()->removeAllChildren();
+            field.scene()->stopAllActions();
+        },
+        [&] { field.scene()->adventCheckWithStr(budget); });
+    made = field.monsters();
+    state.counters["monsters_made"] = static_cast<double>(made);
+}
+BENCHMARK(BM_HugeAdvent)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldRaster(benchmark::State& state) {
+    Field field;
+    if (!makeBusy(field, state)) return;
+    timeEach(
+        state,
+        [&] {
+            field.keepBusy();
+            field.driver->stepFrame(1.0 / 60);
+        },
+        [&] {
+            engine::Image frame = field.driver->render();
+            benchmark::DoNotOptimize(frame.pixels().data());
+        });
+}
+BENCHMARK(BM_FieldRaster)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
