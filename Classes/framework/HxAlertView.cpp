@@ -93,7 +93,8 @@ void HxAlertView::addMessage(engine::Node* panel, const char* text) {
     auto* label =
         engine::LabelBMFont::create(text, kFont, size.width * 0.8f, engine::TextAlignment::Center);
     if (!label) return;
-    label->setLineBreakWithoutSpace(true);
+    // The label's own wrapping already breaks text without spaces (Japanese)
+    // between characters; breaking everywhere would split English words.
     label->setAnchorPoint({0.5f, 1.f});
     label->setPosition(size.width * 0.5f, size.height * 0.85f);
     label->setScale(0.9f);
