@@ -15,6 +15,7 @@
 #include "HxHostLauncher.h"
 #include "HxJSON.h"
 #include "TestDriver.h"
+#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "host/recording/RecordingHost.h"
@@ -126,6 +127,9 @@ HxJSON* parse(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 void jsonDocument(const std::uint8_t* data, std::size_t size) {
+    // Mismatch lines come by the million here; only the properties matter.
+    static const bool quiet = (engine::setLogSink([](const std::string&) {}), true);
+    (void)quiet;
     readAll(parse(data, size), 4);
     engine::AutoreleasePool::current().drain();
 }

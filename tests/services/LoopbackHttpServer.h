@@ -1,5 +1,6 @@
 // A small HTTP server on 127.0.0.1 for the client tests: fixed answers by
-// path (GET and POST alike) and a count of the requests each path received.
+// path (GET and POST alike), a count of the requests each path received and
+// the body of the last one.
 //
 //     LoopbackHttpServer server;
 //     server.serve("/icon.png", pngBytes, "image/png");
@@ -24,6 +25,7 @@ class LoopbackHttpServer {
         auto answer = [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex_);
             ++hits_[req.path];
+            lastBodies_[req.path] = req.body;
             auto it = answers_.find(req.path);
             if (it == answers_.end()) {
                 res.status = 404;
@@ -54,6 +56,12 @@ class LoopbackHttpServer {
         auto it = hits_.find(path);
         return it == hits_.end() ? 0 : it->second;
     }
+    // The body of the last request to `path`.
+    std::string lastBody(const std::string& path) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = lastBodies_.find(path);
+        return it == lastBodies_.end() ? "" : it->second;
+    }
     int port() const { return port_; }
     // "http://127.0.0.1:PORT" followed by `path`.
     std::string url(const std::string& path = "/") const {
@@ -72,4 +80,5 @@ class LoopbackHttpServer {
     mutable std::mutex mutex_;
     std::map<std::string, Answer> answers_;
     std::map<std::string, int> hits_;
+    std::map<std::string, std::string> lastBodies_;
 };

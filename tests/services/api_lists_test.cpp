@@ -149,6 +149,31 @@ class ApiAnswersTest : public GameTest {
     LoopbackHttpServer web;
 };
 
+TEST_F(ApiAnswersTest, WithoutAnAccountOnlyTheAccountIsAskedFor) {
+    bool calledBack = false;
+    auto never = [&](engine::HttpClient*, engine::HttpResponse*) { calledBack = true; };
+    api().getAppToApp();
+    api().postAppToApp("puzzle", nullptr, never);
+    api().getInvitation();
+    api().postInvitation("ABCD2345", true, nullptr, never);
+    api().getPresent();
+    api().getPresent(nullptr, never);
+    api().postPresent("1", nullptr, never);
+    api().postAccountStore("{}", nullptr, never);
+    api().postAccountRestore("ABCD2345", "pw", nullptr, never);
+    driver->step(0.5);
+    EXPECT_FALSE(calledBack);
+    for (const char* path : {"/app/app2app", "/app/invitation", "/app/present",
+                             "/account/data/store", "/account/data/restore"})
+        EXPECT_EQ(web.hits(path), 0) << path;
+
+    Answer created;
+    api().createUser(nullptr, answerInto(created));
+    wait(created);
+    EXPECT_EQ(web.hits("/account/user"), 1);
+    EXPECT_EQ(web.lastBody("/account/user"), "lang=en&");
+}
+
 TEST_F(ApiAnswersTest, AccountAnswerWithoutUserStoresAnEmptyId) {
     web.serve("/account/user", R"({"detail":"no user here"})");
     HxServerAccount::store("ABCD2345", "old-token");
