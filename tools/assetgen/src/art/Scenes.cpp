@@ -176,10 +176,16 @@ Image battleGround(int boss, int w, int h) {
     return toPixels(img);
 }
 
+// One line of text centred on (cx, cy), made smaller until it fits `maxWidth`
+// pixels (0: any width).
 void words(Image& img, const PaintContext& ctx, const std::string& text, int sizePx, float cx,
-           float cy, Rgba fill, Rgba edge) {
+           float cy, Rgba fill, Rgba edge, int maxWidth = 0) {
     if (!ctx.text) return;
-    Image t = ctx.text->renderText(text, sizePx, fill, edge, std::max(2, sizePx / 10));
+    Image t;
+    for (;; sizePx -= 2) {
+        t = ctx.text->renderText(text, sizePx, fill, edge, std::max(2, sizePx / 10));
+        if (maxWidth == 0 || t.width() <= maxWidth || sizePx <= 12) break;
+    }
     img.draw(t, int(cx - t.width() * 0.5f), int(cy - t.height() * 0.5f));
 }
 
@@ -222,13 +228,8 @@ Image banner(const PaintContext& ctx, int variant, int w, int h) {
     Image m = monster(ctx, 13, 80, 80);
     img.draw(m, 8, (h - m.height()) / 2);
     img.draw(monster(ctx, 27, 80, 80).flippedX(), w - 88, (h - 80) / 2);
-    const char* text = "まものを育てて草原の主になろう!";
-    // The largest size that fits between the two monsters.
-    int size = h * 2 / 5;
-    while (size > 12 && ctx.text &&
-           ctx.text->renderText(text, size, white, ink, 3).width() > w - 200)
-        size -= 2;
-    words(img, ctx, text, size, w * 0.5f, h * 0.5f, white, ink);
+    words(img, ctx, "まものを育てて草原の主になろう!", h * 2 / 5, w * 0.5f, h * 0.5f, white, ink,
+          w - 200);
     return img;
 }
 
@@ -243,7 +244,7 @@ Image prologue(const PaintContext& ctx, int page, int w, int h) {
     Image img = page == 4 ? battleGround(20, w, h) : fieldBackground(w, h);
     img.fillRect(0, 0, w, h, rgb(0x000000, 70));
     const int row1[5][4] = {
-        {1, 2, 3, 4}, {5, 1, 6, 2}, {1, 1, 1, 1}, {7, 7, 7, 8}, {21, 25, 28, 30}};
+        {1, 2, 3, 4}, {5, 1, 6, 2}, {1, 1, 1, 1}, {1, 1, 1, 2}, {21, 25, 28, 30}};
     monsterParade(img, ctx, h * 0.52f, row1[page % 5], 4);
     if (page == 1) {  // a tap and a coin
         img.glow(w * 0.38f, h * 0.42f, 60, goldLight, 0.8f);
@@ -253,14 +254,15 @@ Image prologue(const PaintContext& ctx, int page, int w, int h) {
         Image b = boss(ctx, 20, 320, 320);
         img.draw(b, (w - b.width()) / 2, int(h * 0.12f));
     }
-    Image box = pointCanvas(w - 40, 150);
+    // The story box: two lines and the "tap to go on" mark.
+    const int boxTop = int(h * 0.66f), boxHeight = 300;
+    Image box = pointCanvas(w - 40, boxHeight);
     framedBox(box, 0, 0, box.width(), box.height(), 8, wood, 3, paper, paperShade);
-    Image panelPx = toPixels(box);
-    img.draw(panelPx, 20, int(h * 0.66f));
+    img.draw(toPixels(box), 20, boxTop);
     for (int i = 0; i < 2; ++i)
-        words(img, ctx, kLines[page % 5][i], w / 17, w * 0.5f, h * 0.66f + 48 + i * 56.f, ink,
-              paper);
-    words(img, ctx, "▼", w / 22, w * 0.9f, h * 0.66f + 270, red, paper);
+        words(img, ctx, kLines[page % 5][i], w / 17, w * 0.5f, boxTop + 95 + i * 70.f, ink, paper,
+              w - 90);
+    words(img, ctx, "▼", w / 22, w * 0.88f, boxTop + boxHeight - 40.f, red, paper);
     if (page == 3) words(img, ctx, "→", w / 10, w * 0.75f, h * 0.48f, goldLight, ink);
     Image heroImg = hero(1, 3, 64, 64).scaledNearest(2);
     img.draw(heroImg, (w - heroImg.width()) / 2, int(h * 0.54f));
