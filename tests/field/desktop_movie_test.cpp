@@ -1,0 +1,59 @@
+// The gold movie of a present box played through the desktop host: its
+// countdown overlay covers the field, then the reward and the success alert.
+#include <filesystem>
+#include "DataKeeper.h"
+
+#include "FieldTest.h"
+#include "GameCalculator.h"
+#include "HxHostLauncher.h"
+#include "LocalizedString.h"
+#include "MainScene.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/scene/Director.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/MovieOverlay.h"
+
+namespace {
+
+class DesktopMovieTest : public FieldTest {
+  protected:
+    host::MovieOverlay* overlay() {
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        for (engine::Node* child : scene->getChildren())
+            if (auto* movie = dynamic_cast<host::MovieOverlay*>(child)) return movie;
+        return nullptr;
+    }
+    host::DesktopHost desktop;
+};
+
+TEST_F(DesktopMovieTest, CountdownOverTheFieldThenTheGoldAndTheSuccessAlert) {
+    savedGame([](DataKeeper& keeper) { keeper.getMonsterData(1)->setLevel(1); });
+    HxHostLauncher::install(&desktop);
+    start();
+    field()->adventPresent();
+    driver->step(0.3);
+    tapNode(field()->getChildByTag(MainScene::kTagPresentBox));
+    answerAlert(true);
+
+    ASSERT_NE(overlay(), nullptr);
+    auto* label =
+        dynamic_cast<engine::LabelBMFont*>(overlay()->getChildByTag(host::MovieOverlay::kLabelTag));
+    ASSERT_NE(label, nullptr) << "the countdown is written in the game's font";
+    EXPECT_EQ(label->getString(), "Reward movie\n3");
+    std::filesystem::create_directories(GRAZ_SCREENS_DIR);
+    EXPECT_TRUE(driver->saveScreenshot(std::string(GRAZ_SCREENS_DIR) + "/desktop_movie.png"));
+
+    // The field under it takes no touch while it counts.
+    const std::string before = DataKeeper::getInstance()->getExp();
+    driver->tap({160, 284});
+    EXPECT_NE(overlay(), nullptr);
+    driver->step(host::DesktopHost::kMovieSeconds + 0.2);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(DataKeeper::getInstance()->getExp(), GameCalculator::stringSum(before, "30"));
+    EXPECT_EQ(alertText(), "30\n" + std::string(LocalizedString("MOVIE_PRESENT_ALERT_SUCCESS")));
+    answerAlert(true);
+    EXPECT_TRUE(field()->isTouchEnabled());
+    HxHostLauncher::install(&host);
+}
+
+}  // namespace
