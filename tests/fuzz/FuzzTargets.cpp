@@ -124,6 +124,27 @@ HxJSON* parse(const std::uint8_t* data, std::size_t size) {
     return engine::createAutoreleased<HxJSON>(text, text + size);
 }
 
+// Random bytes seldom make a complete save, so an input that starts with '+'
+// is laid over one: its object sections replace members, anything else
+// replaces the section. The fuzzer then spends its time on the values.
+HxJSON* overComplete(const std::string& complete, const std::uint8_t* data, std::size_t size) {
+    picojson::value base;
+    picojson::parse(base, complete);
+    picojson::value patch = parse(data + 1, size - 1)->getValue();
+    if (!patch.is<picojson::object>()) return HxJSON::createWithValue(patch);
+    auto& sections = base.get<picojson::object>();
+    for (const auto& [name, section] : patch.get<picojson::object>()) {
+        picojson::value& into = sections[name];
+        if (section.is<picojson::object>() && into.is<picojson::object>()) {
+            for (const auto& [key, v] : section.get<picojson::object>())
+                into.get<picojson::object>()[key] = v;
+        } else {
+            into = section;
+        }
+    }
+    return HxJSON::createWithValue(base);
+}
+
 }  // namespace
 
 void jsonDocument(const std::uint8_t* data, std::size_t size) {
@@ -138,7 +159,9 @@ void saveRestore(const std::uint8_t* data, std::size_t size) {
     static GameWorld world;
     world.reset();
     const std::string before = GameDataConverter::playerDataToJsonStr();
-    bool accepted = GameDataConverter::playerDataLoadWithJson(parse(data, size));
+    bool patched = size > 0 && data[0] == '+';
+    HxJSON* input = patched ? overComplete(before, data, size) : parse(data, size);
+    bool accepted = GameDataConverter::playerDataLoadWithJson(input);
     const std::string after = GameDataConverter::playerDataToJsonStr();
     if (!accepted) {
         require(after == before, "a refused save changes nothing");
@@ -146,10 +169,17 @@ void saveRestore(const std::uint8_t* data, std::size_t size) {
         HxJSON* own = HxJSON::createWithChar(after.c_str());
         require(GameDataConverter::playerDataLoadWithJson(own), "own save text is accepted");
         require(GameDataConverter::playerDataToJsonStr() == after, "own save text round-trips");
-        HxJSON* input = parse(data, size)->getJSON("PlayerParameter");
-        require(
-            own->getJSON("PlayerParameter")->getLongLong("Jewel") == input->getLongLong("Jewel"),
-            "the restored jewels");
+        auto same = [&](const char* section, const char* key) {
+            HxJSON* given = input->getJSON(section);
+            HxJSON* kept = own->getJSON(section);
+            return given->getLongLong(key) == kept->getLongLong(key) &&
+                   given->getString(key) == kept->getString(key);
+        };
+        require(same("PlayerParameter", "Jewel") && same("SystemParameter", "Tutorial") &&
+                    same("BigParameter", "TotalExp"),
+                "restored values are kept");
+        require(input->getJSON("MonsterData")->getSize() >= own->getJSON("MonsterData")->getSize(),
+                "no monster rows made up");
     }
     engine::AutoreleasePool::current().drain();
 }

@@ -14,7 +14,8 @@ void jsonDocument(const std::uint8_t* data, std::size_t size);
 
 // Any bytes restored as save data over a fresh game: a refused document
 // changes nothing; an accepted one is stored so that its own save text
-// restores to the same text.
+// restores to the same text. An input starting with "+" is laid over a
+// complete save (see overComplete).
 void saveRestore(const std::uint8_t* data, std::size_t size);
 
 }  // namespace graz::fuzz
