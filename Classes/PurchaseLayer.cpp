@@ -37,20 +37,15 @@ HxInAppPurchaseReciever& receiver() {
 bool PurchaseLayer::init() {
     if (!Layer::init()) return false;
     priceCnt_ = 0;
-    addPanel(this, "Box_SettingBox.png", 50 + pictureSize("Box_SettingBox.png").height * 0.5f, 1,
-             kTagPanel);
-    addTitle(this, "MENU_JEWEL", 1, kTagTitle);
-    addPacks();
+    // The list screens' frame: its button menu (tag 3) holds the packs.
+    addPacks(setting_list::addFrame(this, "MENU_JEWEL"));
     addBackButton();
     return true;
 }
 
-void PurchaseLayer::addPacks() {
+void PurchaseLayer::addPacks(engine::Menu* menu) {
     const engine::Size w = win();
-    auto* menu = engine::Menu::create();
-    menu->setPosition(0, 0);
     menu->setEnabled(false);
-    addChild(menu, 1, kTagPackMenu);
     for (int k = 0; k < kPackCount; ++k) {
         const std::string text =
             format("%d%s", kPackJewels[k], LocalizedString("MENU_BUY_POTION_STR"));

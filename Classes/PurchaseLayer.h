@@ -53,7 +53,7 @@ class PurchaseLayer : public engine::Layer, public HxInAppPurchaseRecieverDelega
 
   private:
     engine::Menu* packMenu() const;
-    void addPacks();
+    void addPacks(engine::Menu* menu);
     void addBackButton();
     void leaveReceiver();
 

@@ -1,5 +1,6 @@
-// What the two list screens of the settings menu (scores, other settings)
-// share: their panel and title, the button menu, and the row height.
+// What the list screens of the settings menu (scores, other settings, the
+// jewel shop) share: their panel and title, the button menu, the row height
+// and the way back.
 #pragma once
 
 #include <string>
