@@ -16,7 +16,12 @@ MovieOverlay* MovieOverlay::show(int seconds, const std::string& font,
         return nullptr;
     }
     auto* overlay = engine::createAutoreleased<MovieOverlay>(seconds, font, std::move(finished));
-    if (overlay) scene->getTargetScene()->addChild(overlay, kZOrder);
+    if (!overlay) return nullptr;
+    // Inside the scene's top layer, so whoever asks for that layer (the last
+    // child of the scene) still finds the screen and not the movie.
+    engine::Node* target = scene->getTargetScene();
+    if (!target->getChildren().empty()) target = target->getChildren().back();
+    target->addChild(overlay, kZOrder);
     return overlay;
 }
 

@@ -1,5 +1,7 @@
 // The desktop's stand-in for a reward movie: a dimmed full-screen layer over
 // the running scene that counts down a few seconds, then reports the end.
+// It goes into the scene's top layer (its last child) at z kZOrder, so the
+// scene's last child stays the screen the movie was asked for.
 //
 //     MovieOverlay* overlay = MovieOverlay::show(3, "LevelUp.fnt", [](bool watched) {...});
 //

@@ -18,8 +18,7 @@ namespace {
 class DesktopMovieTest : public FieldTest {
   protected:
     host::MovieOverlay* overlay() {
-        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-        for (engine::Node* child : scene->getChildren())
+        for (engine::Node* child : field()->getChildren())
             if (auto* movie = dynamic_cast<host::MovieOverlay*>(child)) return movie;
         return nullptr;
     }
@@ -42,6 +41,13 @@ TEST_F(DesktopMovieTest, CountdownOverTheFieldThenTheGoldAndTheSuccessAlert) {
     EXPECT_EQ(label->getString(), "Reward movie\n3");
     std::filesystem::create_directories(GRAZ_SCREENS_DIR);
     EXPECT_TRUE(driver->saveScreenshot(std::string(GRAZ_SCREENS_DIR) + "/desktop_movie.png"));
+
+    // Going away meanwhile still stores the field: the movie hides nothing
+    // from whoever looks for the main scene.
+    field()->adventCheckWithStr("7");
+    driver->enterBackground();
+    EXPECT_EQ(DataKeeper::getInstance()->getFieldEarn(), "7");
+    driver->enterForeground();
 
     // The field under it takes no touch while it counts.
     const std::string before = DataKeeper::getInstance()->getExp();

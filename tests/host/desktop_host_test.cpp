@@ -235,7 +235,7 @@ class MovieOverlayTest : public DesktopHostTest {
             engine::Director::getInstance().mainLoop(1.f / 60);
     }
     host::MovieOverlay* overlay() const {
-        for (engine::Node* child : engine::Director::getInstance().getRunningScene()->getChildren())
+        for (engine::Node* child : field->getChildren())
             if (auto* movie = dynamic_cast<host::MovieOverlay*>(child)) return movie;
         return nullptr;
     }
@@ -253,8 +253,10 @@ class MovieOverlayTest : public DesktopHostTest {
 TEST_F(MovieOverlayTest, CountsDownOverTheSceneThenPaysAndClosesOnce) {
     ASSERT_TRUE(host.canShowMovieRewards());
     host.showMovieRewards();
-    ASSERT_NE(overlay(), nullptr);
+    ASSERT_NE(overlay(), nullptr) << "inside the scene's top layer";
     EXPECT_EQ(overlay()->getZOrder(), host::MovieOverlay::kZOrder);
+    EXPECT_EQ(engine::Director::getInstance().getRunningScene()->getChildren().back(), field)
+        << "the scene's top layer is still the screen";
     EXPECT_EQ(overlay()->getSecondsLeft(), host::DesktopHost::kMovieSeconds);
     EXPECT_FALSE(host.canShowMovieRewards());
 
