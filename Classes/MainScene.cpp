@@ -21,6 +21,7 @@
 #include "Player.h"
 #include "PresentBox.h"
 #include "ScorePosting.h"
+#include "SettingLayer.h"
 #include "ServerTables.h"
 #include "StateBox.h"
 #include "engine/actions/Action.h"
@@ -164,13 +165,15 @@ void MainScene::installBtn() {
 
 void MainScene::pressBtn(engine::MenuItem* item) {
     engine::AudioEngine::getInstance().playEffect("System_BtnPush.wav");
-    // The settings button (16) opens nothing until the settings menu exists.
     switch (item->getTag()) {
         case kTagEquipmentBtn:
             openEquipmentLayer();
             break;
         case kTagBossBtn:
             openBossLayer();
+            break;
+        case kTagMenuBtn:
+            openMenuLayer();
             break;
         case kTagTweetBtn:
             tweet();
@@ -197,6 +200,20 @@ void MainScene::openBossLayer() {
     setTouchEnabled(false);
     setBtnEnabled(false);
     if (bossLayer_) bossLayer_->show();
+}
+
+void MainScene::openMenuLayer() {
+    engine::Node* menu = getChildByTag(kTagMainMenu);
+    if (auto* btn = menu ? dynamic_cast<MainMenuBtn*>(menu->getChildByTag(kTagMenuBtn)) : nullptr)
+        btn->removeBadge();
+    setTouchEnabled(false);
+    setBtnEnabled(false);
+    if (SettingLayer* settings = SettingLayer::create()) {
+        settings->setPosition(0, 0);
+        addChild(settings, 6, kTagSettingLayer);
+    }
+    DataKeeper::getInstance()->save();
+    AchievementManager::getInstance()->save();
 }
 
 // --- the frame ---

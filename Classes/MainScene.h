@@ -113,6 +113,8 @@ class MainScene : public engine::Layer {
     // --- screens ---
     void openEquipmentLayer();
     void openBossLayer();
+    // The settings menu, made anew each time; it gives input back when closed.
+    void openMenuLayer();
 
     // --- fever, level-up and reward movies ---
     void feverCheck();

@@ -110,15 +110,18 @@ TEST_F(FieldFrameTest, EquipmentAndBossButtonsOpenTheirPanelsOverALockedField) {
     EXPECT_FALSE(anyMainButtonEnabled());
 }
 
-TEST_F(FieldFrameTest, SettingsButtonOnlyPlaysItsSoundForNow) {
+TEST_F(FieldFrameTest, SettingsButtonOpensTheMenuLocksTheFieldAndSaves) {
     savedGame();
     start();
+    DataKeeper::getInstance()->setJewel(77);  // in memory only, until something saves
     driver->audio().clearEvents();
     tapNode(mainButton(MainScene::kTagMenuBtn));
     EXPECT_EQ(driver->audio().count("playEffect System_BtnPush.wav"), 1u);
-    EXPECT_EQ(field()->getChildByTag(MainScene::kTagSettingLayer), nullptr);
-    EXPECT_TRUE(allMainButtonsEnabled());
-    EXPECT_TRUE(field()->isTouchEnabled());
+    EXPECT_NE(field()->getChildByTag(MainScene::kTagSettingLayer), nullptr);
+    EXPECT_FALSE(allMainButtonsEnabled());
+    EXPECT_FALSE(field()->isTouchEnabled());
+    DataKeeper::getInstance()->fetch();  // what the database holds now
+    EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 77);
 }
 
 TEST_F(FieldFrameTest, MenuBadgeCountsReadyRewardsAndIsKeptWhenNoneAre) {

@@ -38,7 +38,7 @@ const std::vector<PictureEntry>& pictureTable() {
         {"Box_SettingBox.png", 0, 0, L::Fixed, F::Image, 320, 518, art::titledPanel},
         {"Box_ShopBox.png", 0, 0, L::Fixed, F::Image, 300, 420, art::panel},
         {"Box_ShopBtn.png", 0, 0, L::Fixed, F::Image, 290, 60, art::shopRow},
-        {"Box_ShopClose.png", 0, 0, L::Fixed, F::Image, 290, 30, art::shopFooter},
+        {"Box_ShopClose.png", 0, 0, L::Fixed, F::Image, 290, 40, art::shopFooter},
         {"Box_AchievementBtn.png", 0, 0, L::Fixed, F::Image, 300, 72, art::shopRow},
         {"Box_InputBox.png", 0, 0, L::Fixed, F::Image, 280, 170, art::panel},
         {"AlertView.png", 0, 0, L::Fixed, F::Image, 280, 190, art::panel},
