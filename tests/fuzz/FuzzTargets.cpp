@@ -104,6 +104,8 @@ class GameWorld {
         database_ = driver_->writableDir() / "new.db";
         pristine_ = driver_->writableDir() / "pristine.db";
         std::filesystem::copy_file(database_, pristine_);
+        DataKeeper::getInstance()->fetch();
+        pristineText_ = GameDataConverter::playerDataToJsonStr();
     }
 
     void reset() {
@@ -113,10 +115,14 @@ class GameWorld {
         DataKeeper::getInstance()->fetch();
     }
 
+    // The save text of the fresh game.
+    const std::string& pristineText() const { return pristineText_; }
+
   private:
     std::unique_ptr<test::Driver> driver_;
     host::RecordingHost host_;
     std::filesystem::path database_, pristine_;
+    std::string pristineText_;
 };
 
 HxJSON* parse(const std::uint8_t* data, std::size_t size) {
@@ -158,7 +164,7 @@ void jsonDocument(const std::uint8_t* data, std::size_t size) {
 void saveRestore(const std::uint8_t* data, std::size_t size) {
     static GameWorld world;
     world.reset();
-    const std::string before = GameDataConverter::playerDataToJsonStr();
+    const std::string& before = world.pristineText();
     bool patched = size > 0 && data[0] == '+';
     HxJSON* input = patched ? overComplete(before, data, size) : parse(data, size);
     bool accepted = GameDataConverter::playerDataLoadWithJson(input);
