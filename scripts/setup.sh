@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libboost-dev picojson-dev
   libssl-dev libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev
   libpqxx-dev postgresql
-  libpng-dev libjpeg-dev libfreetype-dev libmp3lame-dev
+  libpng-dev libjpeg-dev libfreetype-dev libmp3lame-dev zlib1g-dev
   fonts-vlgothic xvfb xauth clang-format clang-14 libclang-rt-14-dev
 )
 

@@ -6,8 +6,10 @@
 #include "host/crypto/ValueCipher.h"
 #include "host/desktop/AnalyticsLog.h"
 #include "host/desktop/JsonFile.h"
+#include "host/desktop/LeaderboardOverlay.h"
 #include "host/desktop/LocalLeaderboard.h"
 #include "host/desktop/NotificationLog.h"
+#include "host/desktop/StoreDialog.h"
 #include "host/desktop/UrlOpener.h"
 
 namespace host {
@@ -53,12 +55,7 @@ void DesktopHost::postScore(std::int64_t score, const std::string& board) {
 }
 
 void DesktopHost::showScore(const std::string& board) {
-    const auto best = LocalLeaderboard(writablePath("leaderboards.json")).best(board);
-    if (best) {
-        engine::log("leaderboard %s: best %lld", board.c_str(), static_cast<long long>(*best));
-    } else {
-        engine::log("leaderboard %s: no score yet", board.c_str());
-    }
+    LeaderboardOverlay::show(board, writablePath("leaderboards.json"), movieFont_);
 }
 
 void DesktopHost::openURL(const std::string& url) {
@@ -120,11 +117,15 @@ void DesktopHost::tweet(const std::string& text, const std::string& url, int kin
 }
 
 void DesktopHost::purchaseItem(const std::string& productId) {
-    notAvailable("purchaseItem");
-    // A refusal, so the shop that waits for an answer gets its controls back.
-    answerLater([target = listener(), productId] {
-        if (target) target->purchaseResult(false, productId);
-    });
+    auto report = [this, productId](bool bought) {
+        if (HostListener* target = listener()) target->purchaseResult(bought, productId);
+    };
+    auto price = prices_.find(productId);
+    if (price == prices_.end() || !StoreDialog::show(productId, price->second, movieFont_, report)) {
+        engine::log("purchaseItem: %s cannot be bought here", productId.c_str());
+        // A refusal, so the shop that waits for an answer gets its controls back.
+        answerLater([report] { report(false); });
+    }
 }
 
 void DesktopHost::requestPrice(const std::string& productId) {

@@ -10,10 +10,12 @@
 // that counts down kMovieSeconds and then reports the reward and the close;
 // one at a time, so canShowMovieRewards is false while one is up.
 //
-// Not available yet (they need in-game screens): the interstitial and exit
-// ads, and the store dialog: a purchase is answered as refused. Price requests are answered from
-// the price table given at construction. Answers reach the listener through
-// the director's main-thread queue, so they arrive in a later frame.
+// The store shows an in-game confirmation of the pack with its price
+// (StoreDialog) and reports the purchase result; price requests are answered
+// from the price table given at construction. Leaderboards show the local
+// file's entries in an overlay (LeaderboardOverlay). Not available: the
+// interstitial and exit ads, which are only logged. Answers reach the
+// listener on the main thread, in a later frame.
 #pragma once
 
 #include <map>

@@ -69,8 +69,6 @@ TEST_F(DesktopHostTest, LeaderboardKeepsTheBestScorePerBoard) {
     const auto boards = parseJson(readFile(dir_ / "leaderboards.json"));
     EXPECT_EQ(boards.get("level").to_str(), "121");
     EXPECT_EQ(boards.get("exp").to_str(), "9007199254740993");
-    later.showScore("exp");
-    EXPECT_EQ(log_.back(), "leaderboard exp: best 9007199254740993");
 }
 
 TEST_F(DesktopHostTest, DamagedLeaderboardFileIsLoggedAndStartedAfresh) {
