@@ -26,11 +26,14 @@ bool ScrollViewEx::onTouchBegan(engine::Touch* touch) {
 }
 
 void ScrollViewEx::onTouchEnded(engine::Touch* touch) {
+    // A pressed row may remove this list; it must outlive its own handler.
+    engine::RefPtr<ScrollViewEx> keep(this);
     finishMenuTouch(touch->getLocationInView().distance(touchStart_) < kTapSlop, touch);
     ScrollView::onTouchEnded(touch);
 }
 
 void ScrollViewEx::onTouchCancelled(engine::Touch* touch) {
+    engine::RefPtr<ScrollViewEx> keep(this);
     finishMenuTouch(false, touch);
     // Not the base version: it ends through onTouchEnded, which could press.
     ScrollView::onTouchEnded(touch);
