@@ -114,6 +114,8 @@ void DesktopHost::tweet(const std::string& text, const std::string& url, int kin
     share["kind"] = picojson::value(static_cast<double>(kind));
     share["image"] = picojson::value(imagePath);
     appendJsonLine(writablePath("shares.jsonl"), share);
+    // The desktop has no share sheet: the post waits in the log with its link.
+    engine::log("share saved to shares.jsonl: %s %s", text.c_str(), url.c_str());
 }
 
 void DesktopHost::purchaseItem(const std::string& productId) {
