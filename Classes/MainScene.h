@@ -3,8 +3,16 @@
 // MainScene is always the top layer of its scene (`scene()`); other screens
 // find it through GameUtility::getRunningScene(). It builds the field
 // (background, banner, hero, state box, the monster and magic-circle batch
-// nodes, the main menu), runs the advent and present timers, turns taps into
-// gold and fuses complete groups of a kind.
+// nodes, the main menu, the hidden equipment and boss panels), runs the
+// advent and present timers, turns taps into gold and fuses complete groups
+// of a kind.
+//
+// Its flows live in one file each: MainScene.cpp the frame and its buttons,
+// MainSceneField.cpp advents, taps, the present box and fusion,
+// MainSceneRewards.cpp fever, level-up prompts and reward movies,
+// MainSceneTutorial.cpp the first-start guide (the "Tutorial" step in the
+// player state), MainSceneSharing.cpp the sharing posts. Every dialog goes
+// through showAlert(), which locks the field first; alertCancel() unlocks it.
 #pragma once
 
 #include <functional>
