@@ -1,9 +1,6 @@
 #include "MainScene.h"
 
-#include <algorithm>
-
 #include "AchievementManager.h"
-#include "BigMonster.h"
 #include "BossLayer.h"
 #include "DataKeeper.h"
 #include "EffectManager.h"
@@ -17,15 +14,12 @@
 #include "HxTrackerLauncher.h"
 #include "MainMenuBtn.h"
 #include "MenuItemImageEx.h"
-#include "Monster.h"
 #include "Player.h"
-#include "PresentBox.h"
 #include "ScorePosting.h"
 #include "SettingLayer.h"
 #include "ServerTables.h"
 #include "StateBox.h"
 #include "engine/actions/Action.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
@@ -35,7 +29,6 @@
 #include "engine/ui/Menu.h"
 
 using engine::Vec2;
-using BigInt = GameCalculator::BigInt;
 
 namespace {
 
