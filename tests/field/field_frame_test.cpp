@@ -142,6 +142,37 @@ TEST_F(FieldFrameTest, MenuBadgeCountsReadyRewardsAndIsKeptWhenNoneAre) {
     EXPECT_EQ(menuBadge()->getCnt(), shown);
 }
 
+TEST_F(FieldFrameTest, ArrowsTurnAndBobByTheirDirection) {
+    savedGame();
+    start();
+    struct Arrow {
+        int direction;
+        float rotation;
+        engine::Vec2 halfway;  // where the bob has taken it after 0.5 s
+    };
+    const Arrow arrows[] = {{MainScene::kArrowDown, 180, {0, 10}},
+                            {MainScene::kArrowUp, 0, {0, 10}},
+                            {MainScene::kArrowLeft, 90, {-10, 0}},
+                            {MainScene::kArrowRight, 270, {-10, 0}}};
+    const engine::Vec2 at{100, 200};
+    for (const Arrow& arrow : arrows) {
+        SCOPED_TRACE(arrow.direction);
+        field()->addArrow(at, arrow.direction);
+        engine::Node* sprite = field()->getChildByTag(MainScene::kTagArrow);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getZOrder(), 8);
+        EXPECT_FLOAT_EQ(sprite->getRotation(), arrow.rotation);
+        driver->step(0.5);
+        EXPECT_NEAR(sprite->getPosition().x, at.x + arrow.halfway.x, 0.5f);
+        EXPECT_NEAR(sprite->getPosition().y, at.y + arrow.halfway.y, 0.5f);
+        driver->step(0.5);
+        EXPECT_NEAR(sprite->getPosition().x, at.x, 0.5f);
+        EXPECT_NEAR(sprite->getPosition().y, at.y, 0.5f);
+        field()->removeArrow();
+        EXPECT_EQ(field()->getChildByTag(MainScene::kTagArrow), nullptr);
+    }
+}
+
 TEST_F(FieldFrameTest, RestartAtStepOneShowsTheFieldAndTheMenuTutorial) {
     savedGame([](DataKeeper& keeper) {
         keeper.setTutorial(1);
