@@ -1,6 +1,9 @@
 // The scores and other-settings screens of the settings menu.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "DataKeeper.h"
 #include "DataTakeoverLayer.h"
 #include "EffectSwitchBtn.h"
@@ -60,6 +63,8 @@ struct LineCase {
     const char* screenshot;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.screenshot; }
+
 class LineRowTest : public SettingListsTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(LineRowTest, LineRowOnlyForJapaneseOnIphoneAndIpad) {
@@ -104,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{engine::LanguageType::Japanese, engine::Platform::Android, false,
                                "setting_other_ja_android"},
                       LineCase{engine::LanguageType::Japanese, engine::Platform::IPhone, true,
-                               "setting_other_ja_iphone"}));
+                               "setting_other_ja_iphone"}),
+    // Named after the screenshot, e.g. "ja_iphone", so test names stay stable.
+    [](const ::testing::TestParamInfo<LineCase>& info) {
+        return std::string(info.param.screenshot).substr(std::string("setting_other_").size());
+    });
 
 TEST_F(SettingListsTest, EffectButtonCyclesOffOnAutoAndStoresEach) {
     DataKeeper::getInstance()->setEffect(kEffectSettingOff);
