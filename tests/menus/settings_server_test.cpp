@@ -42,14 +42,6 @@ class SettingsServerTest : public MenusTest {
         engine::UserDefault::getInstance().reload();
         MenusTest::SetUp();
     }
-    // Steps frames until `done`, for about ten seconds at most.
-    bool waitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 1000 && !done(); ++i) {
-            driver->stepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
     std::string signUp() {
         bool answered = false;
         HxAPIManager::sharedInstance()->createUser(
@@ -57,7 +49,7 @@ class SettingsServerTest : public MenusTest {
                 HxAPIManager::sharedInstance()->responseCreateUser(client, response);
                 answered = true;
             });
-        EXPECT_TRUE(waitFor([&] { return answered; }));
+        EXPECT_TRUE(driver->waitFor([&] { return answered; }));
         return HxServerAccount::getUserId();
     }
     int admin(const std::string& args) {
@@ -81,14 +73,15 @@ TEST_F(SettingsServerTest, OpeningRefreshesOffersAndInvitations) {
     HxAPIManager::sharedInstance()->postInvitation(
         inviter, true, nullptr,
         [&](engine::HttpClient*, engine::HttpResponse* r) { entered = r && r->isSucceed(); });
-    ASSERT_TRUE(waitFor([&] { return entered; }));
+    ASSERT_TRUE(driver->waitFor([&] { return entered; }));
 
     useInstall("a");
     ASSERT_TRUE(AppToAppManager::create()->getAppToApps().empty());
     ASSERT_TRUE(InvitationManager::create()->getInvitations().empty());
     showSettings();
-    EXPECT_TRUE(waitFor([] { return !AppToAppManager::create()->getAppToApps().empty(); }));
-    EXPECT_TRUE(waitFor([] { return !InvitationManager::create()->getInvitations().empty(); }));
+    EXPECT_TRUE(driver->waitFor([] { return !AppToAppManager::create()->getAppToApps().empty(); }));
+    EXPECT_TRUE(
+        driver->waitFor([] { return !InvitationManager::create()->getInvitations().empty(); }));
 }
 
 }  // namespace

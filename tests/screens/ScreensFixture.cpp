@@ -87,7 +87,7 @@ std::string ServerScreensTest::signUp() {
             HxAPIManager::sharedInstance()->responseCreateUser(c, r);
             done = true;
         });
-    EXPECT_TRUE(waitFor([&] { return done; })) << "no account from the server";
+    EXPECT_TRUE(driver->waitFor([&] { return done; })) << "no account from the server";
     return HxServerAccount::getUserId();
 }
 
@@ -107,17 +107,9 @@ void ServerScreensTest::refreshLists() {
         HxAPIManager::sharedInstance()->responsePresent(c, r);
         done = true;
     });
-    EXPECT_TRUE(waitFor([&] { return done; })) << "no lists from the server";
-}
-
-bool ServerScreensTest::waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
-        driver->stepFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
+    EXPECT_TRUE(driver->waitFor([&] { return done; })) << "no lists from the server";
 }
 
 bool ServerScreensTest::waitForAlert(engine::Layer* layer) {
-    return waitFor([&] { return alertOver(layer) != nullptr; });
+    return driver->waitFor([&] { return alertOver(layer) != nullptr; });
 }

@@ -62,8 +62,6 @@ class ServerScreensTest : public ScreensTest {
     int admin(const std::string& args);
     // Refreshes the three server lists into the local tables.
     void refreshLists();
-    // Steps frames (sleeping a little) until `done()` or about ten seconds.
-    bool waitFor(const std::function<bool()>& done);
     // Until an alert is up over `layer`.
     bool waitForAlert(engine::Layer* layer);
 

@@ -41,7 +41,7 @@ class DataTakeoverTest : public ServerScreensTest {
         DataTakeoverLayer* takeover = openTakeover();
         tapNode(button(takeover, 0));
         answer(takeover, true);
-        EXPECT_TRUE(waitFor([&] {
+        EXPECT_TRUE(driver->waitFor([&] {
             return child(takeover, DataTakeoverLayer::kTagMenu) == nullptr;
         })) << alertText(takeover);
         saveScreen("data_takeover_saved");

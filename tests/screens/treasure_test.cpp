@@ -223,7 +223,7 @@ TEST_F(TreasureTest, ClaimAnsweredAfterTheScreenClosedStillPaysOnce) {
     AppToAppLayer* treasure = openTreasure();
     tapNode(firstRow<PresentBtn>(treasure));
     settings->removeChildByTag(SettingLayer::kTagScreen);
-    EXPECT_TRUE(waitFor([] { return PresentManager::create()->getPresents().empty(); }));
+    EXPECT_TRUE(driver->waitFor([] { return PresentManager::create()->getPresents().empty(); }));
     EXPECT_EQ(jewels(), 4);
 }
 

@@ -29,13 +29,3 @@ inline engine::HttpCallback answerInto(Answer& answer) {
         answer.body = r->getResponseData();
     };
 }
-
-// Steps frames until `done()` holds, for about ten seconds at most.
-inline bool stepUntil(test::Driver& driver, const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done()) return true;
-        driver.stepFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}

@@ -51,7 +51,7 @@ class ServerClientTest : public GameTest {
 
     static engine::HttpCallback into(Answer& answer) { return answerInto(answer); }
     void wait(const Answer& answer) {
-        ASSERT_TRUE(stepUntil(*driver, [&] { return answer.done; })) << "no answer from the server";
+        ASSERT_TRUE(driver->waitFor([&] { return answer.done; })) << "no answer from the server";
     }
     // Creates this install's account and stores it.
     std::string signUp() {

@@ -47,7 +47,7 @@ TEST_F(ApiListsTest, OffersAreStoredOnceAndTheirIconsFetched) {
     web.serve("/racing.png", rgbaPng(2, 2, 30, 20, 10, 255), "image/png");
     putOffer("puzzle", 30, "/puzzle.png");
     refreshOffers();
-    ASSERT_TRUE(stepUntil(*driver, [&] { return iconSaved("puzzle"); }));
+    ASSERT_TRUE(driver->waitFor([&] { return iconSaved("puzzle"); }));
 
     auto rows = AppToAppManager::create()->selectAll();
     ASSERT_EQ(rows.size(), 1u);
@@ -66,7 +66,7 @@ TEST_F(ApiListsTest, OffersAreStoredOnceAndTheirIconsFetched) {
     putOffer("racing", 10, "/racing.png");
     refreshOffers();
     refreshOffers();
-    ASSERT_TRUE(stepUntil(*driver, [&] { return iconSaved("racing"); }));
+    ASSERT_TRUE(driver->waitFor([&] { return iconSaved("racing"); }));
     rows = AppToAppManager::create()->selectAll();
     ASSERT_EQ(rows.size(), 2u);
     AppToApp* puzzle = rows[0]->getName() == "puzzle" ? rows[0].get() : rows[1].get();
@@ -143,7 +143,7 @@ class ApiAnswersTest : public GameTest {
     }
     static HxAPIManager& api() { return *HxAPIManager::sharedInstance(); }
     void wait(const Answer& answer) {
-        ASSERT_TRUE(stepUntil(*driver, [&] { return answer.done; }));
+        ASSERT_TRUE(driver->waitFor([&] { return answer.done; }));
     }
 
     LoopbackHttpServer web;

@@ -37,7 +37,7 @@ class ImageDownloaderTest : public GameTest {
     }
     // Waits for `count` answers from the server to have been handled.
     void waitForAnswers(const std::string& path, int count) {
-        ASSERT_TRUE(stepUntil(*driver, [&] { return web.hits(path) >= count; }));
+        ASSERT_TRUE(driver->waitFor([&] { return web.hits(path) >= count; }));
         driver->step(0.2);  // the callback runs in a later frame
     }
 
@@ -92,7 +92,7 @@ TEST_F(ImageDownloaderTest, FailedDownloadWritesNothing) {
     int closedPort = LoopbackHttpServer().port();
     driver->clearLog();
     download("http://127.0.0.1:" + std::to_string(closedPort) + "/icon.png", "icon.png");
-    ASSERT_TRUE(stepUntil(*driver, [&] { return driver->logged("responseImage error : "); }));
+    ASSERT_TRUE(driver->waitFor([&] { return driver->logged("responseImage error : "); }));
     EXPECT_FALSE(exists("icon.png"));
 }
 

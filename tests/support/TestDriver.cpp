@@ -1,7 +1,9 @@
 #include "TestDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/base/Clock.h"
 #include "engine/platform/Application.h"
@@ -128,6 +130,15 @@ void Driver::step(double seconds) {
 
 void Driver::advanceClock(std::int64_t seconds) {
     now_ += seconds;
+}
+
+bool Driver::waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        stepFrame(kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
 }
 
 void Driver::touchDown(engine::Vec2 world) {

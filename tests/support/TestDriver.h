@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -69,6 +70,10 @@ class Driver {
     void stepFrames(int frames);
     void stepFrame(double dt);
     void advanceClock(std::int64_t seconds);
+    // Runs frames until `done()` holds, pausing 10 ms between frames so that
+    // answers from a server on loopback can arrive; gives up after about ten
+    // seconds of real time. Returns done().
+    bool waitFor(const std::function<bool()>& done);
     std::int64_t now() const { return now_; }
 
     void touchDown(engine::Vec2 world);
