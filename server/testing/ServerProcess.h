@@ -23,6 +23,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -91,6 +92,13 @@ class ServerProcess {
     bool stop() { return finish(SIGTERM); }
     // SIGKILL and wait, as a crash would.
     void kill() { finish(SIGKILL); }
+
+    // Runs the admin command on this server's store; its exit status.
+    int admin(const std::string& args) const {
+        std::string command = std::string(GRAZ_ADMIN_BINARY) + " --sqlite-path " + sqlitePath() +
+                              " " + args + " >/dev/null 2>&1";
+        return std::system(command.c_str());
+    }
 
     int port() const { return port_; }
     const std::string& apiKey() const { return options_.apiKey; }

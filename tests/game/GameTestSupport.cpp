@@ -43,6 +43,13 @@ void GameTest::useValueKey(const std::string& key) {
     GameSettings::install(settings);
 }
 
+void GameTest::useServer(const std::string& baseUrl, const std::string& apiKey) {
+    GameSettings settings = GameSettings::getInstance();
+    settings.serverBaseUrl = baseUrl;
+    settings.apiKey = apiKey;
+    GameSettings::install(settings);
+}
+
 std::string GameTest::databasePath() const {
     return (driver->writableDir() / "new.db").string();
 }

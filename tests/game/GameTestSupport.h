@@ -23,6 +23,8 @@ class GameTest : public ::testing::Test {
     void overrideResource(const std::string& name, const std::string& contents);
     // Installs settings whose value key is `key`.
     static void useValueKey(const std::string& key);
+    // Points the installed settings at a game server (base URL ending in '/').
+    static void useServer(const std::string& baseUrl, const std::string& apiKey);
     // Runs one statement on new.db outside the record store.
     void rawSql(const std::string& sql);
     std::string databasePath() const;

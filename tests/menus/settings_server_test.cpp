@@ -8,7 +8,6 @@
 
 #include "DataKeeper.h"
 #include "GameController.h"
-#include "GameSettings.h"
 #include "HxAPIManager.h"
 #include "HxServerAccount.h"
 #include "MenusFixture.h"
@@ -24,10 +23,7 @@ class SettingsServerTest : public MenusTest {
     SettingsServerTest() {
         host.recordCrypto = false;
         if (!server.start()) return;
-        GameSettings settings = GameSettings::getInstance();
-        settings.serverBaseUrl = server.baseUrl();
-        settings.apiKey = server.apiKey();
-        GameSettings::install(settings);
+        useServer(server.baseUrl(), server.apiKey());
         started = true;
     }
     void SetUp() override {
@@ -52,11 +48,6 @@ class SettingsServerTest : public MenusTest {
         EXPECT_TRUE(driver->waitFor([&] { return answered; }));
         return HxServerAccount::getUserId();
     }
-    int admin(const std::string& args) {
-        std::string command = std::string(GRAZ_ADMIN_BINARY) + " --sqlite-path " +
-                              server.sqlitePath() + " " + args + " >/dev/null 2>&1";
-        return std::system(command.c_str());
-    }
 
     graz::testing::ServerProcess server;
     bool started = false;
@@ -65,8 +56,9 @@ class SettingsServerTest : public MenusTest {
 TEST_F(SettingsServerTest, OpeningRefreshesOffersAndInvitations) {
     const std::string inviter = signUp();
     ASSERT_FALSE(inviter.empty());
-    ASSERT_EQ(admin("put-offer one 7 0 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
-              0);
+    ASSERT_EQ(
+        server.admin("put-offer one 7 0 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
+        0);
     useInstall("b");
     ASSERT_FALSE(signUp().empty());
     bool entered = false;

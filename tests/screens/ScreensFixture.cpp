@@ -54,10 +54,7 @@ bool ScreensTest::hasEvent(const std::string& label) const {
 
 ServerScreensTest::ServerScreensTest() {
     if (!server.start()) return;
-    GameSettings s = testSettings();
-    s.serverBaseUrl = server.baseUrl();
-    s.apiKey = server.apiKey();
-    GameSettings::install(s);
+    useServer(server.baseUrl(), server.apiKey());
     started = true;
 }
 
@@ -89,12 +86,6 @@ std::string ServerScreensTest::signUp() {
         });
     EXPECT_TRUE(driver->waitFor([&] { return done; })) << "no account from the server";
     return HxServerAccount::getUserId();
-}
-
-int ServerScreensTest::admin(const std::string& args) {
-    const std::string command = std::string(GRAZ_ADMIN_BINARY) + " --sqlite-path " +
-                                server.sqlitePath() + " " + args + " >/dev/null 2>&1";
-    return std::system(command.c_str());
 }
 
 void ServerScreensTest::refreshLists() {

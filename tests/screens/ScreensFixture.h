@@ -58,8 +58,6 @@ class ServerScreensTest : public ScreensTest {
     void useInstall(const std::string& name);
     // Creates this install's server account and stores it; its user id.
     std::string signUp();
-    // Runs the admin command with `args` on the server's database.
-    int admin(const std::string& args);
     // Refreshes the three server lists into the local tables.
     void refreshLists();
     // Until an alert is up over `layer`.

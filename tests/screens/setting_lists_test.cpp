@@ -63,7 +63,9 @@ struct LineCase {
     const char* screenshot;
 };
 
-void PrintTo(const LineCase& c, std::ostream* out) { *out << c.screenshot; }
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.screenshot;
+}
 
 class LineRowTest : public SettingListsTest, public ::testing::WithParamInterface<LineCase> {};
 

@@ -61,7 +61,7 @@ class TreasureTest : public ServerScreensTest {
 
 TEST_F(TreasureTest, PresentIsPaidOnceAndLeavesTheList) {
     const std::string userId = signUp();
-    ASSERT_EQ(admin("grant-present " + userId + " 5"), 0);
+    ASSERT_EQ(server.admin("grant-present " + userId + " 5"), 0);
     refreshLists();
     AppToAppLayer* treasure = openTreasure();
     ASSERT_EQ(rows(treasure).size(), 3u);  // the present, the share row, the input row
@@ -92,10 +92,12 @@ TEST_F(TreasureTest, PresentIsPaidOnceAndLeavesTheList) {
 
 TEST_F(TreasureTest, OfferOpensTheStoreUntilInstalledThenPaysOnce) {
     signUp();
-    ASSERT_EQ(admin("put-offer one 7 0 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
-              0);
-    ASSERT_EQ(admin("put-offer two 9 0 Two com.example.two 222 extwo:// http://127.0.0.1:1/b.png"),
-              0);
+    ASSERT_EQ(
+        server.admin("put-offer one 7 0 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
+        0);
+    ASSERT_EQ(
+        server.admin("put-offer two 9 0 Two com.example.two 222 extwo:// http://127.0.0.1:1/b.png"),
+        0);
     host.installedPackages = {"com.example.one"};
     refreshLists();
     AppToAppLayer* treasure = openTreasure();
@@ -218,7 +220,7 @@ TEST_F(TreasureTest, WithoutAccountClaimsEndInTheErrorAlert) {
 
 TEST_F(TreasureTest, ClaimAnsweredAfterTheScreenClosedStillPaysOnce) {
     const std::string userId = signUp();
-    ASSERT_EQ(admin("grant-present " + userId + " 4"), 0);
+    ASSERT_EQ(server.admin("grant-present " + userId + " 4"), 0);
     refreshLists();
     AppToAppLayer* treasure = openTreasure();
     tapNode(firstRow<PresentBtn>(treasure));

@@ -10,7 +10,6 @@
 #include "ClientTestSupport.h"
 #include "DataKeeper.h"
 #include "GameController.h"
-#include "GameSettings.h"
 #include "GameTestSupport.h"
 #include "HxAPIManager.h"
 #include "HxServerAccount.h"
@@ -23,10 +22,7 @@ class ServerClientTest : public GameTest {
     ServerClientTest() {
         host.recordCrypto = false;
         if (!server.start()) return;
-        GameSettings settings = GameSettings::getInstance();
-        settings.serverBaseUrl = server.baseUrl();
-        settings.apiKey = server.apiKey();
-        GameSettings::install(settings);
+        useServer(server.baseUrl(), server.apiKey());
         started = true;
     }
 
@@ -73,12 +69,6 @@ class ServerClientTest : public GameTest {
         Answer last;
         api().getPresent(nullptr, into(last));
         wait(last);
-    }
-    // Runs the admin command on the server's store; its exit status.
-    int admin(const std::string& args) {
-        std::string command = std::string(GRAZ_ADMIN_BINARY) + " --sqlite-path " +
-                              server.sqlitePath() + " " + args + " >/dev/null 2>&1";
-        return std::system(command.c_str());
     }
     static HxAPIManager& api() { return *HxAPIManager::sharedInstance(); }
 

@@ -16,7 +16,7 @@ TEST_F(ApiClientTest, NewInstallGetsItsAccountThenItsPresents) {
     ASSERT_EQ(userId.size(), 8u);
     EXPECT_FALSE(HxServerAccount::getToken().empty());
 
-    ASSERT_EQ(admin("grant-present " + userId + " 5"), 0);
+    ASSERT_EQ(server.admin("grant-present " + userId + " 5"), 0);
     refreshPresents();
     auto presents = PresentManager::create()->getPresents();
     ASSERT_EQ(presents.size(), 1u);
@@ -43,8 +43,8 @@ TEST_F(ApiClientTest, WithoutAnAccountNothingIsSent) {
 
 TEST_F(ApiClientTest, PresentTableMirrorsTheServerAndAClaimPaysOnce) {
     std::string userId = signUp();
-    ASSERT_EQ(admin("grant-present " + userId + " 3"), 0);
-    ASSERT_EQ(admin("grant-present " + userId + " 7"), 0);
+    ASSERT_EQ(server.admin("grant-present " + userId + " 3"), 0);
+    ASSERT_EQ(server.admin("grant-present " + userId + " 7"), 0);
     refreshPresents();
     refreshPresents();  // never duplicated
     auto presents = PresentManager::create()->getPresents();

@@ -16,9 +16,10 @@ namespace {
 class ApiListsTest : public ServerClientTest {
   protected:
     void putOffer(const std::string& key, int num, const std::string& iconPath) {
-        ASSERT_EQ(admin("put-offer " + key + " " + std::to_string(num) + " 1 パズル com.example." +
-                        key + " 12345 " + key + ":// " + web.url(iconPath)),
-                  0);
+        ASSERT_EQ(
+            server.admin("put-offer " + key + " " + std::to_string(num) + " 1 パズル com.example." +
+                         key + " 12345 " + key + ":// " + web.url(iconPath)),
+            0);
     }
     void refreshOffers() {
         api().getAppToApp();
@@ -77,8 +78,8 @@ TEST_F(ApiListsTest, OffersAreStoredOnceAndTheirIconsFetched) {
 
 TEST_F(ApiListsTest, PresentTableEmptiesWhenTheServerListDoes) {
     std::string userId = signUp();
-    ASSERT_EQ(admin("grant-present " + userId + " 3"), 0);
-    ASSERT_EQ(admin("grant-present " + userId + " 4"), 0);
+    ASSERT_EQ(server.admin("grant-present " + userId + " 3"), 0);
+    ASSERT_EQ(server.admin("grant-present " + userId + " 4"), 0);
     refreshPresents();
     auto presents = PresentManager::create()->selectAll();
     ASSERT_EQ(presents.size(), 2u);
@@ -94,7 +95,7 @@ TEST_F(ApiListsTest, PresentTableEmptiesWhenTheServerListDoes) {
 
 TEST_F(ApiListsTest, FailedListRequestsLeaveTheTablesAlone) {
     std::string userId = signUp();
-    ASSERT_EQ(admin("grant-present " + userId + " 3"), 0);
+    ASSERT_EQ(server.admin("grant-present " + userId + " 3"), 0);
     web.serve("/puzzle.png", rgbaPng(2, 2, 10, 20, 30, 255), "image/png");
     putOffer("puzzle", 30, "/puzzle.png");
     refreshPresents();
@@ -121,7 +122,7 @@ TEST_F(ApiListsTest, FailedListRequestsLeaveTheTablesAlone) {
             GameSettings::install(settings);
         }
         driver->clearLog();
-        ASSERT_EQ(admin("grant-present " + userId + " 5"), 0);
+        ASSERT_EQ(server.admin("grant-present " + userId + " 5"), 0);
         api().getAppToApp();
         api().getInvitation();
         api().getPresent();
