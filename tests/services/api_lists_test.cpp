@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "GameSettings.h"
 #include "HxJSON.h"
 #include "HxNetworking.h"
 #include "LoopbackHttpServer.h"
