@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 
 #include "HxNetworking.h"
@@ -62,7 +63,16 @@ void ImageDownloader::responseImage(engine::HttpClient*, engine::HttpResponse* r
     }
     const std::string& body = response->getResponseData();
     std::optional<engine::Image> image = engine::Image::decode(body);
-    if (!image || !image->save(fullPath_)) {
+    // Written beside the final name and renamed, so a failed write never
+    // leaves a broken file that would count as downloaded.
+    std::filesystem::path final(fullPath_);
+    std::filesystem::path partial = final;
+    partial.replace_filename(final.stem().string() + ".partial" + final.extension().string());
+    std::error_code error;
+    bool saved = image && image->save(partial.string());
+    if (saved) std::filesystem::rename(partial, final, error);
+    if (!saved || error) {
+        std::filesystem::remove(partial, error);
         engine::log("responseImage: no picture saved to %s", fullPath_.c_str());
     }
 }
