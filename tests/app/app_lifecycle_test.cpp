@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "DataKeeper.h"
 #include "GameApplication.h"
+#include "GameController.h"
 #include "GameSettings.h"
 #include "GameTestSupport.h"
 #include "MainScene.h"
@@ -86,6 +89,29 @@ TEST_F(AppLifecycleTest, BackgroundOnTheFieldStoresItsEarningsPostsScoresAndSave
     EXPECT_EQ(DataKeeper::getInstance()->getAppBGTime(), driver->now());
     driver->enterForeground();
     EXPECT_TRUE(engine::Director::getInstance().isAnimating());
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(AppLifecycleTest, ASaveWrittenUnderAnotherKeyIsShownAsUnreadableAndLeftAlone) {
+    ASSERT_TRUE(GameController::sharedInstance()->initData());  // a game saved under the old key
+    DataKeeper::getInstance()->setJewel(250);
+    ASSERT_TRUE(DataKeeper::getInstance()->save());
+    const std::string before = fileBytes(databasePath());
+
+    useValueKey("ffffffffffffffffffffffffffffffff");  // the settings changed
+    driver->launch(app);
+    driver->step(1.0);
+    EXPECT_EQ(dynamic_cast<MainScene*>(top()), nullptr);
+    EXPECT_TRUE(driver->logged("Your saved game cannot be read"));
+    driver->enterBackground();  // going away must not save zeros over it
+    driver->enterForeground();
+    EXPECT_EQ(fileBytes(databasePath()), before);
 }
 
 }  // namespace
