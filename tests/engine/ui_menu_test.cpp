@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingLayer.h"
 #include "TestDriver.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
@@ -15,16 +16,7 @@ using engine::Menu;
 using engine::MenuItem;
 using engine::Vec2;
 
-// A layer under the menu that records the touches the menu leaves alone.
-class Floor : public engine::Layer {
-  public:
-    static Floor* create() { return engine::createAutoreleased<Floor>(); }
-    bool onTouchBegan(engine::Touch*) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
+using Floor = test::CountingLayer;
 
 // Two 100 x 40 buttons, "a" centred at (100, 100) and "b" at (100, 200).
 class MenuTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "CountingLayer.h"
 #include "TestDriver.h"
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
@@ -15,15 +16,7 @@ namespace {
 using engine::ScrollView;
 using engine::Vec2;
 
-class Floor : public engine::Layer {
-  public:
-    static Floor* create() { return engine::createAutoreleased<Floor>(); }
-    bool onTouchBegan(engine::Touch*) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
+using Floor = test::CountingLayer;
 
 // A 320 x 200 window at (0, 100) onto a 320 x 600 list, showing its top.
 class ScrollTest : public ::testing::Test {

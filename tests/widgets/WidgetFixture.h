@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "CountingLayer.h"
 #include "TestDriver.h"
 #include "engine/scene/Scene.h"
 #include "host/recording/RecordingHost.h"
@@ -17,16 +18,7 @@ namespace widgets_test {
 
 inline constexpr float kGlyphWidth = 10.f;
 
-// A layer that counts the touches it is given (priority 0, swallowing).
-class CountingLayer : public engine::Layer {
-  public:
-    static CountingLayer* create() { return engine::createAutoreleased<CountingLayer>(); }
-    bool onTouchBegan(engine::Touch*) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
+using CountingLayer = test::CountingLayer;
 
 class WidgetTest : public ::testing::Test {
   protected:
