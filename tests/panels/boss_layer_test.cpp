@@ -10,6 +10,7 @@
 #include "PanelFixture.h"
 #include "ScaleLabelBMFont.h"
 #include "ShopPanel.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -49,6 +50,16 @@ class BossLayerTest : public PanelTest {
     std::string countdown() const {
         return static_cast<engine::LabelBMFont*>(meter()->getChildByTag(HeartMeter::kCountdownTag))
             ->getString();
+    }
+    int fullHearts() const {
+        engine::Texture* full = engine::TextureCache::getInstance().addImage("Icon_Heart_1.png");
+        int count = 0;
+        for (int i = 0; i < HeartMeter::kHeartMax; ++i) {
+            auto* heart = dynamic_cast<engine::Sprite*>(
+                meter()->getChildByTag(HeartMeter::kFirstHeartTag + i));
+            count += heart && heart->getTexture() == full;
+        }
+        return count;
     }
     BossScene* battle() const { return dynamic_cast<BossScene*>(runningLayer()); }
 
@@ -156,15 +167,18 @@ TEST_F(BossLayerTest, AJewelRefillsAllThreeHearts) {
     start();
     setHearts(0, 3 * 3600 - 200);
     open();
-    HeartMeter* before = meter();
+    // Held, so the replacement cannot take over its address.
+    engine::RefPtr<HeartMeter> before(meter());
+    ASSERT_EQ(fullHearts(), 0);
     tapNode(row(1));
     pressAlert(panel, true);
     EXPECT_EQ(keeper->getJewel(), 4);
     EXPECT_EQ(keeper->getHeart(), 3);
     EXPECT_EQ(keeper->getRecoverTime(), 0);
     EXPECT_TRUE(tracked("Event", "RecoverHeart"));
-    EXPECT_NE(meter(), before) << "a new heart meter";
-    EXPECT_EQ(countdown(), "0:0");
+    EXPECT_EQ(before->getParent(), nullptr) << "the old heart meter is gone";
+    EXPECT_EQ(fullHearts(), 3);
+    EXPECT_EQ(countdown(), "0:00");
     EXPECT_EQ(alertText(panel), LocalizedString("BOSS_JEWEL_RECOVER_ALERT"));
     pressAlert(panel, true);
     driver.step(1.0);
