@@ -104,6 +104,41 @@ TEST_F(TimeTest, TimerKeepsItsOvershootAndFiresEveryIntervalExactly) {
     EXPECT_EQ(fired, (std::vector<unsigned long long>{300, 600, 900}));
 }
 
+// However it is scheduled within a frame, a repeating timer fires a whole
+// interval later: a 1.5 s timer at 1/60 s frames 90, 180, 270, 360 frames on.
+TEST_F(TimeTest, TimerScheduledDuringAFrameFiresOneFullIntervalLater) {
+    enum class From { Action, Task, Timer, BetweenFrames };
+    for (From from : {From::Action, From::Task, From::Timer, From::BetweenFrames}) {
+        unsigned long long scheduledAt = 0;
+        std::vector<unsigned long long> fired;
+        auto startTimer = [&] {
+            scheduledAt = frame();
+            node->schedule("attack", 1.5f, [&](float) { fired.push_back(frame() - scheduledAt); });
+        };
+        switch (from) {
+            case From::Action:
+                node->runAction(
+                    Sequence::create(DelayTime::create(0.8f), CallFunc::create(startTimer)));
+                break;
+            case From::Task:
+                Director::getInstance().getScheduler().performInMainThread(startTimer);
+                break;
+            case From::Timer:
+                node->scheduleOnce("start", 0.8f, [&](float) { startTimer(); });
+                break;
+            case From::BetweenFrames:
+                startTimer();
+                break;
+        }
+        driver.step(7.0);
+        ASSERT_GE(fired.size(), 4u);
+        EXPECT_EQ(std::vector<unsigned long long>(fired.begin(), fired.begin() + 4),
+                  (std::vector<unsigned long long>{90, 180, 270, 360}))
+            << static_cast<int>(from);
+        node->unscheduleAllCallbacks();
+    }
+}
+
 TEST_F(TimeTest, ReschedulingOnlyChangesTheInterval) {
     int calls = 0;
     node->schedule("tick", 1.0f, [&](float) { ++calls; });
