@@ -57,6 +57,35 @@ TEST_F(TimeTest, RepeatForeverRestartsItsBodyWithoutDrift) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(TimeTest, OverlappingMovesAddUpOnlyTheirDeltas) {
+    node->setPosition(100, 200);
+    for (int i = 0; i < 50; ++i) {
+        node->runAction(
+            Sequence::create(MoveBy::create(0.1f, {0, 3}), MoveBy::create(0.1f, {0, -3})));
+        node->runAction(
+            Sequence::create(MoveBy::create(0.05f, {2, 0}), MoveBy::create(0.1f, {-4, 0}),
+                             MoveBy::create(0.1f, {4, 0}), MoveBy::create(0.05f, {-2, 0})));
+        driver.stepFrames(1 + i % 3);
+    }
+    driver.step(1.0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(node->getPosition().x, 100.f, 1e-3);
+    EXPECT_NEAR(node->getPosition().y, 200.f, 1e-3);
+
+    // A position set meanwhile is kept; a MoveTo still ends at its destination.
+    node->runAction(MoveBy::create(1.f, {10, 0}));
+    driver.step(0.5);
+    node->setPosition(node->getPosition() + Vec2{0, 50});
+    driver.step(0.6);
+    EXPECT_NEAR(node->getPosition().x, 110.f, 1e-3);
+    EXPECT_NEAR(node->getPosition().y, 250.f, 1e-3);
+    node->runAction(MoveTo::create(0.5f, {0, 0}));
+    node->runAction(Sequence::create(MoveBy::create(0.1f, {0, 5}), MoveBy::create(0.2f, {3, -5})));
+    driver.step(0.6);
+    EXPECT_NEAR(node->getPosition().x, 0.f, 1e-3);
+    EXPECT_NEAR(node->getPosition().y, 0.f, 1e-3);
+}
+
 TEST_F(TimeTest, SpawnRunsSideBySideAndEndsWithTheLongest) {
     bool after = false;
     node->runAction(

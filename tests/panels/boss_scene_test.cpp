@@ -175,6 +175,27 @@ TEST_F(BossSceneTest, LeavingDuringBattleStartRunsNothingOfTheBattle) {
     EXPECT_EQ(played("Effect_Ice_1.wav"), 0u) << "no tap reached the boss";
 }
 
+TEST_F(BossSceneTest, ATapStormLeavesTheBossAndTheHeroWhereTheyStood) {
+    BossScene* scene = startBattle(2);  // 387 hit points, an attack every 1.95 s
+    engine::Node* boss = scene->getChildByTag(BossScene::kTagBoss);
+    engine::Node* hero = scene->getChildByTag(BossScene::kTagHero);
+    const engine::Vec2 bossAt = boss->getPosition(), heroAt = hero->getPosition();
+    driver.step(0.9);
+    for (int i = 0; i < 60; ++i) {  // a tap every other frame, through an attack
+        driver.touchDown({100, 200});
+        driver.stepFrames(1);
+        driver.touchUp({100, 200});
+        driver.stepFrames(1);
+    }
+    driver.step(0.5);
+    ASSERT_EQ(slashes(), 1u);
+    EXPECT_EQ(scene->getBossHP(), 387 - 60 * 2);
+    EXPECT_NEAR(boss->getPosition().x, bossAt.x, 1e-3);
+    EXPECT_NEAR(boss->getPosition().y, bossAt.y, 1e-3);
+    EXPECT_NEAR(hero->getPosition().x, heroAt.x, 1e-3);
+    EXPECT_NEAR(hero->getPosition().y, heroAt.y, 1e-3);
+}
+
 TEST_F(BossSceneTest, AClearedBossPaysNothingAndOffersToShare) {
     keeper->setBossClear(1);
     keeper->setJewel(0);
