@@ -86,6 +86,37 @@ TEST_F(FieldFusionTest, LowerKindFusesFirstAndTheNextGroupOneFrameLater) {
     EXPECT_EQ(countKind(6), 1);
 }
 
+class FusionValueTest : public FieldFusionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FusionValueTest, GoingAwayDuringAFusionStoresEachMonsterOnce) {
+    // A group of `kind` completes; the top kind's last member comes from a
+    // kind-29 fusion, since an advent sends whole top groups to the big monster.
+    const int kind = GetParam();
+    savedGame();
+    start();
+    DataKeeper* keeper = DataKeeper::getInstance();
+    MonsterMaster* master = keeper->getMonsterMaster(kind);
+    std::string budget = times(master->getEarn(), master->getCarry());
+    if (kind == 30) {
+        MonsterMaster* below = keeper->getMonsterMaster(29);
+        budget = GameCalculator::stringSum(times(master->getEarn(), master->getCarry() - 1),
+                                           times(below->getEarn(), below->getCarry()));
+    }
+    field()->adventCheckWithStr(budget);
+    ASSERT_EQ(big(), nullptr);
+    driver->step(0.25);  // the group is sliding together
+    ASSERT_GT(field()->getChildByTag(MainScene::kTagMagicCircleBatch)->getChildrenCount(), 0u);
+    driver->enterBackground();
+    const std::string stored = keeper->getFieldEarn();
+    driver->enterForeground();
+    driver->step(2.0);
+    EXPECT_EQ(countKind(kind), 0);
+    EXPECT_EQ(stored, field()->getFieldEarn()) << "what the fusion left on the field";
+}
+
+INSTANTIATE_TEST_SUITE_P(IntoTheNextKindAndIntoTheBigMonster, FusionValueTest,
+                         ::testing::Values(1, 29, 30));
+
 TEST_F(FieldFusionTest, FusedKindIsRevealedAndStoredOnce) {
     savedGame();
     start();
