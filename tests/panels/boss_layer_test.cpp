@@ -72,7 +72,7 @@ TEST_F(BossLayerTest, OnlyClearedBossesAndTheNextOneAreOpen) {
         SCOPED_TRACE(cleared);
         keeper->setBossClear(cleared);
         start();
-        ASSERT_EQ(list()->getMenu()->getChildrenCount(), 20u) << "one row per title line";
+        ASSERT_EQ(list()->getMenu()->getChildrenCount(), 21u) << "the description and 20 bosses";
         EXPECT_FALSE(row(0)->isEnabled());
         EXPECT_EQ(rowText(0, BossBtn::kTagDescription), LocalizedString("BOSS_REWARD_DESCRIPTION"));
         for (int id = 1; id <= cleared + 1; ++id) {
@@ -86,13 +86,36 @@ TEST_F(BossLayerTest, OnlyClearedBossesAndTheNextOneAreOpen) {
         EXPECT_NE(rowPart(locked, BossBtn::kTagQuestion), nullptr);
         EXPECT_EQ(rowText(locked, BossBtn::kTagTitle), "?????");
         EXPECT_EQ(rowText(locked, BossBtn::kTagStats), "?????");
-        EXPECT_EQ(rowText(19, BossBtn::kTagStats), "?????");
+        EXPECT_EQ(rowText(20, BossBtn::kTagStats), "?????");
     }
     // The last panel built (BossClear 3): boss 4's line of the boss files.
     EXPECT_EQ(rowText(4, BossBtn::kTagTitle), "Feathered Curse");
     EXPECT_EQ(rowText(4, BossBtn::kTagStats), "HP:2450 Atack:364");
     EXPECT_EQ(rowText(4, BossBtn::kTagReward), "3");
     EXPECT_EQ(rowText(3, BossBtn::kTagReward), "");
+}
+
+TEST_F(BossLayerTest, TheLastBossOpensAfterTheNineteenthAndIsFoughtAndPaid) {
+    keeper->setBossClear(19);
+    keeper->setLevel(100000);  // strong enough to win with one tap
+    keeper->setJewel(0);
+    start();
+    ASSERT_NE(row(20), nullptr);
+    EXPECT_TRUE(row(20)->isEnabled());
+    EXPECT_EQ(rowText(20, BossBtn::kTagTitle), "Lord of the Moor");
+    EXPECT_NE(rowPart(20, BossBtn::kTagJewel), nullptr);
+    const std::string reward = rowText(20, BossBtn::kTagReward);
+    open();
+    list()->setContentOffset({0, 0});  // scrolled to the end of the list
+    tapNode(row(20));
+    driver.step(0.7);
+    ASSERT_NE(battle(), nullptr);
+    EXPECT_EQ(battle()->getBossId(), 20);
+    driver.step(0.9);
+    driver.tap({100, 200});
+    driver.step(2.1);
+    EXPECT_EQ(keeper->getBossClear(), 20);
+    EXPECT_EQ(std::to_string(keeper->getJewel()), reward);
 }
 
 TEST_F(BossLayerTest, ShowsTheHeroStatusAndTheHeartCountdown) {
