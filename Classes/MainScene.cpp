@@ -16,8 +16,8 @@
 #include "MenuItemImageEx.h"
 #include "Player.h"
 #include "ScorePosting.h"
-#include "SettingLayer.h"
 #include "ServerTables.h"
+#include "SettingLayer.h"
 #include "StateBox.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -33,6 +33,9 @@ using engine::Vec2;
 namespace {
 
 constexpr float kAchievementInterval = 60.0f;
+// "Tutorial" steps: monsters may be tapped at step 2; from step 4 on it is over.
+constexpr long long kTutorialTapStep = 2;
+constexpr long long kTutorialEndedByFever = 4;
 
 // A sprite batch on `file`, or a plain node when the sheet is missing, so the
 // field still shows its monsters one by one.
@@ -246,8 +249,10 @@ void MainScene::setBtnEnabled(bool enabled) {
 }
 
 void MainScene::alertCancel() {
-    setTouchEnabled(true);
-    setBtnEnabled(true);
+    const long long step = DataKeeper::getInstance()->getTutorial();
+    const bool tutorialRunning = step < kTutorialEndedByFever;
+    setTouchEnabled(!tutorialRunning || step == kTutorialTapStep);
+    setBtnEnabled(!tutorialRunning);
 }
 
 void MainScene::showAlert(const std::string& text, void (MainScene::*ok)(), int alertType) {
