@@ -3,10 +3,14 @@
 #include "AchievementManager.h"
 #include "BigMonster.h"
 #include "DataKeeper.h"
+#include "DrawRecorder.h"
 #include "FieldTest.h"
 #include "GameCalculator.h"
 #include "MainScene.h"
 #include "Monster.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -116,6 +120,50 @@ TEST_P(FusionValueTest, GoingAwayDuringAFusionStoresEachMonsterOnce) {
 
 INSTANTIATE_TEST_SUITE_P(IntoTheNextKindAndIntoTheBigMonster, FusionValueTest,
                          ::testing::Values(1, 29, 30));
+
+TEST_F(FieldFusionTest, TheMagicCircleOnlyAddsLightToTheField) {
+    savedGame();
+    start();
+    field()->adventCheckWithStr("4");  // four kind-1 monsters: one group
+    driver->step(0.45);                // the circle is half played
+    engine::Node* circles = field()->getChildByTag(MainScene::kTagMagicCircleBatch);
+    engine::Node* playing = nullptr;
+    for (engine::Node* circle : circles->getChildren())
+        if (circle->getPosition() != engine::Vec2(-100, -100)) playing = circle;
+    ASSERT_NE(playing, nullptr) << "a fusion's circle";
+
+    test::DrawRecorder drawn;
+    engine::Director::getInstance().drawScene(drawn);
+    const engine::Texture* sheet = engine::TextureCache::getInstance().addImage("magicCircle.png");
+    int circleDraws = 0;
+    for (const auto& draw : drawn.draws) {
+        if (draw.texture != sheet) continue;
+        ++circleDraws;
+        EXPECT_EQ(draw.mode, engine::BlendMode::Additive);
+    }
+    EXPECT_EQ(circleDraws, 2) << "the kept circle and the fusion's";
+
+    // The same frame with and without the circle: no pixel under it is darker.
+    const engine::Image with = driver->render();
+    playing->setVisible(false);
+    const engine::Image without = driver->render();
+    ASSERT_FALSE(with.empty());
+    const engine::Size design = engine::Director::getInstance().getWinSize();
+    const float sx = with.width() / design.width, sy = with.height() / design.height;
+    const engine::Rect box = playing->getBoundingBox();
+    int darker = 0, lighter = 0;
+    for (int y = static_cast<int>((design.height - box.maxY()) * sy);
+         y < static_cast<int>((design.height - box.minY()) * sy); ++y) {
+        for (int x = static_cast<int>(box.minX() * sx); x < static_cast<int>(box.maxX() * sx);
+             ++x) {
+            const engine::Color4B a = with.pixelAt(x, y), b = without.pixelAt(x, y);
+            darker += a.r + 2 < b.r || a.g + 2 < b.g || a.b + 2 < b.b;
+            lighter += a.r + a.g + a.b > b.r + b.g + b.b;
+        }
+    }
+    EXPECT_EQ(darker, 0) << "a dark square around the fusion";
+    EXPECT_GT(lighter, 0) << "the circle shows";
+}
 
 TEST_F(FieldFusionTest, FusedKindIsRevealedAndStoredOnce) {
     savedGame();
