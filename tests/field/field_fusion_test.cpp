@@ -165,6 +165,49 @@ TEST_F(FieldFusionTest, TheMagicCircleOnlyAddsLightToTheField) {
     EXPECT_GT(lighter, 0) << "the circle shows";
 }
 
+// From the moment a group begins to fuse, every spot it covered is tapped
+// every frame, with frames of 1 ms, 1/60 s and 2 s (each after an empty one):
+// its value is paid at most once, as the monster it became, and the hero
+// stands where it did.
+class FusionTapStormTest : public FieldFusionTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(FusionTapStormTest, TapsDuringAFusionNeverPayTwice) {
+    savedGame();
+    start();
+    DataKeeper* keeper = DataKeeper::getInstance();
+    const std::string goldBefore = keeper->getExp();
+    engine::Node* hero = field()->getChildByTag(MainScene::kTagPlayer);
+    const engine::Vec2 heroAt = hero->getPosition();
+    MonsterMaster* first = keeper->getMonsterMaster(1);
+    field()->adventCheckWithStr(times(first->getEarn(), first->getCarry()));
+    std::vector<engine::Vec2> spots;
+    for (Monster* monster : monsters()) spots.push_back(centreOf(monster));
+    engine::Node* circles = field()->getChildByTag(MainScene::kTagMagicCircleBatch);
+    const std::size_t idle = circles->getChildrenCount();
+    for (int frame = 0; frame < 30 && circles->getChildrenCount() == idle; ++frame)
+        driver->stepFrames(1);
+    ASSERT_GT(circles->getChildrenCount(), idle) << "the fusion began";
+    for (double t = 0; t < 1.5; t += GetParam()) {
+        for (engine::Vec2 spot : spots) {
+            driver->touchDown(spot);
+            driver->touchUp(spot);
+        }
+        driver->stepFrame(0.0);
+        driver->stepFrame(GetParam());
+    }
+    driver->step(1.0);
+    EXPECT_EQ(countKind(1), 0);
+    EXPECT_LE(countKind(2), 1);
+    const std::string gained = GameCalculator::stringSubtraction(keeper->getExp(), goldBefore);
+    EXPECT_EQ(GameCalculator::stringSum(gained, field()->getFieldEarn()),
+              keeper->getMonsterMaster(2)->getEarn())
+        << "gold gained plus what is left on the field is the one kind-2 monster";
+    EXPECT_NEAR(hero->getPosition().x, heroAt.x, 1e-3);
+    EXPECT_NEAR(hero->getPosition().y, heroAt.y, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, FusionTapStormTest, ::testing::Values(0.001, 1.0 / 60, 2.0));
+
 TEST_F(FieldFusionTest, FusedKindIsRevealedAndStoredOnce) {
     savedGame();
     start();

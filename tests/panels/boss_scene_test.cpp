@@ -157,6 +157,25 @@ TEST_F(BossSceneTest, AttacksComeEveryFullIntervalAfterTheBattleStartSound) {
     EXPECT_EQ(attacks, (std::vector<int>{90, 180, 270, 360})) << "1.5 s apart, the loss at 6.0 s";
 }
 
+TEST_F(BossSceneTest, TapsDuringBattleStartDoNothingAndEachLaterTapHitsOnce) {
+    BossScene* scene = startBattle(2);
+    for (int frame = 0; frame < 45; ++frame) {  // 0.75 s of taps, one per frame
+        driver.touchDown({100, 200});
+        driver.touchUp({100, 200});
+        driver.stepFrames(1);
+    }
+    EXPECT_EQ(scene->getBossHP(), 387);
+    EXPECT_EQ(played("Effect_Ice_1.wav"), 0u);
+    driver.stepFrame(0.0);
+    driver.stepFrame(2.0);  // the start comes within a long frame
+    EXPECT_EQ(played("System_BattleStart.wav"), 1u);
+    EXPECT_EQ(slashes(), 0u) << "the attacks count from the start";
+    driver.stepFrame(4.0);
+    EXPECT_EQ(slashes(), 1u) << "a long frame brings one attack, not two";
+    for (int i = 0; i < 3; ++i) tapScreen();
+    EXPECT_EQ(scene->getBossHP(), 387 - 3 * 2);
+}
+
 TEST_F(BossSceneTest, LeavingDuringBattleStartRunsNothingOfTheBattle) {
     BossScene* scene = startBattle(1);
     driver.step(0.4);
