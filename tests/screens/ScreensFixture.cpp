@@ -71,6 +71,8 @@ void ServerScreensTest::newInstall(const std::string& name) {
     pointAtInstall(name);
     ASSERT_TRUE(GameController::sharedInstance()->initData());
     DataKeeper::getInstance()->fetch();
+    // The imported start values, not the empty-row defaults (sound off).
+    ASSERT_EQ(DataKeeper::getInstance()->getSound(), 1);
 }
 
 void ServerScreensTest::useInstall(const std::string& name) {
