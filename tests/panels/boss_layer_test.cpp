@@ -116,6 +116,7 @@ TEST_F(BossLayerTest, TheLastBossOpensAfterTheNineteenthAndIsFoughtAndPaid) {
     driver.step(2.1);
     EXPECT_EQ(keeper->getBossClear(), 20);
     EXPECT_EQ(std::to_string(keeper->getJewel()), reward);
+    expectNothingMissing();
 }
 
 TEST_F(BossLayerTest, ShowsTheHeroStatusAndTheHeartCountdown) {
