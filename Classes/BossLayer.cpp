@@ -83,7 +83,8 @@ void BossLayer::close() {
 }
 
 void BossLayer::installBtn() {
-    const int n = boss_data::titleCount();
+    // A description row, then one row per boss: row i shows boss i.
+    const int n = boss_data::titleCount() + 1;
     engine::Node* panel = getChildByTag(kTagPanel);
     const float visible = (panel ? panel->getContentSize().height : 0.f) -
                           (pictureHeight(kListEndPicture) + 3) * 1.5f;

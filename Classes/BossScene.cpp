@@ -171,6 +171,8 @@ void BossScene::battleStart() {
 }
 
 void BossScene::battleScheduleStart() {
+    // Left during "Battle Start": the old scene fades out without a fight.
+    if (ended_) return;
     audio().playEffect("System_BattleStart.wav");
     schedule(kAtackTimer, bossAtackDuration_, [this](float) { bossAtack(); });
     setTouchEnabled(true);

@@ -68,6 +68,8 @@ void EquipmentLayer::show() {
     setControll(true);
     setVisible(true);
     stateUpdate();
+    // Fusions reveal kinds while the menu is closed.
+    for (EquipmentBtn* row : rows()) row->installInfo();
     isEnabledCheck();
     if (atTutorialPurchase()) tutorialFirst();
 }

@@ -1,5 +1,6 @@
 #include "HeartMeter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "DataKeeper.h"
@@ -12,7 +13,6 @@
 namespace {
 constexpr const char* kFullHeart = "Icon_Heart_1.png";
 constexpr const char* kEmptyHeart = "Icon_Heart_0.png";
-constexpr const char* kTimerKey = "heartCountdown";
 constexpr float kSpendSeconds = 0.6f;
 
 float emptyHeartWidth() {
@@ -51,30 +51,40 @@ void HeartMeter::installHeart() {
 
 void HeartMeter::scheduleStart() {
     updateTimeLbl();
-    schedule(kTimerKey, 1.f, [this](float) { updateTimeLbl(); });
+    scheduleUpdate();
 }
 
 void HeartMeter::scheduleStop() {
     unscheduleAllCallbacks();
 }
 
+void HeartMeter::update(float) {
+    if (engine::Clock::now() != shownSecond_) updateTimeLbl();
+}
+
 void HeartMeter::updateTimeLbl() {
     DataKeeper* keeper = DataKeeper::getInstance();
-    auto* countdown = static_cast<ScaleLabelBMFont*>(getChildByTag(kCountdownTag));
-    char text[48];
-    long long recoverTime = keeper->getRecoverTime();
-    if (recoverTime == 0 || keeper->getHeart() >= kHeartMax) {
-        std::snprintf(text, sizeof text, "%d:%d", 0, 0);
-        if (countdown) countdown->setString(text);
-        return;
+    const long long now = engine::Clock::now();
+    shownSecond_ = now;
+    const long long recoverTime = keeper->getRecoverTime();
+    const long long remaining = recoverTime - now;
+    if (recoverTime != 0 && keeper->getHeart() < kHeartMax) {
+        const long long hoursToGo =
+            remaining <= 0 ? 0 : (remaining + kSecondsPerHeart - 1) / kSecondsPerHeart;
+        const long long due = std::max(0LL, kHeartMax - hoursToGo);
+        if (keeper->getHeart() < due) {
+            keeper->setHeart(due);
+            if (due >= kHeartMax) keeper->setRecoverTime(0);
+            installHeart();
+        }
     }
-    long long left = (recoverTime - engine::Clock::now()) % kSecondsPerHeart;
-    std::snprintf(text, sizeof text, "%lld:%lld", left / 60, left % 60);
-    if (countdown) countdown->setString(text);
-    if (left != 0) return;
-    keeper->setHeart(keeper->getHeart() + 1);
-    if (keeper->getHeart() >= kHeartMax) keeper->setRecoverTime(0);
-    installHeart();
+    long long left = 0;
+    if (keeper->getRecoverTime() != 0 && keeper->getHeart() < kHeartMax)
+        left = remaining % kSecondsPerHeart;
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%02lld", left / 60, left % 60);
+    if (auto* countdown = static_cast<ScaleLabelBMFont*>(getChildByTag(kCountdownTag)))
+        countdown->setString(text);
 }
 
 float HeartMeter::consumeHeart() {

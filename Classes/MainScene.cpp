@@ -16,8 +16,8 @@
 #include "MenuItemImageEx.h"
 #include "Player.h"
 #include "ScorePosting.h"
-#include "SettingLayer.h"
 #include "ServerTables.h"
+#include "SettingLayer.h"
 #include "StateBox.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -33,11 +33,17 @@ using engine::Vec2;
 namespace {
 
 constexpr float kAchievementInterval = 60.0f;
+// "Tutorial" steps: monsters may be tapped at step 2; from step 4 on it is over.
+constexpr long long kTutorialTapStep = 2;
+constexpr long long kTutorialEndedByFever = 4;
 
-// A sprite batch on `file`, or a plain node when the sheet is missing, so the
-// field still shows its monsters one by one.
-engine::Node* batchOrNode(const char* file, std::size_t capacity) {
-    if (auto* batch = engine::SpriteBatchNode::create(file, capacity)) return batch;
+// A sprite batch on `file` drawing with `mode`, or a plain node when the sheet
+// is missing, so the field still shows its monsters one by one.
+engine::Node* batchOrNode(const char* file, std::size_t capacity, engine::BlendMode mode) {
+    if (auto* batch = engine::SpriteBatchNode::create(file, capacity)) {
+        batch->setBlendMode(mode);
+        return batch;
+    }
     engine::log("MainScene: no batch for %s, drawing without it", file);
     return engine::Node::create();
 }
@@ -87,8 +93,9 @@ bool MainScene::init() {
     }
     updateExp();
 
-    addChild(batchOrNode("Monster.png", 1024), 3, kTagMonsterBatch);
-    engine::Node* circles = batchOrNode("magicCircle.png", 256);
+    addChild(batchOrNode("Monster.png", 1024, engine::BlendMode::Normal), 3, kTagMonsterBatch);
+    // The circle's sheet is black where it does not glow: it only adds light.
+    engine::Node* circles = batchOrNode("magicCircle.png", 256, engine::BlendMode::Additive);
     addChild(circles, 2, kTagMagicCircleBatch);
     // Never played: it keeps the circle sheet loaded for the fusions.
     if (BaseEffect* keep = EffectManager::getBaseEffect(kEffectMagicCircle)) {
@@ -246,8 +253,10 @@ void MainScene::setBtnEnabled(bool enabled) {
 }
 
 void MainScene::alertCancel() {
-    setTouchEnabled(true);
-    setBtnEnabled(true);
+    const long long step = DataKeeper::getInstance()->getTutorial();
+    const bool tutorialRunning = step < kTutorialEndedByFever;
+    setTouchEnabled(!tutorialRunning || step == kTutorialTapStep);
+    setBtnEnabled(!tutorialRunning);
 }
 
 void MainScene::showAlert(const std::string& text, void (MainScene::*ok)(), int alertType) {

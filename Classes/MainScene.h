@@ -87,6 +87,8 @@ class MainScene : public engine::Layer {
     void updateExp();
     void updateJewel();
     void setBtnEnabled(bool enabled);
+    // Gives the field back after a dialog: everything once the tutorial is
+    // over; while it runs only what its step allows (the taps of step 2).
     void alertCancel();
     void resumeVolume();
     void stateCheck();

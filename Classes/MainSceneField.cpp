@@ -308,6 +308,8 @@ void MainScene::fusionMove(const std::vector<Monster*>& group) {
     int kind = group.front()->getId();
     for (Monster* monster : group) {
         monster->setIsEnabled(false);
+        // Its value passes to the fusion's result: the field counts it once.
+        monster->setEarn("0");
         if (monster->getId() >= highest && monster->getPosition().y < point.y) {
             point = monster->getPosition();
             zOrder = monster->getZOrder();

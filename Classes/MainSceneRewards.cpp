@@ -125,8 +125,7 @@ void MainScene::jewelMovieStart() {
 void MainScene::showMovie(void (MainScene::*incentive)(bool), void (MainScene::*showed)(bool),
                           const char* trackingLabel) {
     schedulePresentCheck(false);
-    setTouchEnabled(true);
-    setBtnEnabled(true);
+    alertCancel();
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     audio.setBackgroundMusicVolume(0.f);
     audio.setEffectsVolume(0.f);

@@ -33,8 +33,7 @@ void MainScene::unlockTweetCheck(int id) {
 }
 
 void MainScene::unlockTweet() {
-    setTouchEnabled(true);
-    setBtnEnabled(true);
+    alertCancel();
     MonsterMaster* kind = DataKeeper::getInstance()->getMonsterMaster(tweetId_);
     if (!kind) {
         engine::log("MainScene: no monster kind %d to share", tweetId_);
@@ -60,8 +59,7 @@ void MainScene::levelUpTweetCheck() {
 }
 
 void MainScene::levelUpTweet() {
-    setTouchEnabled(true);
-    setBtnEnabled(true);
+    alertCancel();
     sendPost(
         "TWEET_LEVEL_PRE", std::to_string(DataKeeper::getInstance()->getLevel()), "TWEET_LEVEL_SU",
         [this](bool ok) { levelUpTweetAfter(ok); }, "LevelUpTweet");

@@ -72,10 +72,13 @@ MoveBy* MoveBy::create(float duration, Vec2 delta) {
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
+    previous_ = start_;
 }
 
 void MoveBy::update(float t) {
-    target_->setPosition(start_ + delta_ * t);
+    start_ = start_ + (target_->getPosition() - previous_);
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
 }
 
 MoveTo* MoveTo::create(float duration, Vec2 destination) {
@@ -85,6 +88,10 @@ MoveTo* MoveTo::create(float duration, Vec2 destination) {
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
     delta_ = end_ - start_;
+}
+
+void MoveTo::update(float t) {
+    target_->setPosition(start_ + delta_ * t);
 }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {

@@ -83,6 +83,9 @@ class ActionInstant : public Action {
     bool done_ = false;
 };
 
+// Moves stack: whatever else moved the node meanwhile (another MoveBy, a
+// setPosition) is kept, and this action adds only its own delta, so
+// overlapping hops bring a node back to where it stood.
 class MoveBy : public ActionInterval {
   public:
     static MoveBy* create(float duration, Vec2 delta);
@@ -93,12 +96,17 @@ class MoveBy : public ActionInterval {
     void update(float t) override;
     Vec2 delta_;
     Vec2 start_;
+    Vec2 previous_;
 };
 
+// Ends at its destination, whatever moved the node meanwhile.
 class MoveTo : public MoveBy {
   public:
     static MoveTo* create(float duration, Vec2 destination);
     void startWithTarget(Node* target) override;
+
+  protected:
+    void update(float t) override;
 
   private:
     MoveTo(float duration, Vec2 destination) : MoveBy(duration, {}), end_(destination) {}

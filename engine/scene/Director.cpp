@@ -81,6 +81,7 @@ void Director::mainLoop(float dt) {
     if (!animating_) return;
     deltaTime_ = dt;
     ++frames_;
+    scheduler_.beginFrame();
     scheduler_.runTasks();
     actionManager_.tick(dt);
     scheduler_.tick(dt);

@@ -22,6 +22,8 @@ struct Scheduler::Timer {
     unsigned executed = 0;
     double elapsed = 0;
     bool alive = true;
+    // Scheduled during the current frame's tasks or actions.
+    bool skipsThisFrame = false;
 };
 
 Scheduler::Scheduler() = default;
@@ -58,6 +60,7 @@ void Scheduler::schedule(Node* node, const std::string& key, float interval,
     timer->delay = delay;
     timer->callback = std::move(callback);
     timer->repeat = repeat;
+    timer->skipsThisFrame = beforeTick_;
     timers_.push_back(std::move(timer));
 }
 
@@ -89,6 +92,10 @@ void Scheduler::performInMainThread(std::function<void()> task) {
     tasks_.push_back(std::move(task));
 }
 
+void Scheduler::beginFrame() {
+    beforeTick_ = true;
+}
+
 void Scheduler::runTasks() {
     std::vector<std::function<void()>> tasks;
     {
@@ -99,6 +106,7 @@ void Scheduler::runTasks() {
 }
 
 void Scheduler::tick(float dt) {
+    beforeTick_ = false;
     // Callbacks may schedule or unschedule anything: walk snapshots, and keep
     // each node alive while its own callback runs.
     auto updates = updates_;
@@ -110,7 +118,12 @@ void Scheduler::tick(float dt) {
 
     auto timers = timers_;
     for (auto& t : timers) {
-        if (!t->alive || !t->node->isRunning()) continue;
+        if (!t->alive) continue;
+        if (t->skipsThisFrame) {
+            t->skipsThisFrame = false;
+            continue;
+        }
+        if (!t->node->isRunning()) continue;
         t->elapsed += dt;
         double due = (t->executed == 0 && t->delay > 0) ? t->delay : t->interval;
         if (t->elapsed + kTimeTolerance < due) continue;
@@ -132,6 +145,7 @@ void Scheduler::clear() {
     for (auto& t : timers_) t->alive = false;
     updates_.clear();
     timers_.clear();
+    beforeTick_ = false;
     std::lock_guard<std::mutex> lock(tasksMutex_);
     tasks_.clear();
 }

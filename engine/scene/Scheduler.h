@@ -7,7 +7,10 @@
 // were scheduled.
 // Timers fire at most once per frame and keep their overshoot (a 5 s timer
 // ticked in 1/60 s frames fires every 300 frames, not every 301); a frame
-// longer than the interval fires once and drops the rest.
+// longer than the interval fires once and drops the rest. A timer scheduled
+// during a frame before tick() (from a task or an action) starts counting
+// with the next frame, since the current frame's time had passed before it
+// existed: its first firing comes one full interval after it was scheduled.
 // Only nodes in the running scene are ticked; a node's timers are dropped
 // when it is cleaned up or destroyed.
 #pragma once
@@ -41,6 +44,8 @@ class Scheduler {
     // Thread-safe: runs `task` on the main thread at the start of the next tick.
     void performInMainThread(std::function<void()> task);
 
+    // Starts a frame; the director calls it before runTasks().
+    void beginFrame();
     void runTasks();
     void tick(float dt);
     // Drops every timer, update and pending task.
@@ -52,6 +57,7 @@ class Scheduler {
     std::vector<std::shared_ptr<Timer>> timers_;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
+    bool beforeTick_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "DrawRecorder.h"
 #include "EffectCrossFire.h"
 #include "EffectDarkEye.h"
 #include "EffectDarkThunders.h"
@@ -20,6 +21,8 @@
 #include "EffectTornado.h"
 #include "SingleShotEffects.h"
 #include "ThunderMagicEffects.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/scene/Director.h"
 
 namespace {
 
@@ -52,7 +55,22 @@ TEST(EffectManager, EveryEffectIdBuildsItsCatalogueEffect) {
         EXPECT_EQ(effect->getFrameCount(), row.frames);
         EXPECT_FLOAT_EQ(effect->getSecondsPerFrame(), row.secondsPerFrame);
         EXPECT_FLOAT_EQ(effect->getAnimationTime(), row.frames * row.secondsPerFrame);
-        EXPECT_EQ(effect->getBlendMode(), row.blend);
+        // As drawn, on its own and inside the batch composite effects use.
+        engine::SpriteBatchNode* batch = effect->getSpriteBatchNode();
+        ASSERT_TRUE(batch);
+        BaseEffect* batched = EffectManager::getBaseEffect(static_cast<Effects>(row.id));
+        batch->addChild(batched);
+        stage.layer()->addChild(effect);
+        stage.layer()->addChild(batch);
+        test::DrawRecorder drawn;
+        engine::Director::getInstance().drawScene(drawn);
+        ASSERT_EQ(drawn.draws.size(), 2u);
+        EXPECT_EQ(drawn.draws[0].mode, row.blend);
+        EXPECT_EQ(drawn.draws[0].texture, effect->getTexture());
+        EXPECT_EQ(drawn.draws[1].mode, engine::BlendMode::Additive) << "in a batch";
+        EXPECT_EQ(drawn.draws[1].texture, batch->getTexture());
+        effect->removeFromParent();
+        batch->removeFromParent();
     }
     EXPECT_FALSE(stage.driver().logged("enum invalid"));
 }

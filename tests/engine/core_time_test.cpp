@@ -57,6 +57,35 @@ TEST_F(TimeTest, RepeatForeverRestartsItsBodyWithoutDrift) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(TimeTest, OverlappingMovesAddUpOnlyTheirDeltas) {
+    node->setPosition(100, 200);
+    for (int i = 0; i < 50; ++i) {
+        node->runAction(
+            Sequence::create(MoveBy::create(0.1f, {0, 3}), MoveBy::create(0.1f, {0, -3})));
+        node->runAction(
+            Sequence::create(MoveBy::create(0.05f, {2, 0}), MoveBy::create(0.1f, {-4, 0}),
+                             MoveBy::create(0.1f, {4, 0}), MoveBy::create(0.05f, {-2, 0})));
+        driver.stepFrames(1 + i % 3);
+    }
+    driver.step(1.0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_NEAR(node->getPosition().x, 100.f, 1e-3);
+    EXPECT_NEAR(node->getPosition().y, 200.f, 1e-3);
+
+    // A position set meanwhile is kept; a MoveTo still ends at its destination.
+    node->runAction(MoveBy::create(1.f, {10, 0}));
+    driver.step(0.5);
+    node->setPosition(node->getPosition() + Vec2{0, 50});
+    driver.step(0.6);
+    EXPECT_NEAR(node->getPosition().x, 110.f, 1e-3);
+    EXPECT_NEAR(node->getPosition().y, 250.f, 1e-3);
+    node->runAction(MoveTo::create(0.5f, {0, 0}));
+    node->runAction(Sequence::create(MoveBy::create(0.1f, {0, 5}), MoveBy::create(0.2f, {3, -5})));
+    driver.step(0.6);
+    EXPECT_NEAR(node->getPosition().x, 0.f, 1e-3);
+    EXPECT_NEAR(node->getPosition().y, 0.f, 1e-3);
+}
+
 TEST_F(TimeTest, SpawnRunsSideBySideAndEndsWithTheLongest) {
     bool after = false;
     node->runAction(
@@ -102,6 +131,41 @@ TEST_F(TimeTest, TimerKeepsItsOvershootAndFiresEveryIntervalExactly) {
     node->schedule("advent", 5.0f, [&](float) { fired.push_back(frame() - start); });
     driver.step(15.0);
     EXPECT_EQ(fired, (std::vector<unsigned long long>{300, 600, 900}));
+}
+
+// However it is scheduled within a frame, a repeating timer fires a whole
+// interval later: a 1.5 s timer at 1/60 s frames 90, 180, 270, 360 frames on.
+TEST_F(TimeTest, TimerScheduledDuringAFrameFiresOneFullIntervalLater) {
+    enum class From { Action, Task, Timer, BetweenFrames };
+    for (From from : {From::Action, From::Task, From::Timer, From::BetweenFrames}) {
+        unsigned long long scheduledAt = 0;
+        std::vector<unsigned long long> fired;
+        auto startTimer = [&] {
+            scheduledAt = frame();
+            node->schedule("attack", 1.5f, [&](float) { fired.push_back(frame() - scheduledAt); });
+        };
+        switch (from) {
+            case From::Action:
+                node->runAction(
+                    Sequence::create(DelayTime::create(0.8f), CallFunc::create(startTimer)));
+                break;
+            case From::Task:
+                Director::getInstance().getScheduler().performInMainThread(startTimer);
+                break;
+            case From::Timer:
+                node->scheduleOnce("start", 0.8f, [&](float) { startTimer(); });
+                break;
+            case From::BetweenFrames:
+                startTimer();
+                break;
+        }
+        driver.step(7.0);
+        ASSERT_GE(fired.size(), 4u);
+        EXPECT_EQ(std::vector<unsigned long long>(fired.begin(), fired.begin() + 4),
+                  (std::vector<unsigned long long>{90, 180, 270, 360}))
+            << static_cast<int>(from);
+        node->unscheduleAllCallbacks();
+    }
 }
 
 TEST_F(TimeTest, ReschedulingOnlyChangesTheInterval) {

@@ -251,6 +251,31 @@ TEST_F(FieldIncomeTest, TouchStormPaysEveryMonsterExactlyOnce) {
     EXPECT_EQ(achievement(1), 3);
 }
 
+TEST_F(FieldIncomeTest, QuickTapsLeaveTheHeroWhereItStood) {
+    std::string budget = "0";
+    savedGame([&](DataKeeper& keeper) {
+        for (const auto& master : keeper.getMonsterMasters())
+            budget = GameCalculator::stringSum(budget, times(master->getEarn(), 2));
+        keeper.setFieldEarn(budget);
+    });
+    start();
+    engine::Node* hero = field()->getChildByTag(MainScene::kTagPlayer);
+    ASSERT_NE(hero, nullptr);
+    const engine::Vec2 stood = hero->getPosition();
+    // A tap every frame: each hop starts while a dozen others still run.
+    for (Monster* monster : monsters()) {
+        const engine::Vec2 spot = centreOf(monster);
+        driver->touchDown(spot);
+        driver->touchUp(spot);
+        driver->stepFrames(1);
+    }
+    driver->step(1.0);
+    EXPECT_TRUE(monsters().empty());
+    EXPECT_EQ(DataKeeper::getInstance()->getExp(), budget);
+    EXPECT_NEAR(hero->getPosition().x, stood.x, 1e-3);
+    EXPECT_NEAR(hero->getPosition().y, stood.y, 1e-3);
+}
+
 TEST_F(FieldIncomeTest, TouchesOutsideEveryTargetDoNothing) {
     savedGame([](DataKeeper& keeper) {
         keeper.setFieldEarn("5");

@@ -13,7 +13,27 @@
 
 namespace {
 
-class FirstStartTest : public FieldTest {};
+class FirstStartTest : public FieldTest {
+  protected:
+    // Through the first alert, the first purchase and the second alert.
+    void playToTheTapStep() {
+        start();
+        answerAlert(true);
+        tapNode(field()
+                    ->getChildByTag(MainScene::kTagTutorial)
+                    ->getChildByTag(MainScene::kTagMainMenu)
+                    ->getChildByTag(MainScene::kTagEquipmentBtn));
+        EquipmentLayer* shop = field()->getEquipmentLayer();
+        auto* list = static_cast<ScrollViewEx*>(shop->getChildByTag(shop_panel::kTagScrollView));
+        tapNode(list->getMenu()->getChildByTag(0));
+        tapNode(shop->getChildByTag(shop_panel::kTagPanel)
+                    ->getChildByTag(shop_panel::kTagCloseMenu)
+                    ->getChildByTag(shop_panel::kTagClosePicture));
+        answerAlert(true);
+        ASSERT_EQ(DataKeeper::getInstance()->getTutorial(), 2);
+    }
+    engine::Node* presentBox() const { return field()->getChildByTag(MainScene::kTagPresentBox); }
+};
 
 TEST_F(FirstStartTest, EnglishGoesStraightToTheFirstAlertWithTheFieldStill) {
     start();
@@ -107,6 +127,34 @@ TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
     EXPECT_EQ(countKind(1), 2);
     EXPECT_EQ(alert(), nullptr) << "the reward is paid once";
     EXPECT_EQ(keeper->getJewel(), 5);
+}
+
+TEST_F(FirstStartTest, PresentBoxDialogsAtTheTapStepGiveBackOnlyTheTaps) {
+    playToTheTapStep();
+    for (bool watch : {false, true}) {
+        SCOPED_TRACE(watch ? "movie watched" : "offer cancelled");
+        for (int second = 0; second < 70 && !presentBox(); ++second) driver->step(1.0);
+        ASSERT_NE(presentBox(), nullptr);
+        tapNode(presentBox());
+        ASSERT_NE(alert(), nullptr);
+        answerAlert(watch);
+        if (watch) {
+            EXPECT_FALSE(anyMainButtonEnabled()) << "while the movie plays";
+            host.fireMovieIncentive(true);
+            host.fireMovieComplete(true);
+            driver->step(0.2);
+            answerAlert(true);
+        }
+        EXPECT_FALSE(anyMainButtonEnabled());
+        EXPECT_TRUE(field()->isTouchEnabled());
+        EXPECT_EQ(DataKeeper::getInstance()->getTutorial(), 2);
+    }
+    ASSERT_EQ(countKind(1), 1);
+    tapNode(monsters()[0]);
+    driver->step(2.0);
+    EXPECT_EQ(alertText(), LocalizedString("TUTORIAL_ALERT_FOURTH"));
+    answerAlert(true);
+    EXPECT_TRUE(allMainButtonsEnabled());
 }
 
 }  // namespace

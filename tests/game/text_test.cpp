@@ -109,6 +109,21 @@ TEST_F(LocalizedFilesTest, BothLanguagesHaveEveryKeyWithText) {
     EXPECT_EQ(englishKeys, japaneseKeys) << "the two files hold the same keys";
 }
 
+// The level post pays a fever (levelUpTweetAfter), not a jewel.
+TEST_F(LocalizedFilesTest, LevelPostPromptNamesTheFeverItGives) {
+    struct Case {
+        const char* file;
+        const char* promises;
+        const char* notPromised;
+    };
+    for (const Case& c : {Case{"Localized_en", "30-second fever", "jewel"},
+                          Case{"Localized_ja", "30秒間のフィーバー", "ジュエル"}}) {
+        const std::string text = entriesOf(c.file)["TWEET_LEVEL_ALERT"];
+        EXPECT_NE(text.find(c.promises), std::string::npos) << c.file << ": " << text;
+        EXPECT_EQ(text.find(c.notPromised), std::string::npos) << c.file << ": " << text;
+    }
+}
+
 TEST_F(LocalizedFilesTest, LookupFallsBackToTheKey) {
     engine::Device::setCurrentLanguage(engine::LanguageType::English);
     EXPECT_STREQ(LocalizedString("MENU_CLOSE", nullptr), "Close");

@@ -10,6 +10,7 @@
 #include "PanelFixture.h"
 #include "ScaleLabelBMFont.h"
 #include "ShopPanel.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -50,6 +51,16 @@ class BossLayerTest : public PanelTest {
         return static_cast<engine::LabelBMFont*>(meter()->getChildByTag(HeartMeter::kCountdownTag))
             ->getString();
     }
+    int fullHearts() const {
+        engine::Texture* full = engine::TextureCache::getInstance().addImage("Icon_Heart_1.png");
+        int count = 0;
+        for (int i = 0; i < HeartMeter::kHeartMax; ++i) {
+            auto* heart = dynamic_cast<engine::Sprite*>(
+                meter()->getChildByTag(HeartMeter::kFirstHeartTag + i));
+            count += heart && heart->getTexture() == full;
+        }
+        return count;
+    }
     BossScene* battle() const { return dynamic_cast<BossScene*>(runningLayer()); }
 
     MainScene* main = nullptr;
@@ -61,7 +72,7 @@ TEST_F(BossLayerTest, OnlyClearedBossesAndTheNextOneAreOpen) {
         SCOPED_TRACE(cleared);
         keeper->setBossClear(cleared);
         start();
-        ASSERT_EQ(list()->getMenu()->getChildrenCount(), 20u) << "one row per title line";
+        ASSERT_EQ(list()->getMenu()->getChildrenCount(), 21u) << "the description and 20 bosses";
         EXPECT_FALSE(row(0)->isEnabled());
         EXPECT_EQ(rowText(0, BossBtn::kTagDescription), LocalizedString("BOSS_REWARD_DESCRIPTION"));
         for (int id = 1; id <= cleared + 1; ++id) {
@@ -75,13 +86,37 @@ TEST_F(BossLayerTest, OnlyClearedBossesAndTheNextOneAreOpen) {
         EXPECT_NE(rowPart(locked, BossBtn::kTagQuestion), nullptr);
         EXPECT_EQ(rowText(locked, BossBtn::kTagTitle), "?????");
         EXPECT_EQ(rowText(locked, BossBtn::kTagStats), "?????");
-        EXPECT_EQ(rowText(19, BossBtn::kTagStats), "?????");
+        EXPECT_EQ(rowText(20, BossBtn::kTagStats), "?????");
     }
     // The last panel built (BossClear 3): boss 4's line of the boss files.
     EXPECT_EQ(rowText(4, BossBtn::kTagTitle), "Feathered Curse");
     EXPECT_EQ(rowText(4, BossBtn::kTagStats), "HP:2450 Atack:364");
     EXPECT_EQ(rowText(4, BossBtn::kTagReward), "3");
     EXPECT_EQ(rowText(3, BossBtn::kTagReward), "");
+}
+
+TEST_F(BossLayerTest, TheLastBossOpensAfterTheNineteenthAndIsFoughtAndPaid) {
+    keeper->setBossClear(19);
+    keeper->setLevel(100000);  // strong enough to win with one tap
+    keeper->setJewel(0);
+    start();
+    ASSERT_NE(row(20), nullptr);
+    EXPECT_TRUE(row(20)->isEnabled());
+    EXPECT_EQ(rowText(20, BossBtn::kTagTitle), "Lord of the Moor");
+    EXPECT_NE(rowPart(20, BossBtn::kTagJewel), nullptr);
+    const std::string reward = rowText(20, BossBtn::kTagReward);
+    open();
+    list()->setContentOffset({0, 0});  // scrolled to the end of the list
+    tapNode(row(20));
+    driver.step(0.7);
+    ASSERT_NE(battle(), nullptr);
+    EXPECT_EQ(battle()->getBossId(), 20);
+    driver.step(0.9);
+    driver.tap({100, 200});
+    driver.step(2.1);
+    EXPECT_EQ(keeper->getBossClear(), 20);
+    EXPECT_EQ(std::to_string(keeper->getJewel()), reward);
+    expectNothingMissing();
 }
 
 TEST_F(BossLayerTest, ShowsTheHeroStatusAndTheHeartCountdown) {
@@ -156,15 +191,18 @@ TEST_F(BossLayerTest, AJewelRefillsAllThreeHearts) {
     start();
     setHearts(0, 3 * 3600 - 200);
     open();
-    HeartMeter* before = meter();
+    // Held, so the replacement cannot take over its address.
+    engine::RefPtr<HeartMeter> before(meter());
+    ASSERT_EQ(fullHearts(), 0);
     tapNode(row(1));
     pressAlert(panel, true);
     EXPECT_EQ(keeper->getJewel(), 4);
     EXPECT_EQ(keeper->getHeart(), 3);
     EXPECT_EQ(keeper->getRecoverTime(), 0);
     EXPECT_TRUE(tracked("Event", "RecoverHeart"));
-    EXPECT_NE(meter(), before) << "a new heart meter";
-    EXPECT_EQ(countdown(), "0:0");
+    EXPECT_EQ(before->getParent(), nullptr) << "the old heart meter is gone";
+    EXPECT_EQ(fullHearts(), 3);
+    EXPECT_EQ(countdown(), "0:00");
     EXPECT_EQ(alertText(panel), LocalizedString("BOSS_JEWEL_RECOVER_ALERT"));
     pressAlert(panel, true);
     driver.step(1.0);

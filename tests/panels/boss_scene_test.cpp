@@ -1,5 +1,7 @@
 // The boss battle, played with a test boss: hit points 10, attack 30 every
 // 1.5 s, against the level-1 hero (hit points 100, attack 2).
+#include <vector>
+
 #include "AchievementManager.h"
 #include "BossBtn.h"
 #include "BossLayer.h"
@@ -140,6 +142,77 @@ TEST_F(BossSceneTest, WithoutTapsTheHeroFallsToTheFourthAttackAtSixSeconds) {
     EXPECT_NE(backOnTheField(), nullptr);
     EXPECT_EQ(keeper->getBossClear(), 0);
     EXPECT_EQ(keeper->getJewel(), 1);
+}
+
+TEST_F(BossSceneTest, AttacksComeEveryFullIntervalAfterTheBattleStartSound) {
+    startBattle(1);
+    int frame = 0, started = -1;
+    std::vector<int> attacks;
+    while (resultText().empty() && frame < 60 * 10) {
+        driver.stepFrames(1);
+        ++frame;
+        if (started < 0 && played("System_BattleStart.wav") == 1) started = frame;
+        if (slashes() > attacks.size()) attacks.push_back(frame - started);
+    }
+    EXPECT_EQ(attacks, (std::vector<int>{90, 180, 270, 360})) << "1.5 s apart, the loss at 6.0 s";
+}
+
+TEST_F(BossSceneTest, TapsDuringBattleStartDoNothingAndEachLaterTapHitsOnce) {
+    BossScene* scene = startBattle(2);
+    for (int frame = 0; frame < 45; ++frame) {  // 0.75 s of taps, one per frame
+        driver.touchDown({100, 200});
+        driver.touchUp({100, 200});
+        driver.stepFrames(1);
+    }
+    EXPECT_EQ(scene->getBossHP(), 387);
+    EXPECT_EQ(played("Effect_Ice_1.wav"), 0u);
+    driver.stepFrame(0.0);
+    driver.stepFrame(2.0);  // the start comes within a long frame
+    EXPECT_EQ(played("System_BattleStart.wav"), 1u);
+    EXPECT_EQ(slashes(), 0u) << "the attacks count from the start";
+    driver.stepFrame(4.0);
+    EXPECT_EQ(slashes(), 1u) << "a long frame brings one attack, not two";
+    for (int i = 0; i < 3; ++i) tapScreen();
+    EXPECT_EQ(scene->getBossHP(), 387 - 3 * 2);
+}
+
+TEST_F(BossSceneTest, LeavingDuringBattleStartRunsNothingOfTheBattle) {
+    BossScene* scene = startBattle(1);
+    driver.step(0.4);
+    driver.audio().clearEvents();
+    tapNode(scene->getChildByTag(BossScene::kTagMenu)->getChildByTag(BossScene::kTagMapBtn));
+    driver.step(0.45);  // the start's delay ends while the scene fades out
+    EXPECT_FALSE(scene->isTouchEnabled());
+    EXPECT_FALSE(scene->isKeypadEnabled());
+    driver.pressBack();
+    for (int i = 0; i < 5; ++i) tapScreen();
+    ASSERT_NE(backOnTheField(), nullptr);
+    driver.step(2.0);
+    EXPECT_EQ(played("System_BattleStart.wav"), 0u);
+    EXPECT_EQ(played("System_BtnPush.wav"), 1u) << "one way out";
+    EXPECT_EQ(slashes(), 0u);
+    EXPECT_EQ(played("Effect_Ice_1.wav"), 0u) << "no tap reached the boss";
+}
+
+TEST_F(BossSceneTest, ATapStormLeavesTheBossAndTheHeroWhereTheyStood) {
+    BossScene* scene = startBattle(2);  // 387 hit points, an attack every 1.95 s
+    engine::Node* boss = scene->getChildByTag(BossScene::kTagBoss);
+    engine::Node* hero = scene->getChildByTag(BossScene::kTagHero);
+    const engine::Vec2 bossAt = boss->getPosition(), heroAt = hero->getPosition();
+    driver.step(0.9);
+    for (int i = 0; i < 60; ++i) {  // a tap every other frame, through an attack
+        driver.touchDown({100, 200});
+        driver.stepFrames(1);
+        driver.touchUp({100, 200});
+        driver.stepFrames(1);
+    }
+    driver.step(0.5);
+    ASSERT_EQ(slashes(), 1u);
+    EXPECT_EQ(scene->getBossHP(), 387 - 60 * 2);
+    EXPECT_NEAR(boss->getPosition().x, bossAt.x, 1e-3);
+    EXPECT_NEAR(boss->getPosition().y, bossAt.y, 1e-3);
+    EXPECT_NEAR(hero->getPosition().x, heroAt.x, 1e-3);
+    EXPECT_NEAR(hero->getPosition().y, heroAt.y, 1e-3);
 }
 
 TEST_F(BossSceneTest, AClearedBossPaysNothingAndOffersToShare) {

@@ -99,6 +99,24 @@ TEST_F(EquipmentLayerTest, RowsArePressableExactlyWhileGoldCoversThePrice) {
     for (int id = 1; id <= 30; ++id) EXPECT_FALSE(row(id)->isEnabled()) << "kind " << id;
 }
 
+TEST_F(EquipmentLayerTest, KindsAFusionRevealedShowWhenTheMenuOpens) {
+    open();
+    tapNode(closeMenu()->getChildByTag(shop_panel::kTagClosePicture));
+    ASSERT_EQ(rowText(2, EquipmentBtn::kTagName), "?????");
+    MonsterMaster* first = keeper->getMonsterMaster(1);
+    main->adventCheckWithStr(
+        GameCalculator::stringMultiplication(first->getEarn(), std::to_string(first->getCarry())));
+    driver.step(1.0);
+    ASSERT_EQ(keeper->getMonsterData(2)->getHidden(), 0) << "the fusion made a kind 2";
+
+    open();
+    EXPECT_EQ(rowText(2, EquipmentBtn::kTagName), keeper->getMonsterMaster(2)->getName());
+    engine::Node* box = row(2)->getChildByTag(EquipmentBtn::kTagContainer);
+    EXPECT_EQ(box->getChildByTag(EquipmentBtn::kTagQuestion), nullptr);
+    EXPECT_NE(box->getChildByTag(EquipmentBtn::kTagPicture), nullptr);
+    EXPECT_EQ(rowText(3, EquipmentBtn::kTagName), "?????");
+}
+
 TEST_F(EquipmentLayerTest, FirstPurchaseRevealsTheKindAndClosesThePanel) {
     keeper->setExp("100");
     keeper->setTotalEarn("7");

@@ -66,15 +66,23 @@ void ServerScreensTest::SetUp() {
 
 void ServerScreensTest::newInstall(const std::string& name) {
     std::filesystem::create_directories(driver->writableDir() / name);
-    useInstall(name);
+    // The import comes first, as on a first start: reading the player state
+    // of an empty database would store defaults the import then keeps.
+    pointAtInstall(name);
     ASSERT_TRUE(GameController::sharedInstance()->initData());
     DataKeeper::getInstance()->fetch();
+    // The imported start values, not the empty-row defaults (sound off).
+    ASSERT_EQ(DataKeeper::getInstance()->getSound(), 1);
 }
 
 void ServerScreensTest::useInstall(const std::string& name) {
+    pointAtInstall(name);
+    DataKeeper::getInstance()->fetch();
+}
+
+void ServerScreensTest::pointAtInstall(const std::string& name) {
     engine::FileUtils::getInstance().setWritablePath((driver->writableDir() / name).string());
     engine::UserDefault::getInstance().reload();
-    DataKeeper::getInstance()->fetch();
 }
 
 std::string ServerScreensTest::signUp() {

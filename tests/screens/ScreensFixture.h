@@ -65,4 +65,8 @@ class ServerScreensTest : public ScreensTest {
 
     graz::testing::ServerProcess server;
     bool started = false;
+
+  private:
+    // Points files and stored settings at the install's folder.
+    void pointAtInstall(const std::string& name);
 };

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,13 @@
 #include "StateBox.h"
 #include "StatusMeter.h"
 #include "WidgetFixture.h"
+#include "engine/base/Clock.h"
 #include "engine/render/Sprite.h"
 
 namespace widgets_test {
 namespace {
+
+constexpr std::uint32_t kUnevenFrameSeeds = 12;
 
 std::string textOf(engine::Node* label) {
     auto* l = dynamic_cast<engine::LabelBMFont*>(label);
@@ -196,8 +200,9 @@ TEST_F(HeartMeterTest, CountdownShowsTheTimeLeftOfTheCurrentHour) {
         long recoverIn;  // seconds from now; 0 = nothing recovering
         const char* shown;
     };
-    for (const Case& c : {Case{1, 3600 + 125, "2:5"}, Case{2, 12 * 60 + 5, "12:5"},
-                          Case{3, 0, "0:0"}, Case{2, 0, "0:0"}, Case{3, 500, "0:0"}}) {
+    for (const Case& c : {Case{1, 3600 + 125, "2:05"}, Case{2, 12 * 60 + 5, "12:05"},
+                          Case{2, 59 * 60 + 59, "59:59"}, Case{3, 0, "0:00"}, Case{2, 0, "0:00"},
+                          Case{3, 500, "0:00"}}) {
         HeartMeter* meter = meterWith(c.hearts, c.recoverIn ? now() + c.recoverIn : 0);
         EXPECT_EQ(countdown(meter), c.shown) << c.hearts << " " << c.recoverIn;
         EXPECT_EQ(fullHearts(meter), c.hearts);
@@ -220,9 +225,9 @@ TEST_F(HeartMeterTest, HeartRowLayout) {
 TEST_F(HeartMeterTest, AHeartComesBackWhenTheRemainderReachesZero) {
     long full = now() + 3600 + 2;  // two hearts missing
     HeartMeter* meter = meterWith(1, full);
-    EXPECT_EQ(countdown(meter), "0:2");
+    EXPECT_EQ(countdown(meter), "0:02");
     driver.step(1.0);
-    EXPECT_EQ(countdown(meter), "0:1");
+    EXPECT_EQ(countdown(meter), "0:01");
     driver.step(1.0);
     EXPECT_EQ(DataKeeper::getInstance()->getHeart(), 2);
     EXPECT_EQ(fullHearts(meter), 2);
@@ -235,7 +240,58 @@ TEST_F(HeartMeterTest, AHeartComesBackWhenTheRemainderReachesZero) {
     EXPECT_EQ(DataKeeper::getInstance()->getRecoverTime(), 0);
     EXPECT_EQ(fullHearts(meter), 3);
     driver.step(1.0);
-    EXPECT_EQ(countdown(meter), "0:0");
+    EXPECT_EQ(countdown(meter), "0:00");
+}
+
+// The stock due at `now` when all three hearts are back at `full`.
+long long heartsDue(long full, std::int64_t now) {
+    if (now >= full) return 3;
+    return 3 - (full - now + 3599) / 3600;
+}
+
+TEST_F(HeartMeterTest, UnevenFramesReturnEveryHeartOnItsSecond) {
+    for (std::uint32_t seed = 1; seed <= kUnevenFrameSeeds; ++seed) {
+        engine::Random::seed(seed);
+        const long full = now() + 3 * 3600 - static_cast<long>(seed % 7);
+        HeartMeter* meter = meterWith(0, full);
+        long long returned = 0;
+        while (driver.now() <= full + 2) {
+            driver.stepFrame(0.008 + 0.001 * (engine::Random::next32() % 27));  // 8-34 ms
+            const long long hearts = DataKeeper::getInstance()->getHeart();
+            ASSERT_EQ(hearts, heartsDue(full, driver.now()))
+                << "seed " << seed << " at " << full - driver.now() << " s";
+            ASSERT_LE(hearts, returned + 1) << "two hearts in one frame, seed " << seed;
+            returned = hearts;
+            const std::string shown = countdown(meter);
+            ASSERT_EQ(shown.find('-'), std::string::npos) << shown;
+            ASSERT_EQ(shown.size() - shown.find(':'), 3u) << shown;
+        }
+        EXPECT_EQ(fullHearts(meter), 3);
+        EXPECT_EQ(DataKeeper::getInstance()->getRecoverTime(), 0);
+        meter->removeFromParent();
+    }
+}
+
+TEST_F(HeartMeterTest, LongFramesAndClockJumpsGiveTheHeartsTheHoursPaidFor) {
+    const long full = now() + 3 * 3600;
+    HeartMeter* meter = meterWith(0, full);
+    driver.stepFrame(0.0);
+    driver.stepFrame(2.0);
+    EXPECT_EQ(countdown(meter), "59:58");
+    driver.advanceClock(3600 - 2);  // exactly one hour gone
+    driver.stepFrame(0.001);
+    EXPECT_EQ(DataKeeper::getInstance()->getHeart(), 1);
+    EXPECT_EQ(countdown(meter), "0:00");
+    driver.advanceClock(-600);  // the clock goes back: nothing is taken away
+    driver.stepFrame(0.001);
+    EXPECT_EQ(DataKeeper::getInstance()->getHeart(), 1);
+    EXPECT_EQ(countdown(meter), "10:00");
+    driver.advanceClock(5 * 3600);
+    driver.stepFrame(0.001);
+    EXPECT_EQ(DataKeeper::getInstance()->getHeart(), 3);
+    EXPECT_EQ(fullHearts(meter), 3);
+    EXPECT_EQ(DataKeeper::getInstance()->getRecoverTime(), 0);
+    EXPECT_EQ(countdown(meter), "0:00");
 }
 
 TEST_F(HeartMeterTest, ConsumeHeartSpendsTheRightMostAndMovesRecoveryAnHour) {
