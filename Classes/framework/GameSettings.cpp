@@ -84,6 +84,21 @@ std::map<int, std::string> readPrices(const picojson::value& root, Reader& reade
     return prices;
 }
 
+constexpr double kMinResponseBytes = 1024;
+constexpr double kMaxResponseBytes = 1024.0 * 1024 * 1024;
+
+void readResponseLimit(const picojson::value& root, GameSettings& s, Reader& reader) {
+    const picojson::value& node = root.get("httpMaxResponseBytes");
+    if (node.is<picojson::null>()) return;
+    const double bytes = node.is<double>() ? node.get<double>() : 0;
+    if (bytes < kMinResponseBytes || bytes > kMaxResponseBytes ||
+        bytes != static_cast<double>(static_cast<long long>(bytes))) {
+        reader.fail("\"httpMaxResponseBytes\" must be a whole number from 1024 to 1073741824");
+        return;
+    }
+    s.httpMaxResponseBytes = static_cast<std::size_t>(bytes);
+}
+
 GameSettings& installed() {
     static GameSettings settings;
     return settings;
@@ -123,6 +138,7 @@ std::optional<GameSettings> GameSettings::parse(const std::string& json, std::st
     s.lineText = r.text("lineText");
     s.productIdPrefix = r.text("productIdPrefix");
     s.jewelPrices = readPrices(root, r);
+    readResponseLimit(root, s, r);
 
     const bool httpBase =
         startsWith(s.serverBaseUrl, "http://") || startsWith(s.serverBaseUrl, "https://");

@@ -12,11 +12,17 @@
 // ending in '/', "lineLinkFormat" holds exactly one "%s" and no other '%',
 // "productIdPrefix" ends in "jewel.", and "jewelPrices" gives a price text for
 // each pack (1, 5, 15, 30, 50, 100 and 250 jewels).
+//
+// Optional: "httpMaxResponseBytes", the largest server answer or icon kept
+// (1 KiB to 1 GiB; the HTTP client's default when absent).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
+
+#include "engine/platform/HttpClient.h"
 
 struct GameSettings {
     std::string valueKey;       // encrypts every stored value
@@ -36,6 +42,7 @@ struct GameSettings {
     std::string lineText;                    // the recommendation; the web page address follows it
     std::string productIdPrefix;             // + jewel count, e.g. "...jewel.5"
     std::map<int, std::string> jewelPrices;  // jewel count -> price text
+    std::size_t httpMaxResponseBytes = engine::HttpClient::kDefaultMaxResponseBytes;
 
     // Product id of a pack: the prefix followed by its jewel count.
     std::string productId(int jewels) const;

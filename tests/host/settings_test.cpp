@@ -34,6 +34,7 @@ TEST(GameSettings, ShippedFileLoadsWithEveryValue) {
     EXPECT_EQ(settings->valueKey.size(), 32u);
     EXPECT_EQ(settings->apiKey.size(), 16u);
     EXPECT_EQ(settings->serverBaseUrl, "http://127.0.0.1:8710/");
+    EXPECT_EQ(settings->httpMaxResponseBytes, 4u * 1024 * 1024);
     EXPECT_EQ(settings->productId(5), settings->productIdPrefix + "5");
     EXPECT_EQ(settings->productPrices().size(), 7u);
     EXPECT_EQ(settings->productPrices().at(settings->productIdPrefix + "250"),
@@ -78,6 +79,10 @@ TEST(GameSettings, EachBadValueIsNamedAndKeysAreNeverShown) {
         {"productIdPrefix", picojson::value("com.example.gem."), false},
         {"jewelPrices", picojson::value(picojson::object{{"1", picojson::value("$1")}}), false},
         {"supportMail", picojson::value(""), false},
+        {"httpMaxResponseBytes", picojson::value(1000.0), false},
+        {"httpMaxResponseBytes", picojson::value(2e9), false},
+        {"httpMaxResponseBytes", picojson::value(4096.5), false},
+        {"httpMaxResponseBytes", picojson::value("4096"), false},
         {"levelBoardId", {}, true},
         {"sharePageUrl", {}, true},
     };
