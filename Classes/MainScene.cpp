@@ -11,13 +11,14 @@
 #include "HxAPIManager.h"
 #include "HxAdLauncher.h"
 #include "HxAlertView.h"
+#include "HxRetiredAccount.h"
 #include "HxTrackerLauncher.h"
 #include "MainMenuBtn.h"
 #include "MenuItemImageEx.h"
 #include "Player.h"
 #include "ScorePosting.h"
-#include "SettingLayer.h"
 #include "ServerTables.h"
+#include "SettingLayer.h"
 #include "StateBox.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -332,6 +333,11 @@ void MainScene::responseCreateUser(engine::HttpClient* client, engine::HttpRespo
 void MainScene::responsePushPresent(engine::HttpClient* client, engine::HttpResponse* response) {
     HxAPIManager::sharedInstance()->responsePresent(client, response);
     achievementCheck();
+    if (HxRetiredAccount::isRetiredAnswer(response) && isRunning()) {
+        setTouchEnabled(false);
+        setBtnEnabled(false);
+        HxRetiredAccount::offerNewAccount(this, [this] { alertCancel(); });
+    }
 }
 
 void MainScene::achievementCheck() {

@@ -1,8 +1,13 @@
 #include "ServerScreenParts.h"
 
+#include <climits>
+
+#include "HxAlertView.h"
 #include "HxJSON.h"
+#include "HxRetiredAccount.h"
 #include "LocalizedString.h"
 #include "MenuScreenParts.h"
+#include "engine/actions/Action.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -62,8 +67,31 @@ bool succeeded(const engine::HttpResponse* response) {
 }
 
 std::string failureText(engine::HttpResponse* response) {
-    std::string detail = response ? HxJSON::createWithResponse(response)->getString("detail") : "";
+    if (!response || response->isSucceed()) return kErrorText;
+    std::string detail = HxJSON::createWithResponse(response)->getString("detail");
     return detail.empty() ? kErrorText : detail;
+}
+
+void showFailure(engine::Layer* screen, engine::HttpResponse* response,
+                 std::function<void()> after) {
+    if (HxRetiredAccount::isRetiredAnswer(response)) {
+        HxRetiredAccount::offerNewAccount(screen, std::move(after));
+        return;
+    }
+    HxAlertView::showAlert(engine::CallFunc::create([after = std::move(after)] {
+                               if (after) after();
+                           }),
+                           nullptr, screen, failureText(response).c_str(), kHxAlertOkOnly);
+}
+
+std::optional<int> readCount(HxJSON* object, const char* key) {
+    if (!object || !object->getValue().is<picojson::object>()) return std::nullopt;
+    const auto& members = object->getValue().get<picojson::object>();
+    auto it = members.find(key);
+    if (it == members.end() || !it->second.is<std::int64_t>()) return std::nullopt;
+    const std::int64_t n = it->second.get<std::int64_t>();
+    if (n < 0 || n > INT_MAX) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 }  // namespace server_screen
