@@ -69,19 +69,33 @@ bool holdsOneTextSlot(const std::string& format) {
            format.find('%', first + 1) == std::string::npos;
 }
 
-std::map<int, std::string> readPrices(const picojson::value& root, Reader& reader) {
+std::map<int, std::string> readPackPrices(const picojson::value& node, Reader& reader) {
     std::map<int, std::string> prices;
-    const picojson::value& node = root.get("jewelPrices");
     if (!node.is<picojson::object>()) {
-        reader.fail("\"jewelPrices\" is missing or not an object");
+        reader.fail("not an object");
         return prices;
     }
-    Reader priceReader(node.get<picojson::object>());
-    for (int pack : kJewelPacks) {
-        prices[pack] = priceReader.text(std::to_string(pack));
-    }
-    if (!priceReader.error().empty()) reader.fail("\"jewelPrices\": " + priceReader.error());
+    Reader packs(node.get<picojson::object>());
+    for (int pack : kJewelPacks) prices[pack] = packs.text(std::to_string(pack));
+    if (!packs.error().empty()) reader.fail(packs.error());
     return prices;
+}
+
+std::map<std::string, std::map<int, std::string>> readPrices(const picojson::value& root,
+                                                             Reader& reader) {
+    std::map<std::string, std::map<int, std::string>> tables;
+    const picojson::value& node = root.get("jewelPrices");
+    if (!node.is<picojson::object>() || !node.contains("en")) {
+        reader.fail("\"jewelPrices\" is missing, not an object or without \"en\"");
+        return tables;
+    }
+    for (const auto& [lang, table] : node.get<picojson::object>()) {
+        Reader tableReader(node.get<picojson::object>());
+        tables[lang] = readPackPrices(table, tableReader);
+        if (!tableReader.error().empty())
+            reader.fail("\"jewelPrices\" \"" + lang + "\": " + tableReader.error());
+    }
+    return tables;
 }
 
 constexpr double kMinResponseBytes = 1024;
@@ -172,10 +186,17 @@ std::string GameSettings::productId(int jewels) const {
     return productIdPrefix + std::to_string(jewels);
 }
 
-std::map<std::string, std::string> GameSettings::productPrices() const {
-    std::map<std::string, std::string> prices;
-    for (const auto& [jewels, price] : jewelPrices) prices[productId(jewels)] = price;
-    return prices;
+const std::map<int, std::string>& GameSettings::prices(const std::string& lang) const {
+    static const std::map<int, std::string> none;
+    auto it = jewelPrices.find(lang);
+    if (it == jewelPrices.end()) it = jewelPrices.find("en");
+    return it == jewelPrices.end() ? none : it->second;
+}
+
+std::map<std::string, std::string> GameSettings::productPrices(const std::string& lang) const {
+    std::map<std::string, std::string> byProduct;
+    for (const auto& [jewels, price] : prices(lang)) byProduct[productId(jewels)] = price;
+    return byProduct;
 }
 
 void GameSettings::install(GameSettings settings) {

@@ -110,7 +110,7 @@ TEST_F(DataTakeoverTest, OldDeviceIsToldTheDataMovedAndMayStartANewAccount) {
     refreshLists();  // the new device's first call of its own
 
     useInstall("a");
-    DataKeeper::getInstance()->setJewel(45);  // progress made here since the save
+    DataKeeper::getInstance()->setJewel(45);    // progress made here since the save
     DataKeeper::getInstance()->setTutorial(5);  // done: no tutorial alert on the field
     ASSERT_TRUE(DataKeeper::getInstance()->save());
     driver->runScene(MainScene::scene());
