@@ -13,6 +13,22 @@
 #include "engine/ui/Menu.h"
 
 namespace server_screen {
+namespace {
+
+// The server's messages are short; anything longer is cut, visibly.
+constexpr std::size_t kMaxDetailCharacters = 200;
+
+// `text` up to its `limit`th UTF-8 character, with "…" when cut there.
+std::string shortened(const std::string& text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == limit) return text.substr(0, i) + "…";
+    }
+    return text;
+}
+
+}  // namespace
 
 engine::Sprite* addFullPanel(engine::Layer* screen, int zOrder, int tag) {
     engine::Sprite* panel = engine::Sprite::create("Background_Menu.png");
@@ -69,7 +85,7 @@ bool succeeded(const engine::HttpResponse* response) {
 std::string failureText(engine::HttpResponse* response) {
     if (!response || response->isSucceed()) return kErrorText;
     std::string detail = HxJSON::createWithResponse(response)->getString("detail");
-    return detail.empty() ? kErrorText : detail;
+    return detail.empty() ? kErrorText : shortened(detail, kMaxDetailCharacters);
 }
 
 void showFailure(engine::Layer* screen, engine::HttpResponse* response,

@@ -41,8 +41,8 @@ engine::HttpCallback answerIfShown(engine::Node* screen,
                                    std::function<void(engine::HttpResponse*)> handle);
 // True for a completed transfer with status 200.
 bool succeeded(const engine::HttpResponse* response);
-// The answer's "detail" text, or "error" when it has none. A 200 answer that
-// could not be read is "error" too.
+// The answer's "detail" text (cut with "…" after 200 characters), or "error"
+// when it has none. A 200 answer that could not be read is "error" too.
 std::string failureText(engine::HttpResponse* response);
 // The failure alert over `screen` for an answer that did not do its job:
 // the retired-account offer (HxRetiredAccount) for that answer, otherwise

@@ -125,6 +125,14 @@ TEST_F(DataTakeoverTest, OldDeviceIsToldTheDataMovedAndMayStartANewAccount) {
     EXPECT_EQ(HxServerAccount::getUserId(), oldId);
     EXPECT_TRUE(field->isTouchEnabled());
 
+    // A restore's 401 usually means a wrong password; from this install it
+    // is the same refusal, and says so.
+    DataTakeoverLayer* load = loadThroughScreen(id, password);
+    EXPECT_EQ(alertText(load), LocalizedString("ACCOUNT_MOVED_ALERT"));
+    answer(load, false);
+    EXPECT_TRUE(controlsOn(load));
+    EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 45);
+
     // Every screen that asks the server says the same; this time: yes.
     DataTakeoverLayer* takeover = openTakeover();
     tapNode(button(takeover, 0));

@@ -180,6 +180,29 @@ TEST_F(OddAnswersTest, InvitationIdInput) {
     EXPECT_EQ(jewels(), 8);
 }
 
+TEST_F(OddAnswersTest, RefusalsOfAnySizeShowAReadableText) {
+    DataTakeoverLayer* takeover = openTakeover();
+    tapNode(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
+    std::string longDetail;
+    for (int i = 0; i < 5000; ++i) longDetail += "長い";
+    const struct {
+        int status;
+        std::string body, shown;
+    } cases[] = {
+        {500, "<html>Internal Server Error</html>", "error"},
+        {401, "", "error"},  // no refusal of ours: no talk of another device
+        {409, R"({"detail":"Already saved."})", "Already saved."},
+        {400, R"({"detail":")" + longDetail + R"("})", longDetail.substr(0, 200 * 3) + "…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        stub.serve("/account/data/store", c.body, "application/json", c.status);
+        tapNode(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
+        answer(takeover, true);
+        EXPECT_EQ(answerTheAlert(takeover), c.shown);
+    }
+}
+
 TEST_F(OddAnswersTest, PresentClaim) {
     const std::string right = R"({"status":"ok"})";
     localPresent("11", 4);
