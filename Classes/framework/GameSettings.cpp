@@ -69,15 +69,18 @@ bool holdsOneTextSlot(const std::string& format) {
            format.find('%', first + 1) == std::string::npos;
 }
 
-std::map<int, std::string> readPackPrices(const picojson::value& node, Reader& reader) {
+// One language's table; its first fault goes to `reader`, naming `lang`.
+std::map<int, std::string> readPackPrices(const std::string& lang, const picojson::value& node,
+                                          Reader& reader) {
     std::map<int, std::string> prices;
+    const std::string name = "\"jewelPrices\" \"" + lang + "\"";
     if (!node.is<picojson::object>()) {
-        reader.fail("not an object");
+        reader.fail(name + " is not an object");
         return prices;
     }
     Reader packs(node.get<picojson::object>());
     for (int pack : kJewelPacks) prices[pack] = packs.text(std::to_string(pack));
-    if (!packs.error().empty()) reader.fail(packs.error());
+    if (!packs.error().empty()) reader.fail(name + ": " + packs.error());
     return prices;
 }
 
@@ -89,12 +92,8 @@ std::map<std::string, std::map<int, std::string>> readPrices(const picojson::val
         reader.fail("\"jewelPrices\" is missing, not an object or without \"en\"");
         return tables;
     }
-    for (const auto& [lang, table] : node.get<picojson::object>()) {
-        Reader tableReader(node.get<picojson::object>());
-        tables[lang] = readPackPrices(table, tableReader);
-        if (!tableReader.error().empty())
-            reader.fail("\"jewelPrices\" \"" + lang + "\": " + tableReader.error());
-    }
+    for (const auto& [lang, table] : node.get<picojson::object>())
+        tables[lang] = readPackPrices(lang, table, reader);
     return tables;
 }
 
