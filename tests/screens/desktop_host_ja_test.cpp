@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "GameSettings.h"
+#include "HxHostLauncher.h"
 #include "HxHostTexts.h"
 #include "LocalizedString.h"
 #include "ScreensFixture.h"
+#include "SettingLayer.h"
+#include "SettingOtherLayer.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -31,6 +34,8 @@ class DesktopHostJapaneseTest : public ScreensTest {
             settings.jewelPrices["ja"][jewels] = std::to_string(jewels * 160) + "円";
         GameSettings::install(settings);
     }
+    // Teardown still calls the host: back to the recorder.
+    ~DesktopHostJapaneseTest() override { HxHostLauncher::install(&host); }
     void SetUp() override {
         ScreensTest::SetUp();
         engine::Scene* scene = engine::Scene::create();
@@ -64,6 +69,21 @@ class DesktopHostJapaneseTest : public ScreensTest {
 
     std::unique_ptr<host::DesktopHost> desktop;
 };
+
+TEST_F(DesktopHostJapaneseTest, WallButtonShowsTheInterstitialUntilTheBackKey) {
+    HxHostLauncher::install(desktop.get());
+    auto* other = open<SettingOtherLayer>(SettingLayer::kTagOtherBtn);
+    ASSERT_NE(other, nullptr);
+    tapNode(item(child(other, SettingOtherLayer::kTagMenu), SettingOtherLayer::kTagWallBtn));
+    auto* ad = panel<host::AdOverlay>();
+    ASSERT_NE(ad, nullptr) << "the button did nothing visible";
+    EXPECT_EQ(words(ad), (std::vector<std::string>{"広告", "閉じる"}));
+    driver->stepFrames(1);
+    saveScreen("desktop_interstitial_ja");
+    driver->pressBack();
+    EXPECT_EQ(panel<host::AdOverlay>(), nullptr);
+    EXPECT_EQ(screen<SettingOtherLayer>(), other);  // the back key closed only the ad
+}
 
 TEST_F(DesktopHostJapaneseTest, StoreNamesThePackWithItsYenPrice) {
     desktop->purchaseItem(std::string(kProductPrefix) + "5");
