@@ -13,7 +13,7 @@
 namespace engine {
 
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
 
     static AudioEngine& getInstance();
