@@ -8,6 +8,7 @@
 #include "HxAlertView.h"
 #include "HxApp2AppLauncher.h"
 #include "HxJSON.h"
+#include "HxRetiredAccount.h"
 #include "HxServerAccount.h"
 #include "HxSocialLauncher.h"
 #include "HxTrackerLauncher.h"
@@ -260,7 +261,9 @@ void AppToAppLayer::responseInvitation(engine::HttpClient*, engine::HttpResponse
 
 void AppToAppLayer::finishClaim(const ClaimKind& kind, engine::HttpResponse* response,
                                 const std::function<bool()>& markClaimed, int reward) {
-    const bool ok = server_screen::succeeded(response);
+    // The claim's answer holds nothing the game uses, but it must be the
+    // server's: a proxy's page is no proof the claim was recorded.
+    const bool ok = HxJSON::createObjectWithResponse(response) != nullptr;
     if (ok) {
         markClaimed();
         DataKeeper* keeper = DataKeeper::getInstance();
@@ -276,11 +279,11 @@ void AppToAppLayer::finishClaim(const ClaimKind& kind, engine::HttpResponse* res
               &AppToAppLayer::installBtn);
         return;
     }
-    const std::string detail =
-        response ? HxJSON::createWithResponse(response)->getString("detail") : "";
-    if (detail.empty()) {
-        alert(server_screen::kErrorText, &AppToAppLayer::close);
-    } else {
-        alert(detail, &AppToAppLayer::installBtn);
+    if (HxRetiredAccount::isRetiredAnswer(response)) {
+        HxRetiredAccount::offerNewAccount(this, [this] { installBtn(); });
+        return;
     }
+    const std::string detail = server_screen::failureText(response);
+    alert(detail,
+          detail == server_screen::kErrorText ? &AppToAppLayer::close : &AppToAppLayer::installBtn);
 }

@@ -98,13 +98,14 @@ void DataTakeoverLayer::dataSave() {
 }
 
 void DataTakeoverLayer::responseDataSave(engine::HttpClient*, engine::HttpResponse* response) {
-    if (!server_screen::succeeded(response)) {
-        showFailure(server_screen::failureText(response));
+    HxJSON* answer = HxJSON::createObjectWithResponse(response);
+    HxJSON* user = answer ? answer->getJSON("user") : nullptr;
+    const std::string userId = user ? user->getString("user_id") : "";
+    const std::string password = user ? user->getString("password") : "";
+    if (userId.empty() || password.empty()) {
+        showFailedAnswer(response);
         return;
     }
-    HxJSON* user = HxJSON::createWithResponse(response)->getJSON("user");
-    const std::string userId = user->getString("user_id");
-    const std::string password = user->getString("password");
     removeChildByTag(kTagMenu);
     const engine::Size w = menu_screen::win();
     addLabel("ID\n" + userId, {w.width * 0.5f, w.height * 0.8f});
@@ -145,12 +146,14 @@ void DataTakeoverLayer::dataLoad() {
 void DataTakeoverLayer::responseDataLoad(engine::HttpClient* client,
                                          engine::HttpResponse* response) {
     playEffect("System_Alert.wav");
-    if (!server_screen::succeeded(response)) {
-        showFailure(server_screen::failureText(response));
+    HxJSON* answer = HxJSON::createObjectWithResponse(response);
+    HxJSON* user = answer ? answer->getJSON("user") : nullptr;
+    // The account is checked before the save replaces anything.
+    if (!user || user->getString("user_id").empty() || user->getString("token").empty()) {
+        showFailedAnswer(response);
         return;
     }
-    HxJSON* data = HxJSON::createWithResponse(response)->getJSON("data");
-    if (!GameDataConverter::playerDataLoadWithJson(data)) {
+    if (!GameDataConverter::playerDataLoadWithJson(answer->getJSON("data"))) {
         // A damaged save changed nothing; the account stays this install's.
         showFailure(server_screen::kErrorText);
         return;
@@ -201,6 +204,10 @@ engine::EditBox* DataTakeoverLayer::addEditBox(engine::Vec2 position, int tag) {
 std::string DataTakeoverLayer::editBoxText(int tag) const {
     auto* box = dynamic_cast<engine::EditBox*>(getChildByTag(tag));
     return box ? box->getText() : "";
+}
+
+void DataTakeoverLayer::showFailedAnswer(engine::HttpResponse* response) {
+    server_screen::showFailure(this, response, [this] { alertCancel(); });
 }
 
 void DataTakeoverLayer::showFailure(const std::string& text) {

@@ -49,5 +49,7 @@ class DataTakeoverLayer : public engine::Layer, public engine::EditBoxDelegate {
     void addLabel(const std::string& text, engine::Vec2 position, bool caution = false);
     engine::EditBox* addEditBox(engine::Vec2 position, int tag);
     void showFailure(const std::string& text);
+    // An answer that failed or could not be read.
+    void showFailedAnswer(engine::HttpResponse* response);
     std::string editBoxText(int tag) const;
 };

@@ -3,6 +3,7 @@
 #include "AchievementManager.h"
 #include "DataKeeper.h"
 #include "GameController.h"
+#include "GameSettings.h"
 #include "GameUtility.h"
 #include "MainScene.h"
 #include "ScorePosting.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -30,6 +32,8 @@ bool GameApplication::applicationDidFinishLaunching() {
         {"HD", "HD/Data", "HD/Effect", "HD/Font", "HD/Image", "HD/Sound"});
     director.setContentScaleFactor(2.0f);
     director.setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ExactFit);
+    engine::HttpClient::getInstance().setMaxResponseBytes(
+        GameSettings::getInstance().httpMaxResponseBytes);
 
     engine::Platform platform = engine::Device::getTargetPlatform();
     engine::Scene* first = nullptr;

@@ -103,17 +103,19 @@ void InputLayer::postInvitationId() {
 }
 
 void InputLayer::responseInvitationId(engine::HttpClient*, engine::HttpResponse* response) {
-    if (!server_screen::succeeded(response)) {
-        if (isRunning()) showResult(server_screen::failureText(response));
+    HxJSON* answer = HxJSON::createObjectWithResponse(response);
+    const std::optional<int> reward =
+        server_screen::readCount(answer ? answer->getJSON("invitation") : nullptr, "num");
+    if (!reward) {
+        if (isRunning()) server_screen::showFailure(this, response, [this] { close(); });
         return;
     }
-    const int reward = HxJSON::createWithResponse(response)->getJSON("invitation")->getInt("num");
     DataKeeper* keeper = DataKeeper::getInstance();
-    keeper->setJewel(keeper->getJewel() + reward);
+    keeper->setJewel(keeper->getJewel() + *reward);
     HxTrackerLauncher::trackLog("Event", "HxApps_InvitationReward");
     if (!isRunning()) return;
     playEffect("System_Alert.wav");
-    showResult(format("%s%d%s", LocalizedString("INVITATION_ID_PRESENT_GET_PRE"), reward,
+    showResult(format("%s%d%s", LocalizedString("INVITATION_ID_PRESENT_GET_PRE"), *reward,
                       LocalizedString("INVITATION_ID_PRESENT_GET_SU")));
 }
 

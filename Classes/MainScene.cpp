@@ -11,6 +11,7 @@
 #include "HxAPIManager.h"
 #include "HxAdLauncher.h"
 #include "HxAlertView.h"
+#include "HxRetiredAccount.h"
 #include "HxTrackerLauncher.h"
 #include "MainMenuBtn.h"
 #include "MenuItemImageEx.h"
@@ -341,6 +342,11 @@ void MainScene::responseCreateUser(engine::HttpClient* client, engine::HttpRespo
 void MainScene::responsePushPresent(engine::HttpClient* client, engine::HttpResponse* response) {
     HxAPIManager::sharedInstance()->responsePresent(client, response);
     achievementCheck();
+    if (HxRetiredAccount::isRetiredAnswer(response) && isRunning()) {
+        setTouchEnabled(false);
+        setBtnEnabled(false);
+        HxRetiredAccount::offerNewAccount(this, [this] { alertCancel(); });
+    }
 }
 
 void MainScene::achievementCheck() {

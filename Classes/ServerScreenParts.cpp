@@ -1,13 +1,34 @@
 #include "ServerScreenParts.h"
 
+#include <climits>
+
+#include "HxAlertView.h"
 #include "HxJSON.h"
+#include "HxRetiredAccount.h"
 #include "LocalizedString.h"
 #include "MenuScreenParts.h"
+#include "engine/actions/Action.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 
 namespace server_screen {
+namespace {
+
+// The server's messages are short; anything longer is cut, visibly.
+constexpr std::size_t kMaxDetailCharacters = 200;
+
+// `text` up to its `limit`th UTF-8 character, with "…" when cut there.
+std::string shortened(const std::string& text, std::size_t limit) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == limit) return text.substr(0, i) + "…";
+    }
+    return text;
+}
+
+}  // namespace
 
 engine::Sprite* addFullPanel(engine::Layer* screen, int zOrder, int tag) {
     engine::Sprite* panel = engine::Sprite::create("Background_Menu.png");
@@ -62,8 +83,31 @@ bool succeeded(const engine::HttpResponse* response) {
 }
 
 std::string failureText(engine::HttpResponse* response) {
-    std::string detail = response ? HxJSON::createWithResponse(response)->getString("detail") : "";
-    return detail.empty() ? kErrorText : detail;
+    if (!response || response->isSucceed()) return kErrorText;
+    std::string detail = HxJSON::createWithResponse(response)->getString("detail");
+    return detail.empty() ? kErrorText : shortened(detail, kMaxDetailCharacters);
+}
+
+void showFailure(engine::Layer* screen, engine::HttpResponse* response,
+                 std::function<void()> after) {
+    if (HxRetiredAccount::isRetiredAnswer(response)) {
+        HxRetiredAccount::offerNewAccount(screen, std::move(after));
+        return;
+    }
+    HxAlertView::showAlert(engine::CallFunc::create([after = std::move(after)] {
+                               if (after) after();
+                           }),
+                           nullptr, screen, failureText(response).c_str(), kHxAlertOkOnly);
+}
+
+std::optional<int> readCount(HxJSON* object, const char* key) {
+    if (!object || !object->getValue().is<picojson::object>()) return std::nullopt;
+    const auto& members = object->getValue().get<picojson::object>();
+    auto it = members.find(key);
+    if (it == members.end() || !it->second.is<std::int64_t>()) return std::nullopt;
+    const std::int64_t n = it->second.get<std::int64_t>();
+    if (n < 0 || n > INT_MAX) return std::nullopt;
+    return static_cast<int>(n);
 }
 
 }  // namespace server_screen

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/platform/HttpClient.h"
@@ -15,6 +16,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+
+class HxJSON;
 
 namespace server_screen {
 
@@ -38,7 +41,15 @@ engine::HttpCallback answerIfShown(engine::Node* screen,
                                    std::function<void(engine::HttpResponse*)> handle);
 // True for a completed transfer with status 200.
 bool succeeded(const engine::HttpResponse* response);
-// The answer's "detail" text, or "error" when it has none.
+// The answer's "detail" text (cut with "…" after 200 characters), or "error"
+// when it has none. A 200 answer that could not be read is "error" too.
 std::string failureText(engine::HttpResponse* response);
+// The failure alert over `screen` for an answer that did not do its job:
+// the retired-account offer (HxRetiredAccount) for that answer, otherwise
+// failureText in an OK alert. `after` runs when the player has answered.
+void showFailure(engine::Layer* screen, engine::HttpResponse* response,
+                 std::function<void()> after);
+// A reward count member: a whole number from 0 to INT_MAX, else nullopt.
+std::optional<int> readCount(HxJSON* object, const char* key);
 
 }  // namespace server_screen

@@ -7,7 +7,9 @@
 #include "DesktopOptions.h"
 #include "GameApplication.h"
 #include "GameSettings.h"
+#include "GameUtility.h"
 #include "HxHostLauncher.h"
+#include "HxHostTexts.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/WindowRunner.h"
 #include "engine/platform/FileUtils.h"
@@ -71,7 +73,9 @@ int main(int argc, char** argv) {
     engine::Device::setCurrentLanguage(options.language);
     engine::Device::setTargetPlatform(options.platform);
 
-    host::DesktopHost host(GameSettings::getInstance().productPrices());
+    host::DesktopHost host(
+        GameSettings::getInstance().productPrices(GameUtility::getCurrentLanguageStr()),
+        "LevelUp.fnt", HxHostTexts::text);
     HxHostLauncher::install(&host);
     GameApplication app;
     int status = 0;

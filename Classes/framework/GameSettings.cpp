@@ -69,19 +69,47 @@ bool holdsOneTextSlot(const std::string& format) {
            format.find('%', first + 1) == std::string::npos;
 }
 
-std::map<int, std::string> readPrices(const picojson::value& root, Reader& reader) {
+// One language's table; its first fault goes to `reader`, naming `lang`.
+std::map<int, std::string> readPackPrices(const std::string& lang, const picojson::value& node,
+                                          Reader& reader) {
     std::map<int, std::string> prices;
-    const picojson::value& node = root.get("jewelPrices");
+    const std::string name = "\"jewelPrices\" \"" + lang + "\"";
     if (!node.is<picojson::object>()) {
-        reader.fail("\"jewelPrices\" is missing or not an object");
+        reader.fail(name + " is not an object");
         return prices;
     }
-    Reader priceReader(node.get<picojson::object>());
-    for (int pack : kJewelPacks) {
-        prices[pack] = priceReader.text(std::to_string(pack));
-    }
-    if (!priceReader.error().empty()) reader.fail("\"jewelPrices\": " + priceReader.error());
+    Reader packs(node.get<picojson::object>());
+    for (int pack : kJewelPacks) prices[pack] = packs.text(std::to_string(pack));
+    if (!packs.error().empty()) reader.fail(name + ": " + packs.error());
     return prices;
+}
+
+std::map<std::string, std::map<int, std::string>> readPrices(const picojson::value& root,
+                                                             Reader& reader) {
+    std::map<std::string, std::map<int, std::string>> tables;
+    const picojson::value& node = root.get("jewelPrices");
+    if (!node.is<picojson::object>() || !node.contains("en")) {
+        reader.fail("\"jewelPrices\" is missing, not an object or without \"en\"");
+        return tables;
+    }
+    for (const auto& [lang, table] : node.get<picojson::object>())
+        tables[lang] = readPackPrices(lang, table, reader);
+    return tables;
+}
+
+constexpr double kMinResponseBytes = 1024;
+constexpr double kMaxResponseBytes = 1024.0 * 1024 * 1024;
+
+void readResponseLimit(const picojson::value& root, GameSettings& s, Reader& reader) {
+    const picojson::value& node = root.get("httpMaxResponseBytes");
+    if (node.is<picojson::null>()) return;
+    const double bytes = node.is<double>() ? node.get<double>() : 0;
+    if (bytes < kMinResponseBytes || bytes > kMaxResponseBytes ||
+        bytes != static_cast<double>(static_cast<long long>(bytes))) {
+        reader.fail("\"httpMaxResponseBytes\" must be a whole number from 1024 to 1073741824");
+        return;
+    }
+    s.httpMaxResponseBytes = static_cast<std::size_t>(bytes);
 }
 
 GameSettings& installed() {
@@ -123,6 +151,7 @@ std::optional<GameSettings> GameSettings::parse(const std::string& json, std::st
     s.lineText = r.text("lineText");
     s.productIdPrefix = r.text("productIdPrefix");
     s.jewelPrices = readPrices(root, r);
+    readResponseLimit(root, s, r);
 
     const bool httpBase =
         startsWith(s.serverBaseUrl, "http://") || startsWith(s.serverBaseUrl, "https://");
@@ -156,10 +185,17 @@ std::string GameSettings::productId(int jewels) const {
     return productIdPrefix + std::to_string(jewels);
 }
 
-std::map<std::string, std::string> GameSettings::productPrices() const {
-    std::map<std::string, std::string> prices;
-    for (const auto& [jewels, price] : jewelPrices) prices[productId(jewels)] = price;
-    return prices;
+const std::map<int, std::string>& GameSettings::prices(const std::string& lang) const {
+    static const std::map<int, std::string> none;
+    auto it = jewelPrices.find(lang);
+    if (it == jewelPrices.end()) it = jewelPrices.find("en");
+    return it == jewelPrices.end() ? none : it->second;
+}
+
+std::map<std::string, std::string> GameSettings::productPrices(const std::string& lang) const {
+    std::map<std::string, std::string> byProduct;
+    for (const auto& [jewels, price] : prices(lang)) byProduct[productId(jewels)] = price;
+    return byProduct;
 }
 
 void GameSettings::install(GameSettings settings) {

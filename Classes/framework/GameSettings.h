@@ -10,13 +10,21 @@
 // Every value is required. Checks beyond presence: "valueKey" is 32 and
 // "apiKey" 16 printable ASCII characters, "serverBaseUrl" is an http(s) URL
 // ending in '/', "lineLinkFormat" holds exactly one "%s" and no other '%',
-// "productIdPrefix" ends in "jewel.", and "jewelPrices" gives a price text for
-// each pack (1, 5, 15, 30, 50, 100 and 250 jewels).
+// "productIdPrefix" ends in "jewel.", and "jewelPrices" holds, by language
+// code, a price text for each pack (1, 5, 15, 30, 50, 100 and 250 jewels) in
+// that language's currency; "en" is required and serves every language
+// without a table of its own.
+//
+// Optional: "httpMaxResponseBytes", the largest server answer or icon kept
+// (1 KiB to 1 GiB; the HTTP client's default when absent).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
+
+#include "engine/platform/HttpClient.h"
 
 struct GameSettings {
     std::string valueKey;       // encrypts every stored value
@@ -32,15 +40,19 @@ struct GameSettings {
     std::string makerPageUrl;           // the maker's other apps
     std::string sharePageUrl;           // + "/Grazmoor/?la=<lang>"
     std::string supportMail;
-    std::string lineLinkFormat;              // LINE's send-text link, one "%s" for the text
-    std::string lineText;                    // the recommendation; the web page address follows it
-    std::string productIdPrefix;             // + jewel count, e.g. "...jewel.5"
-    std::map<int, std::string> jewelPrices;  // jewel count -> price text
+    std::string lineLinkFormat;   // LINE's send-text link, one "%s" for the text
+    std::string lineText;         // the recommendation; the web page address follows it
+    std::string productIdPrefix;  // + jewel count, e.g. "...jewel.5"
+    // language code -> jewel count -> price text
+    std::map<std::string, std::map<int, std::string>> jewelPrices;
+    std::size_t httpMaxResponseBytes = engine::HttpClient::kDefaultMaxResponseBytes;
 
     // Product id of a pack: the prefix followed by its jewel count.
     std::string productId(int jewels) const;
-    // Product id -> price text, for the host's store.
-    std::map<std::string, std::string> productPrices() const;
+    // Jewel count -> price text in `lang`'s currency ("en"'s without a table).
+    const std::map<int, std::string>& prices(const std::string& lang) const;
+    // Product id -> price text in `lang`'s currency, for the host's store.
+    std::map<std::string, std::string> productPrices(const std::string& lang) const;
 
     static std::optional<GameSettings> parse(const std::string& json, std::string& error);
     static std::optional<GameSettings> load(const std::string& path, std::string& error);

@@ -17,12 +17,16 @@ bool hasAccount() {
     return !HxServerAccount::getUserId().empty();
 }
 
-// Logs a failed list refresh in the fixed format; true when it failed.
-bool failed(const char* handler, engine::HttpResponse* response) {
-    if (response && response->isSucceed()) return false;
-    engine::log("%s error : %s %d", handler, response ? response->getErrorBuffer().c_str() : "",
+// The answer's object; null, logged in the fixed format, when the request
+// failed or its body is not one JSON object (tables then stay as they are).
+HxJSON* answerObject(const char* handler, engine::HttpResponse* response) {
+    if (HxJSON* answer = HxJSON::createObjectWithResponse(response)) return answer;
+    const char* error = !response               ? ""
+                        : response->isSucceed() ? "the answer is not a JSON object"
+                                                : response->getErrorBuffer().c_str();
+    engine::log("%s error : %s %d", handler, error,
                 response ? static_cast<int>(response->getResponseCode()) : 0);
-    return true;
+    return nullptr;
 }
 
 std::string decimalId(HxJSON* element) {
@@ -120,16 +124,18 @@ void HxAPIManager::postAccountRestore(const std::string& userId, const std::stri
 }
 
 void HxAPIManager::responseCreateUser(engine::HttpClient*, engine::HttpResponse* response) {
-    if (failed("responseCreateUser", response)) return;
-    HxJSON* user = HxJSON::createWithResponse(response)->getJSON("user");
+    HxJSON* answer = answerObject("responseCreateUser", response);
+    if (!answer) return;
+    HxJSON* user = answer->getJSON("user");
     std::string userId = user ? user->getString("user_id") : "";
     std::string token = user ? user->getString("token") : "";
     HxServerAccount::store(userId, token);
 }
 
 void HxAPIManager::responseAppToApp(engine::HttpClient*, engine::HttpResponse* response) {
-    if (failed("responseAppToApp", response)) return;
-    HxJSON* offers = HxJSON::createWithResponse(response)->getJSON("app2app2");
+    HxJSON* answer = answerObject("responseAppToApp", response);
+    if (!answer) return;
+    HxJSON* offers = answer->getJSON("app2app2");
     AppToAppManager* manager = AppToAppManager::create();
     for (unsigned int i = 0; offers && i < offers->getSize(); ++i) {
         HxJSON* element = offers->getJSONAtIndex(static_cast<int>(i));
@@ -146,8 +152,9 @@ void HxAPIManager::responseAppToApp(engine::HttpClient*, engine::HttpResponse* r
 }
 
 void HxAPIManager::responseInvitation(engine::HttpClient*, engine::HttpResponse* response) {
-    if (failed("responseInvitation", response)) return;
-    HxJSON* list = HxJSON::createWithResponse(response)->getJSON("invitations");
+    HxJSON* answer = answerObject("responseInvitation", response);
+    if (!answer) return;
+    HxJSON* list = answer->getJSON("invitations");
     InvitationManager* manager = InvitationManager::create();
     for (unsigned int i = 0; list && i < list->getSize(); ++i) {
         HxJSON* element = list->getJSONAtIndex(static_cast<int>(i));
@@ -160,8 +167,9 @@ void HxAPIManager::responseInvitation(engine::HttpClient*, engine::HttpResponse*
 }
 
 void HxAPIManager::responsePresent(engine::HttpClient*, engine::HttpResponse* response) {
-    if (failed("responsePresent", response)) return;
-    HxJSON* list = HxJSON::createWithResponse(response)->getJSON("presents");
+    HxJSON* answer = answerObject("responsePresent", response);
+    if (!answer) return;
+    HxJSON* list = answer->getJSON("presents");
     // The table mirrors the server's list: replaced whole or not at all.
     HxTransaction transaction(kGameDatabaseFile);
     PresentManager* manager = PresentManager::create();

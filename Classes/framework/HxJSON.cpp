@@ -1,5 +1,7 @@
 #include "HxJSON.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -32,6 +34,27 @@ HxJSON* HxJSON::createWithResponse(engine::HttpResponse* response) {
     static const std::string empty;
     const std::string& body = response ? response->getResponseData() : empty;
     return engine::createAutoreleased<HxJSON>(body.data(), body.data() + body.size());
+}
+
+HxJSON* HxJSON::createObjectWithResponse(engine::HttpResponse* response) {
+    if (!response || !response->isSucceed()) return nullptr;
+    const std::string& body = response->getResponseData();
+    picojson::value value;
+    std::string error;
+    bool whole = false;
+    try {
+        auto rest = picojson::parse(value, body.begin(), body.end(), &error);
+        whole = error.empty() &&
+                std::all_of(rest, body.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    } catch (const std::exception&) {
+        whole = false;  // numbers beyond double range
+    }
+    if (whole && value.is<picojson::object>()) return createWithValue(value);
+    const engine::HttpRequest* request = response->getHttpRequest();
+    const std::string url = request ? request->getUrl() : "";
+    engine::log("answer from %s is not a JSON object (%zu bytes)",
+                url.substr(0, url.find('?')).c_str(), body.size());
+    return nullptr;
 }
 
 HxJSON* HxJSON::createWithValue(const picojson::value& value) {

@@ -23,6 +23,10 @@ class HxJSON : public engine::Ref {
     static HxJSON* createWithChar(const char* text);
     static HxJSON* createWithResponse(engine::HttpResponse* response);
     static HxJSON* createWithValue(const picojson::value& value);
+    // The body of a succeeded answer when it is exactly one JSON object
+    // (spaces around it allowed); otherwise null, with one log line naming
+    // the address. A proxy's page, an empty or cut-off body are not answers.
+    static HxJSON* createObjectWithResponse(engine::HttpResponse* response);
 
     // Object members; defaults: false, 0, 0, 0.0, "" and null.
     bool getBool(const char* key) const;

@@ -1,8 +1,9 @@
 // Background music and sound effects.
 //
-// One looping music track at a time, with pause / resume / volume, and any
-// number of short effects. The backend installs the implementation (SDL_mixer
-// in the window, a recorder when headless); without one, calls do nothing.
+// One looping music track at a time, with pause / resume / volume, and short
+// effects (a backend may cap how many instances of one effect play at once).
+// The backend installs the implementation (SDL_mixer in the window, a
+// recorder when headless); without one, calls do nothing.
 // A missing file is logged once and ignored.
 #pragma once
 
@@ -12,7 +13,7 @@
 namespace engine {
 
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
 
     static AudioEngine& getInstance();

@@ -17,6 +17,7 @@ struct HttpClient::Job {
     std::string body;
     long connectTimeout;
     long readTimeout;
+    std::size_t maxResponseBytes;
 };
 
 struct HttpClient::Result {
@@ -38,9 +39,22 @@ struct HttpClient::Outbox {
 
 namespace {
 
-std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+// Where the body goes; a body past `limit` stops the transfer.
+struct BodySink {
+    std::string* body;
+    std::size_t limit;
+    bool overflowed = false;
+};
+
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* sinkData) {
+    auto* sink = static_cast<BodySink*>(sinkData);
+    const std::size_t bytes = size * count;
+    if (bytes > sink->limit - sink->body->size()) {
+        sink->overflowed = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    sink->body->append(data, bytes);
+    return bytes;
 }
 
 // What the progress callback needs to abort a transfer.
@@ -109,7 +123,8 @@ void HttpClient::send(HttpRequest* request) {
             request->getHeaders(),
             request->getBody(),
             connectTimeout_,
-            readTimeout_};
+            readTimeout_,
+            maxResponseBytes_};
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -181,8 +196,12 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, job.connectTimeout);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, job.readTimeout);
+    BodySink sink{&result.body, job.maxResponseBytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    // Refuses an announced length at once; the sink catches the rest.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(job.maxResponseBytes));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     Transfer transfer{this, job.generation};
     curl_xferinfo_callback abortCheck = [](void* data, curl_off_t, curl_off_t, curl_off_t,
@@ -204,7 +223,13 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     result.completed = code == CURLE_OK;
-    if (!result.completed) result.error = error[0] ? error : curl_easy_strerror(code);
+    if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
+        result.body.clear();
+        result.error =
+            "response body larger than " + std::to_string(job.maxResponseBytes) + " bytes";
+    } else if (!result.completed) {
+        result.error = error[0] ? error : curl_easy_strerror(code);
+    }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return result;

@@ -20,7 +20,9 @@
 // for a completed transfer with HTTP status 200; otherwise the status code
 // (0 when no answer came) and curl's error text say why. Connect and read
 // limits default to 30 s and 60 s; the read limit ends a transfer that
-// receives nothing for that long.
+// receives nothing for that long. A body larger than the response limit
+// (kDefaultMaxResponseBytes unless set) ends the transfer as not succeeded,
+// with an error text that says so: an answer can never fill the memory.
 //
 // cancelAll() forgets every request not yet called back (leaving a screen,
 // ending a test): none of their callbacks run and their targets are released.
@@ -129,6 +131,10 @@ class HttpClient {
     int getTimeoutForConnect() const { return connectTimeout_; }
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
     int getTimeoutForRead() const { return readTimeout_; }
+    // Bytes of response body kept at most; applies to requests sent afterwards.
+    static constexpr std::size_t kDefaultMaxResponseBytes = 4 * 1024 * 1024;
+    void setMaxResponseBytes(std::size_t bytes) { maxResponseBytes_ = bytes; }
+    std::size_t getMaxResponseBytes() const { return maxResponseBytes_; }
 
   private:
     struct Job;
@@ -143,6 +149,7 @@ class HttpClient {
 
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
+    std::size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -19,10 +19,6 @@ std::string writablePath(const char* name) {
     return engine::FileUtils::getInstance().getWritablePath() + name;
 }
 
-void notAvailable(const char* operation) {
-    engine::log("%s: not available on the desktop yet", operation);
-}
-
 // Host answers arrive like the phone's: on the main thread, in a later frame.
 void answerLater(std::function<void()> task) {
     engine::Director::getInstance().getScheduler().performInMainThread(std::move(task));
@@ -30,11 +26,13 @@ void answerLater(std::function<void()> task) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(std::map<std::string, std::string> prices, std::string movieFont)
-    : prices_(std::move(prices)), movieFont_(std::move(movieFont)) {}
+DesktopHost::DesktopHost(std::map<std::string, std::string> prices, std::string movieFont,
+                         DesktopTexts texts)
+    : prices_(std::move(prices)), movieFont_(std::move(movieFont)), texts_(std::move(texts)) {}
 
 DesktopHost::~DesktopHost() {
     if (movie_) movie_->cancel();
+    if (ad_) ad_->close();
 }
 
 std::string DesktopHost::aesEncrypt(const std::string& text, const std::string& key) {
@@ -55,7 +53,7 @@ void DesktopHost::postScore(std::int64_t score, const std::string& board) {
 }
 
 void DesktopHost::showScore(const std::string& board) {
-    LeaderboardOverlay::show(board, writablePath("leaderboards.json"), movieFont_);
+    LeaderboardOverlay::show(board, writablePath("leaderboards.json"), texts_, movieFont_);
 }
 
 void DesktopHost::openURL(const std::string& url) {
@@ -63,11 +61,26 @@ void DesktopHost::openURL(const std::string& url) {
 }
 
 void DesktopHost::showInterstitial(bool show) {
-    notAvailable("showInterstitial");
+    if (show) {
+        showAd(desktop_text::kInterstitial);
+    } else if (ad_) {
+        ad_->close();
+    }
 }
 
 void DesktopHost::showExitAd() {
-    notAvailable("showExitAd");
+    showAd(desktop_text::kExitAd);
+}
+
+void DesktopHost::showAd(const char* captionKey) {
+    if (ad_) {
+        engine::log("%s: an advertisement is already showing", captionKey);
+        return;
+    }
+    ad_ = engine::RefPtr<AdOverlay>(
+        AdOverlay::show(desktop_text::caption(texts_, captionKey),
+                        desktop_text::caption(texts_, desktop_text::kClose), movieFont_,
+                        [this] { ad_ = engine::RefPtr<AdOverlay>(); }));
 }
 
 bool DesktopHost::canShowMovieRewards() {
@@ -123,7 +136,8 @@ void DesktopHost::purchaseItem(const std::string& productId) {
         if (HostListener* target = listener()) target->purchaseResult(bought, productId);
     };
     auto price = prices_.find(productId);
-    if (price == prices_.end() || !StoreDialog::show(productId, price->second, movieFont_, report)) {
+    if (price == prices_.end() ||
+        !StoreDialog::show(productId, price->second, texts_, movieFont_, report)) {
         engine::log("purchaseItem: %s cannot be bought here", productId.c_str());
         // A refusal, so the shop that waits for an answer gets its controls back.
         answerLater([report] { report(false); });

@@ -13,9 +13,11 @@
 // The store shows an in-game confirmation of the pack with its price
 // (StoreDialog) and reports the purchase result; price requests are answered
 // from the price table given at construction. Leaderboards show the local
-// file's entries in an overlay (LeaderboardOverlay). Not available: the
-// interstitial and exit ads, which are only logged. Answers reach the
-// listener on the main thread, in a later frame.
+// file's entries in an overlay (LeaderboardOverlay). The exit ad and the
+// interstitial are in-game panels with a close button (AdOverlay), one at a
+// time. Every panel speaks the words of the DesktopTexts given at
+// construction. Answers reach the listener on the main thread, in a later
+// frame.
 #pragma once
 
 #include <map>
@@ -23,6 +25,8 @@
 
 #include "engine/base/Ref.h"
 #include "host/Host.h"
+#include "host/desktop/AdOverlay.h"
+#include "host/desktop/DesktopTexts.h"
 #include "host/desktop/MovieOverlay.h"
 
 namespace host {
@@ -32,9 +36,9 @@ class DesktopHost : public Host {
     static constexpr int kMovieSeconds = 3;
 
     // `prices`: product id -> price text shown in the shop. `movieFont`: the
-    // bitmap font of the movie countdown.
+    // bitmap font of the movie countdown and the panels. `texts`: their words.
     explicit DesktopHost(std::map<std::string, std::string> prices = {},
-                         std::string movieFont = "LevelUp.fnt");
+                         std::string movieFont = "LevelUp.fnt", DesktopTexts texts = {});
     ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -61,10 +65,13 @@ class DesktopHost : public Host {
 
   private:
     void movieFinished(bool watched);
+    void showAd(const char* captionKey);
 
     std::map<std::string, std::string> prices_;
     std::string movieFont_;
     engine::RefPtr<MovieOverlay> movie_;  // while a movie is up
+    DesktopTexts texts_;
+    engine::RefPtr<AdOverlay> ad_;  // while an ad is up
 };
 
 }  // namespace host

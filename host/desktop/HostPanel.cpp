@@ -82,7 +82,11 @@ bool HostPanel::attach(const char* what) {
         engine::log("%s: no running scene to show it on", what);
         return false;
     }
-    scene->getTargetScene()->addChild(this, kZOrder);
+    // Inside the scene's top layer, so whoever asks for that layer (the last
+    // child of the scene) still finds the screen and not the panel.
+    engine::Node* target = scene->getTargetScene();
+    if (!target->getChildren().empty()) target = target->getChildren().back();
+    target->addChild(this, kZOrder);
     return true;
 }
 

@@ -38,7 +38,8 @@ class HostPanel : public engine::LayerColor {
     void keyBackClicked() override {}
 
   protected:
-    // Adds the panel to the running scene; false (logged) when none runs.
+    // Adds the panel to the running scene's top layer; false (logged) when
+    // no scene runs.
     bool attach(const char* what);
 
   private:

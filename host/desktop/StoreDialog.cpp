@@ -5,19 +5,24 @@
 namespace host {
 
 StoreDialog* StoreDialog::show(const std::string& productId, const std::string& price,
-                               const std::string& font, std::function<void(bool)> finished) {
+                               const DesktopTexts& texts, const std::string& font,
+                               std::function<void(bool)> finished) {
     auto* dialog =
-        engine::createAutoreleased<StoreDialog>(productId, price, font, std::move(finished));
+        engine::createAutoreleased<StoreDialog>(productId, price, texts, font, std::move(finished));
     if (!dialog || !dialog->attach("StoreDialog")) return nullptr;
     return dialog;
 }
 
 bool StoreDialog::init(const std::string& productId, const std::string& price,
-                       const std::string& font, std::function<void(bool)> finished) {
+                       const DesktopTexts& texts, const std::string& font,
+                       std::function<void(bool)> finished) {
+    using namespace desktop_text;
     finished_ = std::move(finished);
-    return HostPanel::init(
-        "Buy " + productId + "\nfor " + price + "?", font,
-        {{"Buy", [this] { answer(true); }}, {"Cancel", [this] { answer(false); }}});
+    const std::string question =
+        fill(caption(texts, kStoreQuestion), {name(texts, productId), price});
+    return HostPanel::init(question, font,
+                           {{caption(texts, kBuy), [this] { answer(true); }},
+                            {caption(texts, kCancel), [this] { answer(false); }}});
 }
 
 void StoreDialog::answer(bool bought) {

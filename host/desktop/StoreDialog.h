@@ -1,6 +1,7 @@
-// The desktop's store: an in-game confirmation of one pack with its price.
+// The desktop's store: an in-game confirmation of one pack with its price,
+// in the words of `texts` (the pack's name is the text of its product id).
 //
-//     StoreDialog::show(productId, "¥120", "LevelUp.fnt", [](bool bought) {...});
+//     StoreDialog::show(productId, "¥120", texts, "LevelUp.fnt", [](bool bought) {...});
 //
 // "Buy" reports true, "Cancel" false; if the scene it lies on goes away
 // first, false comes in a later frame. `finished` runs exactly once, on the
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "host/desktop/DesktopTexts.h"
 #include "host/desktop/HostPanel.h"
 
 namespace host {
@@ -21,10 +23,11 @@ class StoreDialog : public HostPanel {
 
     // Null, with a log line, when no scene is running (`finished` is not run).
     static StoreDialog* show(const std::string& productId, const std::string& price,
-                             const std::string& font, std::function<void(bool bought)> finished);
+                             const DesktopTexts& texts, const std::string& font,
+                             std::function<void(bool bought)> finished);
 
-    bool init(const std::string& productId, const std::string& price, const std::string& font,
-              std::function<void(bool)> finished);
+    bool init(const std::string& productId, const std::string& price, const DesktopTexts& texts,
+              const std::string& font, std::function<void(bool)> finished);
     void onExit() override;
 
   private:

@@ -69,6 +69,7 @@ class LoopbackServer {
     struct Reply {
         int status = 200;
         std::string body;
+        bool announceLength = true;  // else the body ends with the connection
     };
     using Handler = std::function<Reply(const Request&)>;
 
@@ -109,9 +110,12 @@ class LoopbackServer {
             Request request;
             if (readRequest(connection, request)) {
                 Reply reply = handler_(request);
-                std::string text = "HTTP/1.1 " + std::to_string(reply.status) +
-                                   " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                                   "\r\nConnection: close\r\n\r\n" + reply.body;
+                std::string length =
+                    reply.announceLength
+                        ? "Content-Length: " + std::to_string(reply.body.size()) + "\r\n"
+                        : "";
+                std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\n" + length +
+                                   "Connection: close\r\n\r\n" + reply.body;
                 ::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
             }
             ::close(connection);
@@ -198,6 +202,12 @@ class HttpTest : public ::testing::Test {
             auto header = request.headers.find("x-test");
             return {200, request.method + " " + request.body + " " +
                              (header == request.headers.end() ? "" : header->second)};
+        }
+        for (const char* sized : {"/announced/", "/unannounced/"}) {
+            const std::string prefix = sized;
+            if (request.path.rfind(prefix, 0) == 0)
+                return {200, std::string(std::stoul(request.path.substr(prefix.size())), 'x'),
+                        prefix == "/announced/"};
         }
         if (request.path == "/slow") {
             std::unique_lock lock(gate_.mutex);
@@ -355,6 +365,26 @@ TEST_F(HttpTest, ReadTimeoutEndsASilentTransfer) {
     EXPECT_FALSE(deliveries_[0].error.empty());
     std::lock_guard lock(gate_.mutex);
     EXPECT_FALSE(gate_.finished) << "the client gave up before the server answered";
+}
+
+TEST_F(HttpTest, BodyPastTheLimitEndsAsNotSucceededWithTheReason) {
+    client_->setMaxResponseBytes(1000);
+    const struct {
+        const char* path;
+        bool fits;
+    } cases[] = {{"/announced/1000", true},
+                 {"/announced/1001", false},
+                 {"/unannounced/1000", true},
+                 {"/unannounced/200000", false}};
+    for (const auto& c : cases) send(c.path, HttpMethod::Get, c.path);
+    runFramesUntil(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        const Delivery& d = deliveries_[i];
+        EXPECT_EQ(d.succeeded, cases[i].fits);
+        EXPECT_EQ(d.body.size(), cases[i].fits ? 1000u : 0u);
+        EXPECT_EQ(d.error, cases[i].fits ? "" : "response body larger than 1000 bytes");
+    }
 }
 
 TEST_F(HttpTest, TargetLivesUntilItsCallbackHasRun) {

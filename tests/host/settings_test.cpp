@@ -34,10 +34,15 @@ TEST(GameSettings, ShippedFileLoadsWithEveryValue) {
     EXPECT_EQ(settings->valueKey.size(), 32u);
     EXPECT_EQ(settings->apiKey.size(), 16u);
     EXPECT_EQ(settings->serverBaseUrl, "http://127.0.0.1:8710/");
+    EXPECT_EQ(settings->httpMaxResponseBytes, 4u * 1024 * 1024);
     EXPECT_EQ(settings->productId(5), settings->productIdPrefix + "5");
-    EXPECT_EQ(settings->productPrices().size(), 7u);
-    EXPECT_EQ(settings->productPrices().at(settings->productIdPrefix + "250"),
-              settings->jewelPrices.at(250));
+    for (const char* lang : {"en", "ja", "fr"}) {
+        SCOPED_TRACE(lang);
+        EXPECT_EQ(settings->productPrices(lang).size(), 7u);
+    }
+    EXPECT_EQ(settings->productPrices("en").at(settings->productIdPrefix + "250"), "$179.99");
+    EXPECT_EQ(settings->productPrices("ja").at(settings->productIdPrefix + "5"), "800円");
+    EXPECT_EQ(settings->productPrices("fr"), settings->productPrices("en"));
 }
 
 TEST(GameSettings, MissingOrMalformedFileIsRefused) {
@@ -77,7 +82,16 @@ TEST(GameSettings, EachBadValueIsNamedAndKeysAreNeverShown) {
         {"lineLinkFormat", picojson::value("line://msg/%d"), false},
         {"productIdPrefix", picojson::value("com.example.gem."), false},
         {"jewelPrices", picojson::value(picojson::object{{"1", picojson::value("$1")}}), false},
+        {"jewelPrices",
+         picojson::value(picojson::object{
+             {"en", shippedSettings()["jewelPrices"].get("en")},
+             {"ja", picojson::value(picojson::object{{"1", picojson::value("¥1")}})}}),
+         false},
         {"supportMail", picojson::value(""), false},
+        {"httpMaxResponseBytes", picojson::value(1000.0), false},
+        {"httpMaxResponseBytes", picojson::value(2e9), false},
+        {"httpMaxResponseBytes", picojson::value(4096.5), false},
+        {"httpMaxResponseBytes", picojson::value("4096"), false},
         {"levelBoardId", {}, true},
         {"sharePageUrl", {}, true},
     };

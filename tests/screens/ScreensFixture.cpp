@@ -34,7 +34,7 @@ GameSettings ScreensTest::testSettings() {
     s.lineText = "Play Grazmoor! ";
     s.productIdPrefix = kProductPrefix;
     for (int jewels : {1, 5, 15, 30, 50, 100, 250})
-        s.jewelPrices[jewels] = "$" + std::to_string(jewels);
+        s.jewelPrices["en"][jewels] = "$" + std::to_string(jewels);
     return s;
 }
 

@@ -1,6 +1,8 @@
 // The data takeover screen against a real server on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DataKeeper.h"
 #include "DataTakeoverLayer.h"
 #include "GameUtility.h"
@@ -94,6 +96,67 @@ TEST_F(DataTakeoverTest, ProgressMovesBetweenTwoFreshInstallsThroughTheScreens) 
     driver->step(1.0);
     EXPECT_NE(dynamic_cast<MainScene*>(GameUtility::getRunningScene()), nullptr);
     EXPECT_EQ(DataKeeper::getInstance()->getLevel(), 17);
+}
+
+TEST_F(DataTakeoverTest, OldDeviceIsToldTheDataMovedAndMayStartANewAccount) {
+    const std::string oldId = signUp();
+    DataKeeper::getInstance()->setJewel(42);
+    ASSERT_TRUE(DataKeeper::getInstance()->save());
+    const auto [id, password] = saveThroughScreen();
+    newInstall("b");
+    signUp();
+    loadThroughScreen(id, password);
+    ASSERT_EQ(HxServerAccount::getUserId(), oldId);
+    refreshLists();  // the new device's first call of its own
+
+    useInstall("a");
+    DataKeeper::getInstance()->setJewel(45);    // progress made here since the save
+    DataKeeper::getInstance()->setTutorial(5);  // done: no tutorial alert on the field
+    ASSERT_TRUE(DataKeeper::getInstance()->save());
+    driver->runScene(MainScene::scene());
+    driver->stepFrames(1);
+    auto* field = dynamic_cast<MainScene*>(GameUtility::getRunningScene());
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(waitForAlert(field)) << "the refused token went unnoticed";
+    driver->step(0.5);  // the alert pops in
+    saveScreen("data_takeover_old_device");
+    EXPECT_EQ(alertText(field), LocalizedString("ACCOUNT_MOVED_ALERT"));
+    answer(field, false);  // not now
+    EXPECT_EQ(HxServerAccount::getUserId(), oldId);
+    EXPECT_TRUE(field->isTouchEnabled());
+
+    // A restore's 401 usually means a wrong password; from this install it
+    // is the same refusal, and says so.
+    DataTakeoverLayer* load = loadThroughScreen(id, password);
+    EXPECT_EQ(alertText(load), LocalizedString("ACCOUNT_MOVED_ALERT"));
+    answer(load, false);
+    EXPECT_TRUE(controlsOn(load));
+    EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 45);
+
+    // Every screen that asks the server says the same; this time: yes.
+    DataTakeoverLayer* takeover = openTakeover();
+    tapNode(button(takeover, 0));
+    answer(takeover, true);
+    ASSERT_TRUE(waitForAlert(takeover));
+    EXPECT_EQ(alertText(takeover), LocalizedString("ACCOUNT_MOVED_ALERT"));
+    answer(takeover, true);
+    ASSERT_TRUE(waitForAlert(takeover));
+    EXPECT_EQ(alertText(takeover), LocalizedString("ACCOUNT_NEW_DONE"));
+    answer(takeover, true);
+    EXPECT_TRUE(controlsOn(takeover));
+    const std::string newId = HxServerAccount::getUserId();
+    EXPECT_FALSE(newId.empty());
+    EXPECT_NE(newId, oldId);
+    EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 45);  // the local progress stays
+
+    // The new account works: the save goes through and shows its id.
+    tapNode(button(takeover, 0));
+    answer(takeover, true);
+    ASSERT_TRUE(driver->waitFor([&] {
+        return child(takeover, DataTakeoverLayer::kTagMenu) == nullptr;
+    })) << alertText(takeover);
+    const std::vector<std::string> shown = labelTexts(takeover);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "ID\n" + newId), shown.end());
 }
 
 TEST_F(DataTakeoverTest, WrongPasswordShowsTheServersWordsAndKeepsTheForm) {

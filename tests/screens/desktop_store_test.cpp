@@ -1,4 +1,5 @@
-// The desktop host's store dialog and leaderboard overlay.
+// The desktop host's store dialog, leaderboard overlay and ad panels, in
+// their own English words (no texts given).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,10 +9,26 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Menu.h"
+#include "host/desktop/AdOverlay.h"
+#include "host/desktop/DesktopHost.h"
 #include "host/desktop/LeaderboardOverlay.h"
 #include "host/desktop/StoreDialog.h"
 
 namespace {
+
+class BackCounter : public engine::Layer {
+  public:
+    bool init(int* backs) {
+        if (!Layer::init()) return false;
+        backs_ = backs;
+        setKeypadEnabled(true);
+        return true;
+    }
+    void keyBackClicked() override { ++*backs_; }
+
+  private:
+    int* backs_ = nullptr;
+};
 
 class DesktopStoreTest : public ScreensTest {
   protected:
@@ -22,18 +39,34 @@ class DesktopStoreTest : public ScreensTest {
         auto* under = engine::MenuItem::create([this](engine::MenuItem*) { ++pressesUnder; });
         under->setContentSize({320, 568});
         under->setPosition(160, 284);
-        scene->addChild(engine::Menu::create({under}));
+        // A layer under the panels that counts the back keys it gets.
+        auto* top = engine::createAutoreleased<BackCounter>(&backsUnder);
+        top->addChild(engine::Menu::create({under}));
+        scene->addChild(top);
         driver->runScene(scene);
         driver->stepFrames(1);
     }
     static engine::Node* button(host::HostPanel* panel, int tag) {
         return child(child(child(panel, host::HostPanel::kBoxTag), host::HostPanel::kMenuTag), tag);
     }
-    static engine::Node* scene() {
-        return engine::Director::getInstance().getRunningScene()->getTargetScene();
+    // The layer the panels go into: the scene's last child.
+    static engine::Node* topLayer() {
+        return engine::Director::getInstance()
+            .getRunningScene()
+            ->getTargetScene()
+            ->getChildren()
+            .back();
+    }
+    // Host panels up over the top layer.
+    static std::size_t panels() {
+        std::size_t count = 0;
+        for (engine::Node* node : topLayer()->getChildren())
+            if (dynamic_cast<host::HostPanel*>(node)) ++count;
+        return count;
     }
 
     int pressesUnder = 0;
+    int backsUnder = 0;
 };
 
 TEST_F(DesktopStoreTest, DialogReportsBuyOrCancelOnceAndKeepsTouchesFromTheGame) {
@@ -41,7 +74,7 @@ TEST_F(DesktopStoreTest, DialogReportsBuyOrCancelOnceAndKeepsTouchesFromTheGame)
         SCOPED_TRACE(buy ? "buy" : "cancel");
         std::vector<bool> answers;
         host::StoreDialog* dialog =
-            host::StoreDialog::show("test.grazmoor.jewel.30", "$30", "LevelUp.fnt",
+            host::StoreDialog::show("test.grazmoor.jewel.30", "$30", {}, "LevelUp.fnt",
                                     [&answers](bool bought) { answers.push_back(bought); });
         ASSERT_NE(dialog, nullptr);
         driver->stepFrames(1);
@@ -51,7 +84,7 @@ TEST_F(DesktopStoreTest, DialogReportsBuyOrCancelOnceAndKeepsTouchesFromTheGame)
         tapNode(button(
             dialog, buy ? host::StoreDialog::kBuyButtonTag : host::StoreDialog::kCancelButtonTag));
         EXPECT_EQ(answers, std::vector<bool>{buy});
-        EXPECT_EQ(scene()->getChildrenCount(), 1u);  // the dialog is gone
+        EXPECT_EQ(panels(), 0u);  // the dialog is gone
         driver->stepFrames(2);
         EXPECT_EQ(answers.size(), 1u);
     }
@@ -60,7 +93,8 @@ TEST_F(DesktopStoreTest, DialogReportsBuyOrCancelOnceAndKeepsTouchesFromTheGame)
 
 TEST_F(DesktopStoreTest, SceneLeavingUnderTheDialogCountsAsNotBought) {
     std::optional<bool> answer;
-    host::StoreDialog::show("p", "$1", "LevelUp.fnt", [&answer](bool bought) { answer = bought; });
+    host::StoreDialog::show("p", "$1", {}, "LevelUp.fnt",
+                            [&answer](bool bought) { answer = bought; });
     driver->runScene(engine::Scene::create());
     EXPECT_FALSE(answer.has_value());  // answers come in a later frame
     driver->stepFrames(2);
@@ -69,20 +103,65 @@ TEST_F(DesktopStoreTest, SceneLeavingUnderTheDialogCountsAsNotBought) {
 
 TEST_F(DesktopStoreTest, LeaderboardShowsTheAskedBoardFirstThenTheOthers) {
     const std::string path = (driver->writableDir() / "leaderboards.json").string();
-    EXPECT_EQ(host::LeaderboardOverlay::entriesText("level", path),
+    EXPECT_EQ(host::LeaderboardOverlay::entriesText("level", path, {}),
               "Leaderboard\n\nlevel: No scores yet\n");
     std::ofstream(path) << R"({"total": "123456789012", "level": "17"})";
-    EXPECT_EQ(host::LeaderboardOverlay::entriesText("total", path),
+    EXPECT_EQ(host::LeaderboardOverlay::entriesText("total", path, {}),
               "Leaderboard\n\ntotal: 123456789012\nlevel: 17\n");
 
-    host::LeaderboardOverlay* overlay =
-        host::LeaderboardOverlay::show("level", path, "LevelUp.fnt");
-    ASSERT_NE(overlay, nullptr);
-    driver->stepFrames(1);
-    saveScreen("desktop_leaderboard");
-    tapNode(button(overlay, host::LeaderboardOverlay::kCloseButtonTag));
-    EXPECT_EQ(scene()->getChildrenCount(), 1u);
+    for (bool byBackKey : {false, true}) {
+        host::LeaderboardOverlay* overlay =
+            host::LeaderboardOverlay::show("level", path, {}, "LevelUp.fnt");
+        ASSERT_NE(overlay, nullptr);
+        driver->stepFrames(1);
+        saveScreen("desktop_leaderboard");
+        if (byBackKey) {
+            driver->pressBack();
+        } else {
+            tapNode(button(overlay, host::LeaderboardOverlay::kCloseButtonTag));
+        }
+        EXPECT_EQ(panels(), 0u);
+    }
     EXPECT_EQ(pressesUnder, 0);
+    EXPECT_EQ(backsUnder, 0);
+}
+
+TEST_F(DesktopStoreTest, AdsAreClosablePanelsOneAtATime) {
+    host::DesktopHost desktop;
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        const char* text;
+        bool byBackKey;
+    };
+    const Case cases[] = {
+        {"exit ad", [&] { desktop.showExitAd(); }, "Recommended apps\n(advertisement)", true},
+        {"interstitial", [&] { desktop.showInterstitial(true); }, "Advertisement", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        c.show();  // one at a time
+        ASSERT_EQ(panels(), 1u);
+        auto* ad = dynamic_cast<host::AdOverlay*>(topLayer()->getChildren().back());
+        ASSERT_NE(ad, nullptr);
+        driver->stepFrames(1);
+        saveScreen(std::string("desktop_") + (c.byBackKey ? "exit_ad" : "interstitial"));
+        EXPECT_EQ(labelText(child(ad, host::HostPanel::kBoxTag), host::HostPanel::kTextTag),
+                  c.text);
+        driver->tap({160, 284});  // the button under it is not pressed
+        if (c.byBackKey) {
+            driver->pressBack();
+        } else {
+            tapNode(button(ad, host::AdOverlay::kCloseButtonTag));
+        }
+        EXPECT_EQ(panels(), 0u);
+    }
+    desktop.showInterstitial(true);
+    desktop.showInterstitial(false);  // taken back by the game
+    EXPECT_EQ(panels(), 0u);
+    EXPECT_EQ(pressesUnder, 0);
+    EXPECT_EQ(backsUnder, 0);
 }
 
 }  // namespace

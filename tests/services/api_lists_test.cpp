@@ -195,7 +195,7 @@ TEST_F(ApiAnswersTest, AccountAnswerWithoutUserStoresAnEmptyId) {
     EXPECT_EQ(web.hits("/account/user"), 2);
 }
 
-TEST_F(ApiAnswersTest, PresentListWithoutItsKeyEmptiesTheTable) {
+TEST_F(ApiAnswersTest, PresentListWithoutItsKeyEmptiesTheTableButNoObjectKeepsIt) {
     HxServerAccount::store("ABCD2345", "token");
     auto refresh = [&] {
         Answer answer;
@@ -207,7 +207,7 @@ TEST_F(ApiAnswersTest, PresentListWithoutItsKeyEmptiesTheTable) {
               R"({"presents":[{"id":1,"num":3},{"id":2,"num":4},{"id":1,"num":3}]})");
     refresh();
     EXPECT_EQ(PresentManager::create()->selectAll().size(), 2u);  // a listed twice id once
-    for (const char* empty : {R"({"presents":[]})", "{}", "not json"}) {
+    for (const char* empty : {R"({"presents":[]})", "{}"}) {
         SCOPED_TRACE(empty);
         web.serve("/app/present", R"({"presents":[{"id":1,"num":3}]})");
         refresh();
@@ -216,6 +216,12 @@ TEST_F(ApiAnswersTest, PresentListWithoutItsKeyEmptiesTheTable) {
         refresh();
         EXPECT_TRUE(PresentManager::create()->selectAll().empty());
     }
+    // A body that is no object at all is not the server's list: kept.
+    web.serve("/app/present", R"({"presents":[{"id":1,"num":3}]})");
+    refresh();
+    web.serve("/app/present", "not json");
+    refresh();
+    EXPECT_EQ(PresentManager::create()->selectAll().size(), 1u);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "DataKeeper.h"
 #include "GameApplication.h"
 #include "GameSettings.h"
+#include "GameUtility.h"
 #include "HxHostLauncher.h"
+#include "HxHostTexts.h"
 #include "MainScene.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/platform/Device.h"
@@ -119,7 +121,9 @@ int main(int argc, char** argv) {
                                                 : engine::LanguageType::English);
     engine::Device::setTargetPlatform(engine::Platform::Android);
 
-    host::DesktopHost host(GameSettings::getInstance().productPrices());
+    host::DesktopHost host(
+        GameSettings::getInstance().productPrices(GameUtility::getCurrentLanguageStr()),
+        "LevelUp.fnt", HxHostTexts::text);
     HxHostLauncher::install(&host);
     GameApplication app;
     engine::HeadlessRunner runner(app);

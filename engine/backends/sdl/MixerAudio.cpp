@@ -16,12 +16,26 @@ int mixerVolume(float volume) {
     return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f);
 }
 
+int musicLevel(float volume) {
+    return mixerVolume(volume * MixerAudio::kMusicHeadroom);
+}
+
+int effectLevel(float volume) {
+    return mixerVolume(volume * MixerAudio::kEffectHeadroom);
+}
+
 }  // namespace
 
 MixerAudio::MixerAudio() {
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-    if (!open_) log("Audio: no sound device, playing nothing: %s", Mix_GetError());
+    if (!open_) {
+        log("Audio: no sound device, playing nothing: %s", Mix_GetError());
+        return;
+    }
+    // Every channel starts at the effects' level: a channel's volume set after
+    // it has started would come too late for its first block.
+    Mix_Volume(-1, effectLevel(effectsVolume_));
 }
 
 MixerAudio::~MixerAudio() {
@@ -78,7 +92,7 @@ void MixerAudio::preloadBackgroundMusic(const std::string& file) {
 void MixerAudio::playBackgroundMusic(const std::string& file, bool loop) {
     Mix_Music* m = music(file);
     if (!m) return;
-    Mix_VolumeMusic(mixerVolume(musicVolume_));
+    Mix_VolumeMusic(musicLevel(musicVolume_));
     // SDL_mixer: -1 repeats forever, 1 plays once.
     if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) reportOnce(file, "cannot play music");
 }
@@ -101,20 +115,39 @@ bool MixerAudio::isBackgroundMusicPlaying() const {
 
 void MixerAudio::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.f, 1.f);
-    if (open_) Mix_VolumeMusic(mixerVolume(musicVolume_));
+    if (open_) Mix_VolumeMusic(musicLevel(musicVolume_));
 }
 
 void MixerAudio::preloadEffect(const std::string& file) {
     effect(file);
 }
 
+std::deque<int>& MixerAudio::voices(Mix_Chunk* chunk) {
+    std::deque<int>& channels = voices_[chunk];
+    std::erase_if(channels, [chunk](int channel) {
+        return !Mix_Playing(channel) || Mix_GetChunk(channel) != chunk;
+    });
+    return channels;
+}
+
 unsigned int MixerAudio::playEffect(const std::string& file) {
     Mix_Chunk* c = effect(file);
     if (!c) return 0;
+    std::deque<int>& channels = voices(c);
+    if (channels.size() >= kMaxInstances) {
+        Mix_HaltChannel(channels.front());
+        channels.pop_front();
+    }
     const int channel = Mix_PlayChannel(-1, c, 0);
     if (channel < 0) return 0;  // every channel busy: the effect is dropped
-    Mix_Volume(channel, mixerVolume(effectsVolume_));
+    channels.push_back(channel);
     return static_cast<unsigned int>(channel) + 1;
+}
+
+std::size_t MixerAudio::playingInstances(const std::string& file) {
+    auto it =
+        open_ ? effects_.find(FileUtils::getInstance().fullPathForFilename(file)) : effects_.end();
+    return it == effects_.end() ? 0 : voices(it->second).size();
 }
 
 void MixerAudio::stopEffect(unsigned int id) {
@@ -123,7 +156,7 @@ void MixerAudio::stopEffect(unsigned int id) {
 
 void MixerAudio::setEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(volume, 0.f, 1.f);
-    if (open_) Mix_Volume(-1, mixerVolume(effectsVolume_));
+    if (open_) Mix_Volume(-1, effectLevel(effectsVolume_));
 }
 
 }  // namespace engine

@@ -5,8 +5,14 @@
 // Music and effects are found through FileUtils and decoded once, then kept;
 // a file that is missing or cannot be decoded is logged the first time only.
 // Effect ids are mixer channel + 1, so 0 means nothing plays.
+//
+// Levels: music and effects play below full scale (kMusicHeadroom,
+// kEffectHeadroom times their volumes), and one sound plays at most
+// kMaxInstances times at once (a new one stops its oldest), so a burst of
+// effects over the music does not clip.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +26,10 @@ namespace engine {
 
 class MixerAudio : public AudioEngine {
   public:
+    static constexpr float kMusicHeadroom = 0.4f;
+    static constexpr float kEffectHeadroom = 0.4f;
+    static constexpr std::size_t kMaxInstances = 2;
+
     MixerAudio();
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
@@ -41,7 +51,12 @@ class MixerAudio : public AudioEngine {
     void setEffectsVolume(float volume) override;
     float getEffectsVolume() const override { return effectsVolume_; }
 
+    // How many instances of `file` are playing now.
+    std::size_t playingInstances(const std::string& file);
+
   private:
+    // The channels playing `chunk`, oldest first, after dropping ended ones.
+    std::deque<int>& voices(Mix_Chunk* chunk);
     Mix_Music* music(const std::string& file);
     Mix_Chunk* effect(const std::string& file);
     // Full path of `file`, or "" after logging (once) that it is missing.
@@ -51,6 +66,7 @@ class MixerAudio : public AudioEngine {
     bool open_ = false;
     std::map<std::string, Mix_Music*> music_;
     std::map<std::string, Mix_Chunk*> effects_;
+    std::map<Mix_Chunk*, std::deque<int>> voices_;
     std::set<std::string> reported_;
     float musicVolume_ = 1.f;
     float effectsVolume_ = 1.f;
