@@ -126,6 +126,7 @@ std::string parseLine(const std::string& line, Command& out) {
         return readText(out, name, rest);
     }
     std::string word;
+    if (syntax->numbers == 0 && in >> word) return name + " takes no argument";
     while (in >> word) {
         double number = 0;
         if (!readNumber(word, number)) return name + ": '" + word + "' is not a number";

@@ -38,12 +38,18 @@ std::string joinTags(const std::vector<int>& tags) {
 
 }  // namespace
 
+engine::Node* childByTag(engine::Node& node, int tag) {
+    if (engine::Node* child = node.getChildByTag(tag)) return child;
+    auto* view = dynamic_cast<engine::ScrollView*>(&node);
+    return view && view->getContainer() ? view->getContainer()->getChildByTag(tag) : nullptr;
+}
+
 engine::Node* findByTags(const std::vector<int>& tags, std::string& missing) {
     engine::Node* node = GameUtility::getRunningScene();
     std::vector<int> walked;
     for (int tag : tags) {
         walked.push_back(tag);
-        node = node ? node->getChildByTag(tag) : nullptr;
+        node = node ? childByTag(*node, tag) : nullptr;
         if (!node) {
             missing = joinTags(walked);
             return nullptr;
@@ -71,7 +77,20 @@ void scrollIntoView(engine::Node& node) {
 
 ScriptPlayer::ScriptPlayer(std::vector<Command> commands, engine::Application& app,
                            ScriptClock& clock)
-    : commands_(std::move(commands)), app_(app), clock_(clock) {}
+    : commands_(std::move(commands)), app_(app), clock_(clock) {
+    GameApplication::setDataReadyHook([this] { runWaitingSets(); });
+}
+
+ScriptPlayer::~ScriptPlayer() {
+    GameApplication::setDataReadyHook({});
+}
+
+void ScriptPlayer::runWaitingSets() {
+    if (!waitingForData_) return;
+    waitingForData_ = false;
+    waitFrames_ = 0;
+    while (next_ < commands_.size() && commands_[next_].op == Op::Set) run(commands_[next_]);
+}
 
 bool ScriptPlayer::beforeFrame() {
     for (;;) {
@@ -105,8 +124,10 @@ bool ScriptPlayer::fail(const Command& c, const std::string& why) {
 bool ScriptPlayer::run(const Command& c) {
     const std::vector<double>& n = c.numbers;
     if (c.op == Op::Set && !GameApplication::isDataReady()) {
-        // Nothing to set before the game has read its data: wait for it.
+        // Nothing to set before the game has read its data: wait for it
+        // (runWaitingSets() goes on the moment it is there).
         if (++dataWaitFrames_ > kDataWaitLimit) return fail(c, "set: the game data never loaded");
+        waitingForData_ = true;
         waitFrames_ = 1;
         return true;
     }

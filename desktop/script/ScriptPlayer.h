@@ -9,7 +9,9 @@
 //
 // Touches are touch 0 in the director's dispatcher; a tap is down in one
 // frame and up in the next, a drag of N frames moves in each and lifts in its
-// last. The clock moves one frame with each frame played.
+// last. The clock moves one frame with each frame played. `set` lines met
+// before the game has loaded its data run the moment it has, before the
+// first screen is built from it.
 #pragma once
 
 #include <deque>
@@ -34,6 +36,9 @@ class ScriptClock;
 class ScriptPlayer {
   public:
     ScriptPlayer(std::vector<Command> commands, engine::Application& app, ScriptClock& clock);
+    ~ScriptPlayer();
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
     bool beforeFrame();
     bool failed() const { return !error_.empty(); }
@@ -46,6 +51,9 @@ class ScriptPlayer {
     // Runs `c`; false when the script stops here.
     bool run(const Command& c);
     bool fail(const Command& c, const std::string& why);
+    // The data has just loaded: the `set` lines waiting for it run before
+    // the first screen is made, so it is built from them.
+    void runWaitingSets();
     void queueTap(engine::Vec2 world);
     void queueDrag(engine::Vec2 from, engine::Vec2 to, int frames);
     void touchDown(engine::Vec2 world);
@@ -60,12 +68,15 @@ class ScriptPlayer {
     std::size_t next_ = 0;
     long long waitFrames_ = 0;
     int dataWaitFrames_ = 0;
+    bool waitingForData_ = false;
     std::deque<std::function<void()>> frameSteps_;
     std::optional<engine::Touch> touch_;
     long long frames_ = 0;
     std::string error_;
 };
 
+// A scroll view's content counts as its own children, as a player sees it.
+engine::Node* childByTag(engine::Node& node, int tag);
 // The node at `tags` below the running screen's own layer, or null (with the
 // first tag that found nothing in `missing`).
 engine::Node* findByTags(const std::vector<int>& tags, std::string& missing);

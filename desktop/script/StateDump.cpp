@@ -19,6 +19,7 @@
 #include "PlayerStateKeys.h"
 #include "SoundLog.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/ui/ScrollView.h"
 
 namespace desktop::script {
 
@@ -99,7 +100,13 @@ value field(engine::Node* screen) {
 }
 
 void collectLabels(engine::Node& node, const std::string& path, bool shown, array& out) {
+    auto* view = dynamic_cast<engine::ScrollView*>(&node);
     for (engine::Node* child : node.getChildren()) {
+        // A scroll view's content is reached through the view (ScriptPlayer.h).
+        if (view && child == view->getContainer()) {
+            collectLabels(*child, path, shown && child->isVisible(), out);
+            continue;
+        }
         const std::string childPath =
             (path.empty() ? "" : path + "/") + std::to_string(child->getTag());
         const bool childShown = shown && child->isVisible();
