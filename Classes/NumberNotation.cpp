@@ -103,4 +103,11 @@ std::string format(const std::string& number, NumberNotation notation) {
     return full(number);
 }
 
+std::string fitting(const std::string& number, std::size_t maxChars) {
+    const NumberNotation notation = stored();
+    if (notation != NumberNotation::Auto) return format(number, notation);
+    std::string grouped = full(number);
+    return grouped.size() <= maxChars ? grouped : shortForm(number);
+}
+
 }  // namespace number_notation

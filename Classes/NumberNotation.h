@@ -33,5 +33,8 @@ std::string shortForm(const std::string& number);
 std::string scientific(const std::string& number);
 // The text in `notation`; Auto gives the full text.
 std::string format(const std::string& number, NumberNotation notation);
+// The text in the stored notation, for a place that holds `maxChars`
+// characters: Auto gives the full text while it is that short, else short.
+std::string fitting(const std::string& number, std::size_t maxChars);
 
 }  // namespace number_notation

@@ -1,5 +1,6 @@
 #include "SettingOtherLayer.h"
 
+#include "AwayBanner.h"
 #include "DataKeeper.h"
 #include "DataTakeoverLayer.h"
 #include "EffectSwitchBtn.h"
@@ -8,10 +9,13 @@
 #include "HxAdLauncher.h"
 #include "HxTrackerLauncher.h"
 #include "HxUtilityLauncher.h"
+#include "LocalizedString.h"
 #include "MenuScreenParts.h"
+#include "NumberNotation.h"
 #include "SettingBtn.h"
 #include "SettingListParts.h"
 #include "engine/platform/Device.h"
+#include "engine/render/LabelBMFont.h"
 
 using menu_screen::format;
 
@@ -34,15 +38,34 @@ struct LinkRow {
     const char* textKey;
 };
 
-// Rows 1-6 below the effect switch, top to bottom.
-constexpr LinkRow kLinkRows[] = {
+const char* awayKey() {
+    return AwayBanner::isOn() ? "SETTING_AWAY_ON" : "SETTING_AWAY_OFF";
+}
+
+// Rows 1-8 below the effect switch, top to bottom; LINE stays last, so
+// hiding it leaves no gap.
+const LinkRow kLinkRows[] = {
     {SettingOtherLayer::kTagWebBtn, "SETTING_OTHER_HXAPP_WEB"},
     {SettingOtherLayer::kTagWallBtn, "SETTING_OTHER_WALL"},
     {SettingOtherLayer::kTagReviewBtn, "SETTING_OTHER_REVIEW"},
     {SettingOtherLayer::kTagBugBtn, "SETTING_OTHER_BUG"},
     {SettingOtherLayer::kTagDataBtn, "MENU_DATA_TAKEOVER"},
+    {SettingOtherLayer::kTagNotationBtn, nullptr},
+    {SettingOtherLayer::kTagAwayBtn, nullptr},
     {SettingOtherLayer::kTagLineBtn, "SETTING_OTHER_LINE"},
 };
+
+const char* rowTextKey(const LinkRow& row) {
+    if (row.tag == SettingOtherLayer::kTagNotationBtn)
+        return number_notation::captionKey(number_notation::stored());
+    if (row.tag == SettingOtherLayer::kTagAwayBtn) return awayKey();
+    return row.textKey;
+}
+
+void showRowText(engine::MenuItem* row, const char* key) {
+    if (auto* label = dynamic_cast<engine::LabelBMFont*>(row->getChildByTag(SettingBtn::kTagLabel)))
+        label->setString(LocalizedString(key));
+}
 
 }  // namespace
 
@@ -66,11 +89,11 @@ bool SettingOtherLayer::init() {
     auto press = [this](engine::MenuItem* item) { pressBtn(item); };
     float row = 1;
     for (const LinkRow& link : kLinkRows) {
-        setting_list::addRow(menu, press, link.textKey, "", {x, w.height - 30 - row * c - c * 0.5f},
-                             {0.5f, 0.5f}, link.tag);
+        setting_list::addRow(menu, press, rowTextKey(link), "",
+                             {x, w.height - 30 - row * c - c * 0.5f}, {0.5f, 0.5f}, link.tag);
         ++row;
     }
-    float backRows = 7;
+    float backRows = row;
     if (!lineAvailable()) {
         if (auto* lineRow = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(kTagLineBtn))) {
             lineRow->setEnabled(false);
@@ -79,7 +102,7 @@ bool SettingOtherLayer::init() {
             // Also hidden: giving the menu back (setControll) enables every row.
             lineRow->setVisible(false);
         }
-        backRows = 6;
+        backRows = row - 1;
     }
     setting_list::addRow(
         menu, [this](engine::MenuItem* item) { pressBackBtn(item); }, "MENU_BACK", "",
@@ -113,6 +136,12 @@ void SettingOtherLayer::pressBtn(engine::MenuItem* item) {
         case kTagDataBtn:
             dataSave();
             break;
+        case kTagNotationBtn:
+            notationSwitch(item);
+            break;
+        case kTagAwayBtn:
+            awaySwitch(item);
+            break;
         default:
             break;
     }
@@ -128,6 +157,17 @@ void SettingOtherLayer::effectSwitch(engine::MenuItem* item) {
     DataKeeper::getInstance()->setEffect(next);
     button->switchLbl(next);
     HxTrackerLauncher::trackLog("Event", "EffectSwitch");
+}
+
+void SettingOtherLayer::notationSwitch(engine::MenuItem* item) {
+    const NumberNotation next = number_notation::next(number_notation::stored());
+    number_notation::store(next);
+    showRowText(item, number_notation::captionKey(next));
+}
+
+void SettingOtherLayer::awaySwitch(engine::MenuItem* item) {
+    AwayBanner::setOn(!AwayBanner::isOn());
+    showRowText(item, awayKey());
 }
 
 void SettingOtherLayer::reccomendApps() {
