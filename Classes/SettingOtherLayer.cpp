@@ -1,5 +1,8 @@
 #include "SettingOtherLayer.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "AwayBanner.h"
 #include "DataKeeper.h"
 #include "DataTakeoverLayer.h"
@@ -37,6 +40,9 @@ struct LinkRow {
     int tag;
     const char* textKey;
 };
+
+// The panel's lower edge (setting_list::addFrame), with a little room.
+constexpr float kPanelBottom = 54;
 
 const char* awayKey() {
     return AwayBanner::isOn() ? "SETTING_AWAY_ON" : "SETTING_AWAY_OFF";
@@ -77,20 +83,26 @@ bool SettingOtherLayer::init() {
     if (!Layer::init()) return false;
     const engine::Size w = menu_screen::win();
     const float x = w.width * 0.5f;
-    const float c = setting_list::rowHeight();
+    // Ten rows with LINE do not fit the panel at full height: all shrink alike.
+    const float shown = static_cast<float>(std::size(kLinkRows)) + (lineAvailable() ? 2 : 1);
+    const float c = std::min(setting_list::rowHeight(), (w.height - 30 - kPanelBottom) / shown);
+    const float rowScale = setting_list::rowHeight() > 0 ? c / setting_list::rowHeight() : 1.f;
     engine::Menu* menu = setting_list::addFrame(this, "MENU_OTHER");
 
     if (EffectSwitchBtn* effect = EffectSwitchBtn::create(
             [this](engine::MenuItem* item) { effectSwitch(item); }, storedEffect())) {
         effect->setAnchorPoint({0.5f, 1});
         effect->setPosition(x, w.height - 30);
+        effect->setScale(rowScale);
         menu->addChild(effect, 1, kTagEffectBtn);
     }
     auto press = [this](engine::MenuItem* item) { pressBtn(item); };
     float row = 1;
     for (const LinkRow& link : kLinkRows) {
-        setting_list::addRow(menu, press, rowTextKey(link), "",
-                             {x, w.height - 30 - row * c - c * 0.5f}, {0.5f, 0.5f}, link.tag);
+        if (SettingBtn* added = setting_list::addRow(menu, press, rowTextKey(link), "",
+                                                     {x, w.height - 30 - row * c - c * 0.5f},
+                                                     {0.5f, 0.5f}, link.tag))
+            added->setScale(rowScale);
         ++row;
     }
     float backRows = row;
@@ -104,9 +116,10 @@ bool SettingOtherLayer::init() {
         }
         backRows = row - 1;
     }
-    setting_list::addRow(
-        menu, [this](engine::MenuItem* item) { pressBackBtn(item); }, "MENU_BACK", "",
-        {x, w.height - backRows * c - 30}, {0.5f, 1}, kTagBackBtn);
+    if (SettingBtn* back = setting_list::addRow(
+            menu, [this](engine::MenuItem* item) { pressBackBtn(item); }, "MENU_BACK", "",
+            {x, w.height - backRows * c - 30}, {0.5f, 1}, kTagBackBtn))
+        back->setScale(rowScale);
     return true;
 }
 
