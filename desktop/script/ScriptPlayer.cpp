@@ -75,9 +75,8 @@ void scrollIntoView(engine::Node& node) {
     if (wanted.x != offset.x || wanted.y != offset.y) view->setContentOffset(wanted);
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<Command> commands, engine::Application& app,
-                           ScriptClock& clock)
-    : commands_(std::move(commands)), app_(app), clock_(clock) {
+ScriptPlayer::ScriptPlayer(std::vector<Command> commands, ScriptClock& clock)
+    : commands_(std::move(commands)), clock_(clock) {
     GameApplication::setDataReadyHook([this] { runWaitingSets(); });
 }
 
@@ -86,10 +85,12 @@ ScriptPlayer::~ScriptPlayer() {
 }
 
 void ScriptPlayer::runWaitingSets() {
-    if (!waitingForData_) return;
+    // Waiting at a `set`, or not started (the data loads during the launch).
+    if (!waitingForData_ && frames_ > 0) return;
     waitingForData_ = false;
     waitFrames_ = 0;
-    while (next_ < commands_.size() && commands_[next_].op == Op::Set) run(commands_[next_]);
+    auto setUp = [](Op op) { return op == Op::Set || op == Op::Clock; };
+    while (next_ < commands_.size() && setUp(commands_[next_].op)) run(commands_[next_]);
 }
 
 bool ScriptPlayer::beforeFrame() {
@@ -157,9 +158,9 @@ bool ScriptPlayer::run(const Command& c) {
             const auto seconds = static_cast<std::int64_t>(n[0]);
             if (clock_.now() + seconds > static_cast<std::int64_t>(kMaxClock))
                 return fail(c, "background: the clock would pass 2147483647");
-            app_.applicationDidEnterBackground();
+            if (app_) app_->applicationDidEnterBackground();
             clock_.advanceSeconds(seconds);
-            app_.applicationWillEnterForeground();
+            if (app_) app_->applicationWillEnterForeground();
             return true;
         }
         case Op::Clock:

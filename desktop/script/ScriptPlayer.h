@@ -3,7 +3,8 @@
 // frame's touches and runs the commands that take no time, and returns false
 // when the script is over (its last line, `quit`, or a failing line).
 //
-//     ScriptPlayer player(commands, app, clock);
+//     ScriptPlayer player(commands, clock);
+//     player.setApplication(app);
 //     while (player.beforeFrame()) runner.step(1.f / 60);
 //     if (player.failed()) fprintf(stderr, "%s\n", player.error().c_str());
 //
@@ -35,11 +36,13 @@ class ScriptClock;
 
 class ScriptPlayer {
   public:
-    ScriptPlayer(std::vector<Command> commands, engine::Application& app, ScriptClock& clock);
+    // The application may come later (setApplication), before the first frame.
+    ScriptPlayer(std::vector<Command> commands, ScriptClock& clock);
     ~ScriptPlayer();
     ScriptPlayer(const ScriptPlayer&) = delete;
     ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
+    void setApplication(engine::Application& app) { app_ = &app; }
     bool beforeFrame();
     bool failed() const { return !error_.empty(); }
     // "line N: ..." of the failing line.
@@ -51,8 +54,8 @@ class ScriptPlayer {
     // Runs `c`; false when the script stops here.
     bool run(const Command& c);
     bool fail(const Command& c, const std::string& why);
-    // The data has just loaded: the `set` lines waiting for it run before
-    // the first screen is made, so it is built from them.
+    // The data has just loaded: the `set` (and `clock`) lines waiting for it
+    // run before the first screen is made, so it is built from them.
     void runWaitingSets();
     void queueTap(engine::Vec2 world);
     void queueDrag(engine::Vec2 from, engine::Vec2 to, int frames);
@@ -63,7 +66,7 @@ class ScriptPlayer {
     bool writeFile(const Command& c, const std::string& text);
 
     std::vector<Command> commands_;
-    engine::Application& app_;
+    engine::Application* app_ = nullptr;
     ScriptClock& clock_;
     std::size_t next_ = 0;
     long long waitFrames_ = 0;

@@ -53,8 +53,12 @@ bool ScriptSession::open(const DesktopOptions& options, std::string& error) {
         }
         commands_ = std::move(parsed.commands);
     }
-    if (!options.script.empty() || !options.record.empty())
+    if (!options.script.empty() || !options.record.empty()) {
+        // From the start, so the game never sees another clock.
         clock_ = std::make_unique<script::ScriptClock>(std::time(nullptr));
+        clock_->install();
+    }
+    if (commands_) player_ = std::make_unique<script::ScriptPlayer>(*commands_, *clock_);
     if (!options.record.empty()) {
         recordFile_.open(options.record, std::ios::trunc);
         if (!recordFile_) {
@@ -69,11 +73,6 @@ bool ScriptSession::open(const DesktopOptions& options, std::string& error) {
     return true;
 }
 
-void ScriptSession::startPlayer(engine::Application& app) {
-    clock_->install();
-    player_ = std::make_unique<script::ScriptPlayer>(*commands_, app, *clock_);
-}
-
 bool ScriptSession::report() {
     if (!player_ || !player_->failed()) return true;
     std::fprintf(stderr, "grazmoor: script %s\n", player_->error().c_str());
@@ -83,7 +82,7 @@ bool ScriptSession::report() {
 bool ScriptSession::play(engine::Application& app, engine::HeadlessRunner& runner) {
     if (!commands_) return true;
     script::SoundLog::install();
-    startPlayer(app);
+    player_->setApplication(app);
     while (player_->beforeFrame()) runner.step(kFrame);
     return report();
 }
@@ -92,14 +91,13 @@ void ScriptSession::attach(engine::WindowOptions& window, engine::Application& a
     if (!commands_ && !recorder_) return;
     window.fixedStep = kFrame;  // game time moves by whole frames, as in a replay
     if (commands_) {
-        startPlayer(app);
+        player_->setApplication(app);
         window.beforeFrame = [this] {
             script::SoundLog::install();  // the window installs its audio at start
             return player_->beforeFrame();
         };
         return;
     }
-    clock_->install();
     window.observer = recorder_.get();
     window.beforeFrame = [this] {
         recorder_->frameRuns();

@@ -50,7 +50,6 @@ class ScriptSession {
     int finish(int status);
 
   private:
-    void startPlayer(engine::Application& app);
     bool report();
 
     std::optional<std::vector<script::Command>> commands_;
