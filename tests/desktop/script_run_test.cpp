@@ -30,10 +30,11 @@ class ScriptRun : public ::testing::Test {
     ~ScriptRun() override { fs::remove_all(dir); }
 
     // Runs the program on `script`; returns its exit status, keeps stderr.
-    int play(const std::string& script, const std::string& seed = "7") {
+    int play(const std::string& script, const std::string& seed = "7",
+             const std::string& mode = "--headless") {
         std::ofstream(dir / "play.txt") << script;
-        const std::string command = std::string(GRAZMOOR_EXE) +
-                                    " --headless --lang en --data-dir " + (dir / "data").string() +
+        const std::string command = std::string(GRAZMOOR_EXE) + " " + mode +
+                                    " --lang en --data-dir " + (dir / "data").string() +
                                     " --seed " + seed + " --script " + (dir / "play.txt").string() +
                                     " >" + (dir / "out.txt").string() + " 2>" +
                                     (dir / "err.txt").string();
@@ -125,6 +126,20 @@ TEST_F(ScriptRun, TheSameScriptAndSeedPlayTheSameGame) {
     EXPECT_FALSE(first["field"].get("monsters").get<picojson::array>().empty());
     // The game clock is the script's: 600 s away and 18 s of frames.
     EXPECT_EQ(first["player"].get("AppBGTime").get<std::int64_t>(), 1798761600 + 612);
+}
+
+TEST_F(ScriptRun, TheWindowPlaysScriptsToo) {
+    // SDL's dummy video driver (set by the test run) stands in for a display.
+    ASSERT_EQ(play(std::string(kReturning) + "wait 2\ntapnode 13/14\nwait 0.5\nstate " +
+                       at("window.json") + "\nquit\nwait 100\n",
+                   "7", "--window 320x568"),
+              0)
+        << errors;
+    picojson::object window = state("window.json");
+    EXPECT_EQ(window["scene"].to_str(), "MainScene");
+    EXPECT_NE(labelWithText(window, "Gold: 0"), nullptr) << "the equipment panel is open";
+    EXPECT_EQ(play(std::string(kReturning) + "wait 1\ntapnode 99\n", "7", "--window 320x568"), 2);
+    EXPECT_NE(errors.find("line 5: tapnode: no node at 99"), std::string::npos) << errors;
 }
 
 TEST_F(ScriptRun, ABadLineStopsBeforeTheGameTouchesAnything) {
