@@ -124,6 +124,11 @@ TEST_F(ScriptRun, TheSameScriptAndSeedPlayTheSameGame) {
     EXPECT_EQ(picojson::value(first["player"]).serialize(),
               picojson::value(second["player"]).serialize());
     EXPECT_FALSE(first["field"].get("monsters").get<picojson::array>().empty());
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(play(script, "8"), 0) << errors;
+    EXPECT_NE(picojson::value(first["field"]).serialize(),
+              picojson::value(state("s.json")["field"]).serialize())
+        << "another seed places the monsters elsewhere";
     // The game clock is the script's: 600 s away and 18 s of frames.
     EXPECT_EQ(first["player"].get("AppBGTime").get<std::int64_t>(), 1798761600 + 612);
 }
@@ -145,6 +150,14 @@ TEST_F(ScriptRun, TheWindowPlaysScriptsToo) {
 TEST_F(ScriptRun, ABadLineStopsBeforeTheGameTouchesAnything) {
     EXPECT_EQ(play("wait 1\ntap 10 20 30\n"), 2);
     EXPECT_NE(errors.find("line 2: tap: too many arguments"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(dir / "data" / "new.db"));
+    // So does a recording that cannot be written.
+    const std::string command = std::string(GRAZMOOR_EXE) + " --data-dir " +
+                                (dir / "data").string() + " --record " + at("no/dir/r.txt") +
+                                " 2>" + at("err.txt");
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    EXPECT_NE(slurp(dir / "err.txt").find("cannot write the recording"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "data" / "new.db"));
 }
 
