@@ -209,7 +209,7 @@ void BM_FieldFrameWithAdditions(benchmark::State& state) {
     state.counters["taps_paid"] = static_cast<double>(paid);
     number_notation::store(NumberNotation::Auto);
 }
-BENCHMARK(BM_FieldFrameWithAdditions)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldFrameWithAdditions)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 void BM_HugeAdvent(benchmark::State& state) {
     Field field;
