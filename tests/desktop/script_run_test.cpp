@@ -104,6 +104,26 @@ TEST_F(ScriptRun, ASetUpBossCaseIsPlayedThroughTagPaths) {
     EXPECT_GT(fs::file_size(dir / "battle.png"), 1000u);
 }
 
+TEST_F(ScriptRun, TypedTextReachesTheFocusedEditBox) {
+    ASSERT_EQ(play(std::string(kReturning) +
+                   "wait 2\n"
+                   "tapnode 13/16\n"      // the settings menu
+                   "tapnode 4/2/11\n"     // other settings
+                   "tapnode 4/16/3/10\n"  // data takeover
+                   "wait 0.5\n"
+                   "tap 160 462\n"        // restore: the ID and password boxes
+                   "tapnode 4/16/12/5\n"  // the ID box takes the focus
+                   "type AB12 #cd\n"
+                   "state " +
+                   at("typed.json") + "\n"),
+              0)
+        << errors;
+    const picojson::object shown = state("typed.json");
+    const picojson::value* typed = labelWithText(shown, "AB12 #cd");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->get("path").to_str(), "4/16/12/5/-1");
+}
+
 TEST_F(ScriptRun, TheSameScriptAndSeedPlayTheSameGame) {
     const std::string script = std::string(kReturning) +
                                "set TotalEarn 1000\n"
