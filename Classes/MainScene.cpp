@@ -22,7 +22,6 @@
 #include "StateBox.h"
 #include "TapGainLabels.h"
 #include "engine/actions/Action.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
@@ -315,7 +314,7 @@ void MainScene::stateCheckAfter() {
     DataKeeper* keeper = DataKeeper::getInstance();
     AwayCredit credit;
     // No stamp yet (a first start) means nothing was away.
-    if (keeper->getAppBGTime() > 0) credit.seconds = engine::Clock::now() - keeper->getAppBGTime();
+    if (keeper->getAppBGTime() > 0) credit.seconds = GameCalculator::secondsAway();
     const long long heartsBefore = keeper->getHeart();
     credit.gold = GameCalculator::bgEarnCheck();
     adventCheckWithStr(credit.gold);
