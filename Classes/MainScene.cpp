@@ -90,7 +90,8 @@ bool MainScene::init() {
     updateExp();
 
     addChild(batchOrNode("Monster.png", 1024), 3, kTagMonsterBatch);
-    if (TapGainLabels* gains = TapGainLabels::create()) addChild(gains, 7, kTagTapGains);
+    // Under the panels, which come later at the same z-order.
+    if (TapGainLabels* gains = TapGainLabels::create()) addChild(gains, 6, kTagTapGains);
     engine::Node* circles = batchOrNode("magicCircle.png", 256);
     addChild(circles, 2, kTagMagicCircleBatch);
     // Never played: it keeps the circle sheet loaded for the fusions.
