@@ -5,6 +5,7 @@
 #include "BossData.h"
 #include "DataKeeper.h"
 #include "LocalizedString.h"
+#include "NumberNotation.h"
 #include "ScaleLabelBMFont.h"
 #include "ShopPanel.h"
 #include "engine/render/Sprite.h"
@@ -106,7 +107,12 @@ void BossBtn::installOpen(bool next) {
     }
     setText(box, kTagTitle, boss_data::localizedName(boss_data::kTitleFile, id_));
     using namespace boss_data;
-    std::snprintf(text, sizeof text, "HP:%lld Atack:%lld", integerField(kMasterFile, id_, kHp),
+    // Boss HP always fits its row: the automatic notation keeps the plain digits.
+    const std::string digits = std::to_string(integerField(kMasterFile, id_, kHp));
+    const NumberNotation notation = number_notation::stored();
+    const std::string hp =
+        notation == NumberNotation::Auto ? digits : number_notation::format(digits, notation);
+    std::snprintf(text, sizeof text, "HP:%s Atack:%lld", hp.c_str(),
                   integerField(kMasterFile, id_, kAtack));
     setText(box, kTagStats, text);
     if (next && !box->getChildByTag(kTagJewel)) {

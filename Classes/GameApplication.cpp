@@ -16,10 +16,16 @@
 
 namespace {
 bool dataReady = false;
+std::function<void()> dataReadyHook;
 }  // namespace
 
 void GameApplication::setDataReady(bool ready) {
     dataReady = ready;
+    if (ready && dataReadyHook) dataReadyHook();
+}
+
+void GameApplication::setDataReadyHook(std::function<void()> hook) {
+    dataReadyHook = std::move(hook);
 }
 
 bool GameApplication::isDataReady() {

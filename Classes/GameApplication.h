@@ -2,6 +2,8 @@
 // first scene, and keeps the player's state safe across background and back.
 #pragma once
 
+#include <functional>
+
 #include "engine/platform/Application.h"
 
 class GameApplication : public engine::Application {
@@ -15,4 +17,7 @@ class GameApplication : public engine::Application {
     // would create rows that make the import skip its tables.
     static void setDataReady(bool ready);
     static bool isDataReady();
+    // Called when the data becomes ready, before the first screen is made
+    // (a scripted session sets up its player state there).
+    static void setDataReadyHook(std::function<void()> hook);
 };

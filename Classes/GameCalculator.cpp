@@ -82,9 +82,13 @@ std::string GameCalculator::stringDivision(const std::string& a, const std::stri
     return toString(toBigInt(a) / divisor);  // cpp_int truncates toward zero
 }
 
+long long GameCalculator::secondsAway() {
+    return static_cast<long long>(nowSeconds()) - DataKeeper::getInstance()->getAppBGTime();
+}
+
 std::string GameCalculator::bgEarnCheck() {
     DataKeeper* keeper = DataKeeper::getInstance();
-    long long elapsed = static_cast<long long>(nowSeconds()) - keeper->getAppBGTime();
+    long long elapsed = secondsAway();
     auto ticks = static_cast<long long>(static_cast<float>(elapsed) / kEarnTickSeconds);
     return toString(toBigInt(keeper->getTotalEarn()) * ticks);
 }

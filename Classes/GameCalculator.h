@@ -26,6 +26,9 @@ class GameCalculator {
     static BigInt toBigInt(const std::string& number);
     static std::string toString(const BigInt& number);
 
+    // Seconds since the app last went to the background (negative when the
+    // clock went back): the time away that the entry credit pays.
+    static long long secondsAway();
     // Earnings since the app last went to the background: TotalEarn per whole
     // 5 seconds away (negative when the clock went back).
     static std::string bgEarnCheck();

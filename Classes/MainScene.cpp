@@ -1,6 +1,7 @@
 #include "MainScene.h"
 
 #include "AchievementManager.h"
+#include "AwayBanner.h"
 #include "BossLayer.h"
 #include "DataKeeper.h"
 #include "EffectManager.h"
@@ -20,6 +21,7 @@
 #include "ServerTables.h"
 #include "SettingLayer.h"
 #include "StateBox.h"
+#include "TapGainLabels.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
@@ -95,6 +97,8 @@ bool MainScene::init() {
     updateExp();
 
     addChild(batchOrNode("Monster.png", 1024, engine::BlendMode::Normal), 3, kTagMonsterBatch);
+    // Under the panels, which come later at the same z-order.
+    if (TapGainLabels* gains = TapGainLabels::create()) addChild(gains, 6, kTagTapGains);
     // The circle's sheet is black where it does not glow: it only adds light.
     engine::Node* circles = batchOrNode("magicCircle.png", 256, engine::BlendMode::Additive);
     addChild(circles, 2, kTagMagicCircleBatch);
@@ -261,6 +265,7 @@ void MainScene::alertCancel() {
 }
 
 void MainScene::showAlert(const std::string& text, void (MainScene::*ok)(), int alertType) {
+    if (auto* banner = dynamic_cast<AwayBanner*>(getChildByTag(kTagAwayBanner))) banner->dismiss();
     setTouchEnabled(false);
     setBtnEnabled(false);
     auto call = [this](void (MainScene::*step)()) {
@@ -317,8 +322,16 @@ void MainScene::stateCheck() {
 }
 
 void MainScene::stateCheckAfter() {
-    adventCheckWithStr(GameCalculator::bgEarnCheck());
+    DataKeeper* keeper = DataKeeper::getInstance();
+    AwayCredit credit;
+    // No stamp yet (a first start) means nothing was away.
+    if (keeper->getAppBGTime() > 0) credit.seconds = GameCalculator::secondsAway();
+    const long long heartsBefore = keeper->getHeart();
+    credit.gold = GameCalculator::bgEarnCheck();
+    adventCheckWithStr(credit.gold);
     GameCalculator::bgRecoverTimeCheck();
+    credit.hearts = keeper->getHeart() - heartsBefore;
+    showAwaySummary(credit);
     if (bossLayer_) bossLayer_->installHeart();
     GameController* controller = GameController::sharedInstance();
     controller->removeLocalPush();
@@ -329,6 +342,21 @@ void MainScene::stateCheckAfter() {
     schedule("achievementCheck", kAchievementInterval, [this](float) { achievementCheck(); });
     HxAPIManager::sharedInstance()->createUser(
         this, [this](engine::HttpClient* c, engine::HttpResponse* r) { responseCreateUser(c, r); });
+}
+
+void MainScene::showAwaySummary(const AwayCredit& credit) {
+    removeChildByTag(kTagAwayBanner);
+    const bool inTutorial = DataKeeper::getInstance()->getTutorial() < 5;
+    bool alertOpen = false;
+    for (engine::Node* child : getChildren()) alertOpen |= !!dynamic_cast<HxAlertView*>(child);
+    if (credit.seconds < AwayBanner::kMinSeconds || !AwayBanner::isOn() || inTutorial || alertOpen)
+        return;
+    AwayBanner* banner = AwayBanner::create(AwayBanner::text(credit), win().width * 0.94f);
+    engine::Node* box = getChildByTag(kTagStateBox);
+    if (!banner || !box) return;
+    const float below = box->getPosition().y - box->getContentSize().height * 0.5f;
+    banner->setPosition(win().width * 0.5f, below - banner->getContentSize().height * 0.5f - 2.f);
+    addChild(banner, 5, kTagAwayBanner);
 }
 
 void MainScene::responseCreateUser(engine::HttpClient* client, engine::HttpResponse* response) {

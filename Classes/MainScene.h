@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 
+struct AwayCredit;
 class BossLayer;
 class EquipmentLayer;
 class Monster;
@@ -51,6 +52,8 @@ class MainScene : public engine::Layer {
         kTagTapEffect = 1,
         kTagTutorial = 20,
         kTagArrow = 21,
+        kTagAwayBanner = 22,
+        kTagTapGains = 23,
     };
     // Children of the monster batch node.
     enum MonsterTag { kTagFusedMonster = 1, kTagAdventMonster = 9, kTagBigMonster = 10 };
@@ -112,6 +115,10 @@ class MainScene : public engine::Layer {
     void effectInPosition(Monster* monster);
     void noEffect(Monster* monster);
     void effectCallBack(engine::Node* sender, Monster* monster);
+    // The "+N" of a paid tap over `monster` (TapGainLabels), unless effects are off.
+    void showTapGain(Monster* monster, const std::string& gain);
+    // The welcome-back note (AwayBanner) for what the entry credited.
+    void showAwaySummary(const AwayCredit& credit);
     void adventPresentCheck(float dt);
     void adventPresent();
 

@@ -1,4 +1,5 @@
 #include "AchievementManager.h"
+#include "AwayBanner.h"
 #include "BigMonster.h"
 #include "DataKeeper.h"
 #include "EffectManager.h"
@@ -9,6 +10,7 @@
 #include "Player.h"
 #include "PresentBox.h"
 #include "StateBox.h"
+#include "TapGainLabels.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -162,6 +164,7 @@ std::string MainScene::getFieldEarn() const {
 
 bool MainScene::onTouchBegan(engine::Touch* touch) {
     Vec2 point = touch->getLocation();
+    if (auto* banner = dynamic_cast<AwayBanner*>(getChildByTag(kTagAwayBanner))) banner->dismiss();
     tapField(point);
     if (auto* box = dynamic_cast<StateBox*>(getChildByTag(kTagStateBox))) box->checkTouched(point);
     return true;
@@ -236,11 +239,20 @@ void MainScene::effectCallBack(engine::Node*, Monster* monster) {
     keeper->setExp(GameCalculator::stringSum(keeper->getExp(), gain));
     keeper->setTotalExp(GameCalculator::stringSum(keeper->getTotalExp(), gain));
     updateExp();
+    showTapGain(monster, gain);
     AchievementManager* achievements = AchievementManager::getInstance();
     achievements->addRecord(5, 1);
     if (monster->getId() == 1) achievements->addRecord(1, 1);
     monster->removeFromParent();
     if (keeper->getTutorial() == 2) tutorialThird();
+}
+
+void MainScene::showTapGain(Monster* monster, const std::string& gain) {
+    auto* gains = dynamic_cast<TapGainLabels*>(getChildByTag(kTagTapGains));
+    if (!gains || DataKeeper::getInstance()->getEffect() == 0 || !monster->getParent()) return;
+    const float top = monster->getContentSize().height * monster->getScaleY() * 0.5f;
+    const Vec2 world = monster->getParent()->convertToWorldSpace(monster->getPosition());
+    gains->show(gains->convertToNodeSpace(world) + Vec2{0, top}, gain);
 }
 
 // --- present box ---

@@ -1,6 +1,6 @@
 #include "NumLbl.h"
 
-#include "GameUtility.h"
+#include "NumberNotation.h"
 
 NumLbl* NumLbl::create() {
     return engine::createAutoreleased<NumLbl>();
@@ -12,5 +12,12 @@ bool NumLbl::init() {
 
 void NumLbl::setStr(const std::string& number, const std::string& prefix,
                     const std::string& suffix) {
-    setString(prefix + GameUtility::numStringAddComma(number) + suffix);
+    const NumberNotation notation = number_notation::stored();
+    setString(prefix + number_notation::format(number, notation) + suffix);
+    if (notation != NumberNotation::Auto || getLimitWidth() <= 0.f) return;
+    if (getContentSize().width * getCurrentScale() * kReadableSqueeze > getLimitWidth()) {
+        // The squeeze was made for the text we drop.
+        setScaleX(getCurrentScale());
+        setString(prefix + number_notation::shortForm(number) + suffix);
+    }
 }

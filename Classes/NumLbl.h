@@ -1,6 +1,9 @@
-// A number label in "LevelUp.fnt" that groups digits by threes
-// ("1234567" shows "1,234,567") and squeezes to `limitWidth` like
-// ScaleLabelBMFont. It starts empty, with no limit and a scale of 1.
+// A number label in "LevelUp.fnt" in the player's number notation
+// (NumberNotation.h: "1,234,567", "1.23M" or "1.23e6") that squeezes to
+// `limitWidth` like ScaleLabelBMFont. In the automatic notation it groups
+// digits while the text fits at a readable squeeze (kReadableSqueeze of its
+// scale) and shows the short form beyond. It starts empty, with no limit and
+// a scale of 1.
 #pragma once
 
 #include <string>
@@ -9,11 +12,13 @@
 
 class NumLbl : public ScaleLabelBMFont {
   public:
+    static constexpr float kReadableSqueeze = 0.75f;
+
     // Null when the font is missing.
     static NumLbl* create();
     NumLbl() = default;
 
     bool init() override;
-    // Shows prefix + the grouped number + suffix.
+    // Shows prefix + the number in the stored notation + suffix.
     void setStr(const std::string& number, const std::string& prefix, const std::string& suffix);
 };

@@ -1,5 +1,9 @@
 #include "SettingOtherLayer.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "AwayBanner.h"
 #include "DataKeeper.h"
 #include "DataTakeoverLayer.h"
 #include "EffectSwitchBtn.h"
@@ -8,10 +12,13 @@
 #include "HxAdLauncher.h"
 #include "HxTrackerLauncher.h"
 #include "HxUtilityLauncher.h"
+#include "LocalizedString.h"
 #include "MenuScreenParts.h"
+#include "NumberNotation.h"
 #include "SettingBtn.h"
 #include "SettingListParts.h"
 #include "engine/platform/Device.h"
+#include "engine/render/LabelBMFont.h"
 
 using menu_screen::format;
 
@@ -34,15 +41,37 @@ struct LinkRow {
     const char* textKey;
 };
 
-// Rows 1-6 below the effect switch, top to bottom.
-constexpr LinkRow kLinkRows[] = {
+// The panel's lower edge (setting_list::addFrame), with a little room.
+constexpr float kPanelBottom = 54;
+
+const char* awayKey() {
+    return AwayBanner::isOn() ? "SETTING_AWAY_ON" : "SETTING_AWAY_OFF";
+}
+
+// Rows 1-8 below the effect switch, top to bottom; LINE stays last, so
+// hiding it leaves no gap.
+const LinkRow kLinkRows[] = {
     {SettingOtherLayer::kTagWebBtn, "SETTING_OTHER_HXAPP_WEB"},
     {SettingOtherLayer::kTagWallBtn, "SETTING_OTHER_WALL"},
     {SettingOtherLayer::kTagReviewBtn, "SETTING_OTHER_REVIEW"},
     {SettingOtherLayer::kTagBugBtn, "SETTING_OTHER_BUG"},
     {SettingOtherLayer::kTagDataBtn, "MENU_DATA_TAKEOVER"},
+    {SettingOtherLayer::kTagNotationBtn, nullptr},
+    {SettingOtherLayer::kTagAwayBtn, nullptr},
     {SettingOtherLayer::kTagLineBtn, "SETTING_OTHER_LINE"},
 };
+
+const char* rowTextKey(const LinkRow& row) {
+    if (row.tag == SettingOtherLayer::kTagNotationBtn)
+        return number_notation::captionKey(number_notation::stored());
+    if (row.tag == SettingOtherLayer::kTagAwayBtn) return awayKey();
+    return row.textKey;
+}
+
+void showRowText(engine::MenuItem* row, const char* key) {
+    if (auto* label = dynamic_cast<engine::LabelBMFont*>(row->getChildByTag(SettingBtn::kTagLabel)))
+        label->setString(LocalizedString(key));
+}
 
 }  // namespace
 
@@ -54,23 +83,29 @@ bool SettingOtherLayer::init() {
     if (!Layer::init()) return false;
     const engine::Size w = menu_screen::win();
     const float x = w.width * 0.5f;
-    const float c = setting_list::rowHeight();
+    // Ten rows with LINE do not fit the panel at full height: all shrink alike.
+    const float shown = static_cast<float>(std::size(kLinkRows)) + (lineAvailable() ? 2 : 1);
+    const float c = std::min(setting_list::rowHeight(), (w.height - 30 - kPanelBottom) / shown);
+    const float rowScale = setting_list::rowHeight() > 0 ? c / setting_list::rowHeight() : 1.f;
     engine::Menu* menu = setting_list::addFrame(this, "MENU_OTHER");
 
     if (EffectSwitchBtn* effect = EffectSwitchBtn::create(
             [this](engine::MenuItem* item) { effectSwitch(item); }, storedEffect())) {
         effect->setAnchorPoint({0.5f, 1});
         effect->setPosition(x, w.height - 30);
+        effect->setScale(rowScale);
         menu->addChild(effect, 1, kTagEffectBtn);
     }
     auto press = [this](engine::MenuItem* item) { pressBtn(item); };
     float row = 1;
     for (const LinkRow& link : kLinkRows) {
-        setting_list::addRow(menu, press, link.textKey, "", {x, w.height - 30 - row * c - c * 0.5f},
-                             {0.5f, 0.5f}, link.tag);
+        if (SettingBtn* added = setting_list::addRow(menu, press, rowTextKey(link), "",
+                                                     {x, w.height - 30 - row * c - c * 0.5f},
+                                                     {0.5f, 0.5f}, link.tag))
+            added->setScale(rowScale);
         ++row;
     }
-    float backRows = 7;
+    float backRows = row;
     if (!lineAvailable()) {
         if (auto* lineRow = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(kTagLineBtn))) {
             lineRow->setEnabled(false);
@@ -79,11 +114,12 @@ bool SettingOtherLayer::init() {
             // Also hidden: giving the menu back (setControll) enables every row.
             lineRow->setVisible(false);
         }
-        backRows = 6;
+        backRows = row - 1;
     }
-    setting_list::addRow(
-        menu, [this](engine::MenuItem* item) { pressBackBtn(item); }, "MENU_BACK", "",
-        {x, w.height - backRows * c - 30}, {0.5f, 1}, kTagBackBtn);
+    if (SettingBtn* back = setting_list::addRow(
+            menu, [this](engine::MenuItem* item) { pressBackBtn(item); }, "MENU_BACK", "",
+            {x, w.height - backRows * c - 30}, {0.5f, 1}, kTagBackBtn))
+        back->setScale(rowScale);
     return true;
 }
 
@@ -113,6 +149,12 @@ void SettingOtherLayer::pressBtn(engine::MenuItem* item) {
         case kTagDataBtn:
             dataSave();
             break;
+        case kTagNotationBtn:
+            notationSwitch(item);
+            break;
+        case kTagAwayBtn:
+            awaySwitch(item);
+            break;
         default:
             break;
     }
@@ -128,6 +170,17 @@ void SettingOtherLayer::effectSwitch(engine::MenuItem* item) {
     DataKeeper::getInstance()->setEffect(next);
     button->switchLbl(next);
     HxTrackerLauncher::trackLog("Event", "EffectSwitch");
+}
+
+void SettingOtherLayer::notationSwitch(engine::MenuItem* item) {
+    const NumberNotation next = number_notation::next(number_notation::stored());
+    number_notation::store(next);
+    showRowText(item, number_notation::captionKey(next));
+}
+
+void SettingOtherLayer::awaySwitch(engine::MenuItem* item) {
+    AwayBanner::setOn(!AwayBanner::isOn());
+    showRowText(item, awayKey());
 }
 
 void SettingOtherLayer::reccomendApps() {

@@ -5,8 +5,10 @@
 //
 // Children: 1 the title, 2 the panel, 3 the button menu, 12 the data
 // takeover screen while it is open. Buttons by tag: 9 effect, 4 maker's
-// page, 5 interstitial, 6 review, 7 bug mail, 10 data takeover, 8 LINE
-// (hidden and disabled unless Japanese on iPhone or iPad), 11 back.
+// page, 5 interstitial, 6 review, 7 bug mail, 10 data takeover, 13 number
+// notation, 14 the welcome-back note on or off, 8 LINE (hidden and disabled
+// unless Japanese on iPhone or iPad), 11 back. The notation and the note are
+// our additions: stored user settings, shown on their rows.
 #pragma once
 
 #include "engine/scene/Scene.h"
@@ -30,6 +32,8 @@ class SettingOtherLayer : public engine::Layer {
         kTagDataBtn = 10,
         kTagBackBtn = 11,
         kTagDataTakeover = 12,
+        kTagNotationBtn = 13,
+        kTagAwayBtn = 14,
     };
 
     static SettingOtherLayer* create() { return engine::createAutoreleased<SettingOtherLayer>(); }
@@ -38,6 +42,8 @@ class SettingOtherLayer : public engine::Layer {
 
     void pressBtn(engine::MenuItem* item);
     void effectSwitch(engine::MenuItem* item);
+    void notationSwitch(engine::MenuItem* item);
+    void awaySwitch(engine::MenuItem* item);
     void reccomendApps();
     void wall();
     void review();

@@ -35,6 +35,14 @@ bool parseSeconds(const std::string& text, double& seconds) {
         return false;
     }
 }
+bool parseSeed(const std::string& text, std::optional<std::uint32_t>& seed) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != text.npos)
+        return false;
+    const unsigned long long value = std::stoull(text);
+    if (value > 0xFFFFFFFFull) return false;
+    seed = static_cast<std::uint32_t>(value);
+    return true;
+}
 }  // namespace
 
 ParseResult parseDesktopOptions(const std::vector<std::string>& args, DesktopOptions o) {
@@ -50,7 +58,8 @@ ParseResult parseDesktopOptions(const std::vector<std::string>& args, DesktopOpt
             o.headless = true;
         } else if (flag == "--lang" || flag == "--platform" || flag == "--data-dir" ||
                    flag == "--settings" || flag == "--resources" || flag == "--window" ||
-                   flag == "--seconds" || flag == "--screenshot") {
+                   flag == "--seconds" || flag == "--screenshot" || flag == "--script" ||
+                   flag == "--record" || flag == "--seed") {
             const std::string* v = value();
             if (!v) return fail(flag + " needs a value");
             if (flag == "--lang") {
@@ -73,6 +82,13 @@ ParseResult parseDesktopOptions(const std::vector<std::string>& args, DesktopOpt
                                 "'");
             } else if (flag == "--seconds") {
                 if (!parseSeconds(*v, o.seconds)) return fail("--seconds takes a positive number");
+            } else if (flag == "--seed") {
+                if (!parseSeed(*v, o.seed))
+                    return fail("--seed takes a whole number from 0 to 4294967295");
+            } else if (flag == "--script") {
+                o.script = *v;
+            } else if (flag == "--record") {
+                o.record = *v;
             } else if (flag == "--data-dir") {
                 o.dataDir = *v;
             } else if (flag == "--settings") {
@@ -87,6 +103,11 @@ ParseResult parseDesktopOptions(const std::vector<std::string>& args, DesktopOpt
         }
     }
     if (!o.screenshot.empty() && !o.headless) return fail("--screenshot needs --headless");
+    if (!o.record.empty() && o.headless) return fail("--record needs the window");
+    if (!o.record.empty() && !o.script.empty())
+        return fail("--record and --script exclude each other");
+    if (!o.script.empty() && !o.screenshot.empty())
+        return fail("--screenshot does not go with --script (use the script's shot command)");
     return {o, ""};
 }
 
@@ -103,6 +124,9 @@ std::string usage(const std::string& program) {
         << "  --headless             run without a window\n"
         << "  --seconds N            headless: play N seconds of game time (default 10)\n"
         << "  --screenshot FILE.png  headless: save a picture of the last frame\n"
+        << "  --script FILE          play the commands of FILE (see the README), then quit\n"
+        << "  --record FILE          window: write this session's input as such a script\n"
+        << "  --seed N               seed the random source (replays need the recording's)\n"
         << "  --help                 this text\n";
     return out.str();
 }

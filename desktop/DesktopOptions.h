@@ -4,6 +4,7 @@
 // and the caller prints usage() and leaves with a non-zero status.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct DesktopOptions {
     bool headless = false;
     double seconds = 10.0;   // how long a headless run plays
     std::string screenshot;  // headless: picture saved at the end
+    std::string script;      // commands to play instead of a free session
+    std::string record;      // where the window session's input is written as a script
+    std::optional<std::uint32_t> seed;
     bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include "GameUtility.h"
 #include "HxHostLauncher.h"
 #include "HxHostTexts.h"
+#include "ScriptSession.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/WindowRunner.h"
 #include "engine/platform/FileUtils.h"
@@ -20,13 +21,18 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-int playHeadless(GameApplication& app, const desktop::DesktopOptions& options) {
+int playHeadless(GameApplication& app, const desktop::DesktopOptions& options,
+                 desktop::ScriptSession& scripting) {
     engine::HeadlessRunner runner(
         app, {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     if (!runner.launch()) return 1;
-    auto frames = static_cast<long>(options.seconds / kFrame + 0.5);
-    for (long i = 0; i < frames; ++i) runner.step(static_cast<float>(kFrame));
-    if (options.screenshot.empty()) return 0;
+    // A failed script still ends the run the ordinary way, with status 2.
+    const int status = scripting.scripted() && !scripting.play(app, runner) ? 2 : 0;
+    if (!scripting.scripted()) {
+        auto frames = static_cast<long>(options.seconds / kFrame + 0.5);
+        for (long i = 0; i < frames; ++i) runner.step(static_cast<float>(kFrame));
+    }
+    if (options.screenshot.empty()) return status;
     if (!runner.saveScreenshot(options.screenshot)) {
         std::fprintf(stderr, "grazmoor: could not save %s\n", options.screenshot.c_str());
         return 1;
@@ -56,6 +62,11 @@ int main(int argc, char** argv) {
     }
 
     std::string error;
+    desktop::ScriptSession scripting;
+    if (!scripting.open(options, error)) {
+        std::fprintf(stderr, "grazmoor: %s\n", error.c_str());
+        return 2;
+    }
     auto settings = GameSettings::load(options.settingsFile, error);
     if (!settings) {
         std::fprintf(stderr, "grazmoor: %s\n", error.c_str());
@@ -80,13 +91,14 @@ int main(int argc, char** argv) {
     GameApplication app;
     int status = 0;
     if (options.headless) {
-        status = playHeadless(app, options);
+        status = playHeadless(app, options, scripting);
     } else {
         engine::WindowOptions window;
         window.size = {static_cast<float>(options.windowWidth),
                        static_cast<float>(options.windowHeight)};
         window.title = "Grazmoor";
-        status = engine::runWindowed(app, window);
+        scripting.attach(window, app);
+        status = scripting.finish(engine::runWindowed(app, window));
     }
     HxHostLauncher::uninstall();
     return status;

@@ -6,8 +6,10 @@
 // the fusion chain going) and a new phoenix is started when the last one has
 // ended; fewest_monsters shows the field never held fewer. BM_HugeAdvent times one advent of a
 // 100-digit budget on an empty field. BM_FieldRaster times drawing the busy field into the 640 x
-// 1136 memory surface. Each reports the median, the 99th percentile and the peak resident memory of
-// the process.
+// 1136 memory surface. BM_FieldFrameWithAdditions is BM_FieldFrame with the welcome-back note
+// up, 100 paid taps a second (each showing its "+N") and the short notation on a 62-digit gold;
+// the taps reach the pay step directly, so the one phoenix stays the only magic playing. Each
+// reports the median, the 99th percentile and the peak resident memory of the process.
 //
 //     field_frame_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "AwayBanner.h"
 #include "BaseEffectManager.h"
 #include "DataKeeper.h"
 #include "GameApplication.h"
@@ -28,6 +31,7 @@
 #include "HxHostLauncher.h"
 #include "MainScene.h"
 #include "Monster.h"
+#include "NumberNotation.h"
 #include "TestDriver.h"
 #include "engine/base/Clock.h"
 #include "engine/platform/FileUtils.h"
@@ -171,6 +175,41 @@ void BM_FieldFrame(benchmark::State& state) {
     state.counters["phoenix_playing"] = field.phoenixPlaying() ? 1 : 0;
 }
 BENCHMARK(BM_FieldFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+
+void BM_FieldFrameWithAdditions(benchmark::State& state) {
+    Field field;
+    if (!makeBusy(field, state)) return;
+    number_notation::store(NumberNotation::Short);
+    DataKeeper::getInstance()->setExp("1" + std::string(61, '0'));
+    const AwayCredit away{2 * 3600 + 13 * 60, "1234567", 2};
+    double taps = 0;
+    long paid = 0;
+    auto payOne = [&] {
+        for (engine::Node* child : field.batch()->getChildren()) {
+            auto* monster = dynamic_cast<Monster*>(child);
+            if (monster && monster->getIsEnabled() &&
+                monster->getTag() != MainScene::kTagBigMonster) {
+                field.scene()->effectCallBack(nullptr, monster);
+                ++paid;
+                return;
+            }
+        }
+    };
+    timeEach(
+        state,
+        [&] {
+            field.keepBusy();
+            if (!field.scene()->getChildByTag(MainScene::kTagAwayBanner))
+                field.scene()->showAwaySummary(away);
+        },
+        [&] {
+            for (taps += 100.0 / 60; taps >= 1; --taps) payOne();
+            field.driver->stepFrame(1.0 / 60);
+        });
+    state.counters["taps_paid"] = static_cast<double>(paid);
+    number_notation::store(NumberNotation::Auto);
+}
+BENCHMARK(BM_FieldFrameWithAdditions)->Iterations(3600)->Unit(benchmark::kMicrosecond);
 
 void BM_HugeAdvent(benchmark::State& state) {
     Field field;

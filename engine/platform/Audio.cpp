@@ -1,5 +1,7 @@
 #include "engine/platform/Audio.h"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -40,6 +42,10 @@ AudioEngine& AudioEngine::getInstance() {
 
 void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) {
     installed() = engine ? std::move(engine) : std::make_unique<SilentAudioEngine>();
+}
+
+std::unique_ptr<AudioEngine> AudioEngine::takeInstance() {
+    return std::exchange(installed(), std::make_unique<SilentAudioEngine>());
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ class AudioEngine {
     static AudioEngine& getInstance();
     // Installs the backend's implementation; null restores the silent one.
     static void setInstance(std::unique_ptr<AudioEngine> engine);
+    // Hands the installed implementation over (to wrap it) and leaves the
+    // silent one in its place.
+    static std::unique_ptr<AudioEngine> takeInstance();
 
     virtual void preloadBackgroundMusic(const std::string& file) = 0;
     virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;

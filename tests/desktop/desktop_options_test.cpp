@@ -25,6 +25,15 @@ TEST(DesktopOptions, FlagsSetLanguagePlatformWindowAndFolders) {
     EXPECT_EQ(o.screenshot, "/tmp/s.png");
 }
 
+TEST(DesktopOptions, ScriptRecordAndSeed) {
+    auto scripted = parsed({"--headless", "--script", "play.txt", "--seed", "4294967295"});
+    EXPECT_EQ(scripted.script, "play.txt");
+    EXPECT_EQ(scripted.seed, 4294967295u);
+    auto recorded = parsed({"--record", "out.txt"});
+    EXPECT_EQ(recorded.record, "out.txt");
+    EXPECT_FALSE(recorded.seed);
+}
+
 TEST(DesktopOptions, DefaultsAreJapaneseAndroidAtTwiceTheDesignSize) {
     auto o = parsed({});
     EXPECT_EQ(o.language, engine::LanguageType::Japanese);
@@ -35,9 +44,21 @@ TEST(DesktopOptions, DefaultsAreJapaneseAndroidAtTwiceTheDesignSize) {
 
 TEST(DesktopOptions, BadInputIsRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},         {"--lang"},          {"--lang", "fr"},
-        {"--window", "640"}, {"--window", "9x9"}, {"--window", "640x1136px"},
-        {"--seconds", "-1"}, {"--platform", "x"}, {"--screenshot", "a.png"},
+        {"--bogus"},
+        {"--lang"},
+        {"--lang", "fr"},
+        {"--window", "640"},
+        {"--window", "9x9"},
+        {"--window", "640x1136px"},
+        {"--seconds", "-1"},
+        {"--platform", "x"},
+        {"--screenshot", "a.png"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--seed", "12x"},
+        {"--headless", "--record", "r.txt"},
+        {"--script", "s.txt", "--record", "r.txt"},
+        {"--headless", "--script", "s.txt", "--screenshot", "a.png"},
     };
     for (const auto& args : bad) {
         auto result = parseDesktopOptions(args, {});

@@ -1,6 +1,10 @@
 // The window backend end to end on SDL's dummy video driver: it launches the
 // application, runs frames through the director and closes cleanly.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "TestDriver.h"
 #include "engine/backends/sdl/WindowRunner.h"
@@ -17,7 +21,10 @@ class CountingApp : public Application {
         ++launches;
         Scene* scene = Scene::create();
         Node* ticker = Node::create();
-        ticker->schedule("tick", 0.f, [this](float) { ++ticks; });
+        ticker->schedule("tick", 0.f, [this](float dt) {
+            ++ticks;
+            steps.push_back(dt);
+        });
         scene->addChild(ticker);
         Director::getInstance().runWithScene(scene);
         return true;
@@ -26,7 +33,34 @@ class CountingApp : public Application {
     void applicationWillEnterForeground() override {}
     int launches = 0;
     int ticks = 0;
+    std::vector<float> steps;
 };
+
+// Writes down what the window reports, one line an event.
+struct SeenInput : InputObserver {
+    void touchBegan(Vec2 v) override { seen.push_back("began " + at(v)); }
+    void touchMoved(Vec2 v) override { seen.push_back("moved " + at(v)); }
+    void touchEnded(Vec2 v) override { seen.push_back("ended " + at(v)); }
+    void backKey() override { seen.push_back("back"); }
+    static std::string at(Vec2 v) {
+        return std::to_string(static_cast<int>(v.x)) + "," + std::to_string(static_cast<int>(v.y));
+    }
+    std::vector<std::string> seen;
+};
+
+void push(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+}
 
 TEST(WindowBackendTest, LaunchesRunsTheFrameLoopAndCloses) {
     test::Driver driver;  // fresh folders, captured log; its runner is not used
@@ -39,6 +73,36 @@ TEST(WindowBackendTest, LaunchesRunsTheFrameLoopAndCloses) {
     EXPECT_EQ(app.launches, 1);
     EXPECT_GE(app.ticks, 9);
     EXPECT_EQ(Director::getInstance().getFrameSize(), Size(320, 568));
+}
+
+TEST(WindowBackendTest, HooksSeeTheInputStepFixedFramesAndEndTheRun) {
+    test::Driver driver;
+    CountingApp app;
+    SeenInput input;
+    WindowOptions options;
+    options.size = {640, 1136};  // twice the design size: view = pixels / 2
+    options.fixedStep = 1.f / 60;
+    options.observer = &input;
+    int frame = 0;
+    options.beforeFrame = [&] {
+        ++frame;
+        if (frame == 2) push(SDL_MOUSEBUTTONDOWN, 100, 200);
+        if (frame == 3) push(SDL_MOUSEMOTION, 120, 240);
+        if (frame == 4) push(SDL_MOUSEBUTTONUP, 140, 260);
+        if (frame == 5) {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            SDL_PushEvent(&key);
+        }
+        return frame < 8;  // false closes the window as its close button does
+    };
+    EXPECT_EQ(runWindowed(app, options), 0);
+    EXPECT_EQ(frame, 8);
+    EXPECT_EQ(input.seen,
+              (std::vector<std::string>{"began 50,100", "moved 60,120", "ended 70,130", "back"}));
+    ASSERT_FALSE(app.steps.empty());
+    for (float dt : app.steps) EXPECT_FLOAT_EQ(dt, 1.f / 60);
 }
 
 }  // namespace

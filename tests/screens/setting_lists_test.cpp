@@ -80,11 +80,15 @@ TEST_P(LineRowTest, LineRowOnlyForJapaneseOnIphoneAndIpad) {
     engine::MenuItem* back = item(menu, SettingOtherLayer::kTagBackBtn);
     engine::MenuItem* data = item(menu, SettingOtherLayer::kTagDataBtn);
     ASSERT_TRUE(line && back && data);
-    const float c1 = data->getContentSize().height;
     EXPECT_EQ(line->isEnabled(), c.lineShown);
     EXPECT_EQ(line->getOpacity(), c.lineShown ? 255 : 0);
-    // The back button hangs below the last shown row.
-    const float lastRowBottom = (c.lineShown ? line : data)->getPosition().y - c1 * 0.5f;
+    // The back button hangs below the last shown row (LINE, else the
+    // welcome-back row below the data takeover).
+    engine::MenuItem* last = c.lineShown ? line : item(menu, SettingOtherLayer::kTagAwayBtn);
+    ASSERT_TRUE(last);
+    EXPECT_LT(last->getPosition().y, data->getPosition().y);
+    const float c1 = last->getContentSize().height * last->getScaleY();
+    const float lastRowBottom = last->getPosition().y - c1 * 0.5f;
     EXPECT_FLOAT_EQ(back->getPosition().y, lastRowBottom);
     EXPECT_EQ(labelText(back, 5), LocalizedString("MENU_BACK"));
     saveScreen(c.screenshot);

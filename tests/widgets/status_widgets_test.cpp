@@ -8,6 +8,7 @@
 #include "HeartMeter.h"
 #include "MainMenuBtn.h"
 #include "NumLbl.h"
+#include "NumberNotation.h"
 #include "ScaleLabelBMFont.h"
 #include "StarIcon.h"
 #include "StarMeter.h"
@@ -50,6 +51,7 @@ TEST_F(WidgetTest, NumLblGroupsDigitsByThreesBetweenPrefixAndSuffix) {
 }
 
 TEST_F(WidgetTest, NumLblSqueezesOnlyWithALimit) {
+    number_notation::store(NumberNotation::Full);  // digit grouping, however tight
     NumLbl* label = NumLbl::create();
     label->setStr("123456", "", "");  // 7 glyphs with the comma: 70 points
     EXPECT_FLOAT_EQ(label->getScaleX(), 1.f);
@@ -57,6 +59,11 @@ TEST_F(WidgetTest, NumLblSqueezesOnlyWithALimit) {
     label->setStr("123456", "", "");
     EXPECT_FLOAT_EQ(label->getScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(label->getScaleY(), 1.f);
+    // The automatic notation shortens a text squeezed past readability.
+    number_notation::store(NumberNotation::Auto);
+    label->setStr("123456", "", "");
+    EXPECT_EQ(label->getString(), "123K");
+    EXPECT_FLOAT_EQ(label->getScaleX(), 0.875f) << "squeezed for its own 40 points, not the old 70";
 }
 
 class StateBoxTest : public WidgetTest {

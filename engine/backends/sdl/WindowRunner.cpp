@@ -29,6 +29,7 @@ class Window {
     bool inBackground() const { return background_; }
 
     Application* app = nullptr;
+    InputObserver* observer = nullptr;
 
   private:
     void syncFrameSize();
@@ -79,6 +80,7 @@ void Window::syncFrameSize() {
 void Window::setBackground(bool background) {
     if (background == background_ || !app) return;
     background_ = background;
+    if (observer) observer->background(background);
     if (background) {
         app->applicationDidEnterBackground();
     } else {
@@ -92,15 +94,18 @@ void Window::mouse(const SDL_Event& event) {
         if (touch_) touches.touchCancelled(&*touch_);
         touch_.emplace(
             0, Director::getInstance().frameToView({float(event.button.x), float(event.button.y)}));
+        if (observer) observer->touchBegan(touch_->getLocationInView());
         touches.touchBegan(&*touch_);
     } else if (event.type == SDL_MOUSEMOTION && touch_) {
         touch_->moveTo(
             Director::getInstance().frameToView({float(event.motion.x), float(event.motion.y)}));
+        if (observer) observer->touchMoved(touch_->getLocationInView());
         touches.touchMoved(&*touch_);
     } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT &&
                touch_) {
         touch_->moveTo(
             Director::getInstance().frameToView({float(event.button.x), float(event.button.y)}));
+        if (observer) observer->touchEnded(touch_->getLocationInView());
         touches.touchEnded(&*touch_);
         touch_.reset();
     }
@@ -117,6 +122,7 @@ void Window::key(const SDL_Keysym& key) {
     TextInputReceiver* input = TextInput::current();
     switch (key.sym) {
         case SDLK_ESCAPE:
+            if (observer) observer->backKey();
             Director::getInstance().getKeypadDispatcher().backClicked();
             break;
         case SDLK_F12:
@@ -166,7 +172,10 @@ bool Window::handle(const SDL_Event& event) {
             if (!event.key.repeat || event.key.keysym.sym == SDLK_BACKSPACE) key(event.key.keysym);
             break;
         case SDL_TEXTINPUT:
-            if (TextInputReceiver* input = TextInput::current()) input->insertText(event.text.text);
+            if (TextInputReceiver* input = TextInput::current()) {
+                if (observer) observer->textTyped(event.text.text);
+                input->insertText(event.text.text);
+            }
             break;
         default:
             break;
@@ -215,6 +224,7 @@ int runWindowed(Application& app, const WindowOptions& options) {
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_WINDOWEVENT);
         window.app = &app;
+        window.observer = options.observer;
         if (!app.applicationDidFinishLaunching()) {
             log("Window: the application failed to launch");
             result = 1;
@@ -225,8 +235,11 @@ int runWindowed(Application& app, const WindowOptions& options) {
         for (bool running = result == 0; running;) {
             SDL_Event event;
             while (running && SDL_PollEvent(&event)) running = window.handle(event);
+            // A script's end closes the window the way its close button does.
+            if (running && options.beforeFrame && !options.beforeFrame()) running = false;
             const Uint64 now = SDL_GetPerformanceCounter();
-            const float dt = static_cast<float>((now - last) / ticksPerSecond);
+            const float measured = static_cast<float>((now - last) / ticksPerSecond);
+            const float dt = options.fixedStep > 0 ? options.fixedStep : measured;
             last = now;
             Director::getInstance().mainLoop(dt);
             if (!window.inBackground()) window.drawFrame();

@@ -18,10 +18,17 @@
 //   or restoring applicationWillEnterForeground, once per change;
 // - SDL_mixer audio is installed as the AudioEngine for the run.
 //
+// Scripted and recorded sessions hook in through WindowOptions: beforeFrame
+// runs before every frame (false closes the window the way its close button
+// does), fixedStep replaces the measured frame time, and an InputObserver
+// sees the player's touches, keys and background changes as they are handed
+// to the game.
+//
 // Returns 0 after the window closed (or frameLimit frames ran), 1 when SDL,
 // the window or the launch failed (logged).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Types.h"
@@ -29,12 +36,28 @@
 
 namespace engine {
 
+class InputObserver {
+  public:
+    virtual ~InputObserver() = default;
+    // View coordinates, as the touch dispatcher gets them.
+    virtual void touchBegan(Vec2 /*view*/) {}
+    virtual void touchMoved(Vec2 /*view*/) {}
+    virtual void touchEnded(Vec2 /*view*/) {}
+    virtual void backKey() {}
+    virtual void textTyped(const std::string& /*utf8*/) {}
+    // Called before the application hears of the change.
+    virtual void background(bool /*entering*/) {}
+};
+
 struct WindowOptions {
     Size size{640, 1136};  // window pixels
     std::string title = "Game";
     // Stop after this many frames (0 = run until the window closes); smoke
     // runs under SDL's dummy video driver use it.
     unsigned long long frameLimit = 0;
+    std::function<bool()> beforeFrame;
+    float fixedStep = 0;  // seconds; 0 = the measured frame time
+    InputObserver* observer = nullptr;
 };
 
 int runWindowed(Application& app, const WindowOptions& options = {});

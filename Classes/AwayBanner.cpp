@@ -1,0 +1,83 @@
+#include "AwayBanner.h"
+
+#include <cstdio>
+
+#include "LocalizedString.h"
+#include "NumberNotation.h"
+#include "ScaleLabelBMFont.h"
+#include "engine/actions/Action.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr const char* kSettingKey = "AwaySummary";
+constexpr float kHeight = 22.f;
+// The longest gold text shown in full in the automatic notation.
+constexpr std::size_t kFullGoldChars = 15;
+
+std::string format(const char* key, long long a, long long b = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, LocalizedString(key), a, b);
+    return text;
+}
+
+std::string duration(long long seconds) {
+    const long long minutes = seconds / 60;
+    if (minutes < 60) return format("AWAY_MINUTES", minutes);
+    if (minutes < 24 * 60) return format("AWAY_HOURS_MINUTES", minutes / 60, minutes % 60);
+    return format("AWAY_DAYS_HOURS", minutes / (24 * 60), minutes / 60 % 24);
+}
+
+}  // namespace
+
+bool AwayBanner::isOn() {
+    return engine::UserDefault::getInstance().getStringForKey(kSettingKey, "on") != "off";
+}
+
+void AwayBanner::setOn(bool on) {
+    engine::UserDefault::getInstance().setStringForKey(kSettingKey, on ? "on" : "off");
+}
+
+std::string AwayBanner::text(const AwayCredit& credit) {
+    const std::string gold = number_notation::fitting(credit.gold, kFullGoldChars);
+    char head[256];
+    std::snprintf(head, sizeof head, LocalizedString("AWAY_SUMMARY"),
+                  duration(credit.seconds).c_str(), gold.c_str());
+    std::string line = head;
+    if (credit.hearts == 1) line += LocalizedString("AWAY_ONE_HEART");
+    if (credit.hearts > 1) line += format("AWAY_HEARTS", credit.hearts);
+    return line;
+}
+
+AwayBanner* AwayBanner::create(const std::string& text, float width) {
+    return engine::createAutoreleased<AwayBanner>(text, width);
+}
+
+bool AwayBanner::init(const std::string& text, float width) {
+    if (!Node::init()) return false;
+    auto* label = ScaleLabelBMFont::create(text, "LevelUp.fnt", width - 12.f, 0.5f);
+    if (!label) return false;
+    setContentSize({width, kHeight});
+    setAnchorPoint({0.5f, 0.5f});
+    setCascadeOpacityEnabled(true);
+    if (auto* backdrop = engine::LayerColor::create({0, 0, 0, 150}, width, kHeight))
+        addChild(backdrop, 0);
+    label->setPosition(width * 0.5f, kHeight * 0.5f);
+    addChild(label, 1, kTagLabel);
+    fadeOut(kShowSeconds);
+    return true;
+}
+
+void AwayBanner::dismiss() {
+    if (dismissed_) return;
+    dismissed_ = true;
+    stopAllActions();
+    fadeOut(0.f);
+}
+
+void AwayBanner::fadeOut(float delay) {
+    runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                       engine::FadeOut::create(kFadeSeconds),
+                                       engine::RemoveSelf::create()));
+}
