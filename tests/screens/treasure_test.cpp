@@ -110,10 +110,10 @@ TEST_F(TreasureTest, AClaimWhoseAnswerWasLostIsPaidOnceOnTheRetry) {
 TEST_F(TreasureTest, OfferOpensTheStoreUntilInstalledThenPaysOnce) {
     signUp();
     ASSERT_EQ(
-        server.admin("put-offer one 7 0 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
+        server.admin("put-offer one 7 1 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
         0);
     ASSERT_EQ(
-        server.admin("put-offer two 9 0 Two com.example.two 222 extwo:// http://127.0.0.1:1/b.png"),
+        server.admin("put-offer two 9 1 Two com.example.two 222 extwo:// http://127.0.0.1:1/b.png"),
         0);
     host.installedPackages = {"com.example.one"};
     refreshLists();
