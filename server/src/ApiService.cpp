@@ -154,23 +154,21 @@ bool ApiService::authenticate(const ApiRequest& request, Caller* caller) {
     return true;
 }
 
-std::optional<ApiResponse> ApiService::limited(
-    std::initializer_list<std::pair<std::string, LimitRule>> keys, const std::string& lang) {
-    for (const auto& [key, rule] : keys) {
-        long long wait = 0;
-        switch (limiter_.admit(key, rule, clock_(), &wait)) {
-            case FailureLimiter::Verdict::Admitted:
-                continue;
-            case FailureLimiter::Verdict::Refused: {
-                ApiResponse r = refusal(429, Message::TooManyAttempts, lang);
-                r.retryAfter = wait;
-                return r;
-            }
-            case FailureLimiter::Verdict::Failed:
-                return refusal(500, Message::ServerError, lang);
+std::optional<ApiResponse> ApiService::limited(const FailureLimiter::Keys& keys,
+                                               const std::string& lang) {
+    long long wait = 0;
+    switch (limiter_.admit(keys, clock_(), &wait)) {
+        case FailureLimiter::Verdict::Admitted:
+            return std::nullopt;
+        case FailureLimiter::Verdict::Refused: {
+            ApiResponse r = refusal(429, Message::TooManyAttempts, lang);
+            r.retryAfter = wait;
+            return r;
         }
+        case FailureLimiter::Verdict::Failed:
+            break;
     }
-    return std::nullopt;
+    return refusal(500, Message::ServerError, lang);
 }
 
 ApiResponse ApiService::createUser(const Form& form, const std::string& address) {

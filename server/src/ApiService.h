@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -76,8 +75,7 @@ class ApiService {
     bool authenticate(const ApiRequest& request, Caller* caller);
     ApiResponse claimAnswer(Result r, const Reward& reward, Message notFound, const Caller& c);
     // A 429 when one of the rules refuses, else null; a store failure is a 500.
-    std::optional<ApiResponse> limited(
-        std::initializer_list<std::pair<std::string, LimitRule>> keys, const std::string& lang);
+    std::optional<ApiResponse> limited(const FailureLimiter::Keys& keys, const std::string& lang);
     // The answer of a restore begun before, if `password` opens it.
     std::optional<ApiResponse> replayRestore(const std::string& userId,
                                              const std::string& password);

@@ -15,13 +15,16 @@ std::int64_t delayAfter(std::int64_t extraAttempts, std::int64_t maxDelay) {
 
 }  // namespace
 
-FailureLimiter::Verdict FailureLimiter::admit(const std::string& key, const LimitRule& rule,
-                                              std::int64_t now, long long* retryAfterSeconds) {
+FailureLimiter::Verdict FailureLimiter::admit(const Keys& keys, std::int64_t now,
+                                              long long* retryAfterSeconds) {
+    std::vector<std::string> names;
+    for (const auto& [key, rule] : keys) names.push_back(key);
     std::int64_t wait = 0;
     bool admitted = false;
     Result r = store_.countAttempt(
-        key, now,
-        [&](AttemptCounter& c) {
+        names, now,
+        [&](size_t i, AttemptCounter& c) {
+            const LimitRule& rule = keys[i].second;
             if (now >= c.windowEnd) c = AttemptCounter{0, now + rule.windowSeconds, 0};
             if (now < c.nextAt) {
                 wait = c.nextAt - now;

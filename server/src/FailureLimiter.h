@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Store.h"
 
@@ -27,9 +29,11 @@ class FailureLimiter {
 
     explicit FailureLimiter(Store& store) : store_(store) {}
 
+    using Keys = std::vector<std::pair<std::string, LimitRule>>;
+
+    // One attempt under every key's rule, counted only when all admit it.
     // Refused sets the seconds to wait (>= 1); Failed is a store failure.
-    Verdict admit(const std::string& key, const LimitRule& rule, std::int64_t now,
-                  long long* retryAfterSeconds);
+    Verdict admit(const Keys& keys, std::int64_t now, long long* retryAfterSeconds);
     void clear(const std::string& key);
     // Takes back one admitted attempt that turned out not to be a failure.
     void forgive(const std::string& key);

@@ -490,8 +490,9 @@ Result Store::rollbackSave(const std::string& userId, std::int64_t saveId, std::
     });
 }
 
-Result Store::countAttempt(const std::string& key, std::int64_t now,
-                           const std::function<bool(AttemptCounter&)>& decide, bool* admitted) {
+Result Store::countAttempt(const std::vector<std::string>& keys, std::int64_t now,
+                           const std::function<bool(size_t, AttemptCounter&)>& decide,
+                           bool* admitted) {
     // Counters of keys that went quiet are dropped now and then.
     if (pruneTick_.fetch_add(1) % kPruneEvery == 0)
         write("pruneAttempts", [&](SqlSession& s) {
@@ -499,22 +500,28 @@ Result Store::countAttempt(const std::string& key, std::int64_t now,
             return Result::Ok;
         });
     return write("countAttempt", [&](SqlSession& s) {
-        s.run(
-            "INSERT INTO attempt_counters(counter_key, count, window_end, next_at)"
-            " VALUES($1, 0, 0, 0) ON CONFLICT DO NOTHING",
-            {key});
-        // The no-op update takes the row's lock before it is read.
-        auto r = s.run(
-            "UPDATE attempt_counters SET count = count WHERE counter_key = $1"
-            " RETURNING count, window_end, next_at",
-            {key});
-        if (r.rows.empty()) return Result::Failed;
-        AttemptCounter c{toInt(r.rows[0][0]), toInt(r.rows[0][1]), toInt(r.rows[0][2])};
-        *admitted = decide(c);
-        s.run(
-            "UPDATE attempt_counters SET count = $2, window_end = $3, next_at = $4"
-            " WHERE counter_key = $1",
-            {key, c.count, c.windowEnd, c.nextAt});
+        std::vector<AttemptCounter> counters;
+        *admitted = true;
+        for (size_t i = 0; i < keys.size() && *admitted; ++i) {
+            s.run(
+                "INSERT INTO attempt_counters(counter_key, count, window_end, next_at)"
+                " VALUES($1, 0, 0, 0) ON CONFLICT DO NOTHING",
+                {keys[i]});
+            // The no-op update takes the row's lock before it is read.
+            auto r = s.run(
+                "UPDATE attempt_counters SET count = count WHERE counter_key = $1"
+                " RETURNING count, window_end, next_at",
+                {keys[i]});
+            if (r.rows.empty()) return Result::Failed;
+            counters.push_back({toInt(r.rows[0][0]), toInt(r.rows[0][1]), toInt(r.rows[0][2])});
+            *admitted = decide(i, counters.back());
+        }
+        if (!*admitted) return Result::Ok;
+        for (size_t i = 0; i < keys.size(); ++i)
+            s.run(
+                "UPDATE attempt_counters SET count = $2, window_end = $3, next_at = $4"
+                " WHERE counter_key = $1",
+                {keys[i], counters[i].count, counters[i].windowEnd, counters[i].nextAt});
         return Result::Ok;
     });
 }

@@ -142,12 +142,13 @@ class Store {
     Result rollbackSave(const std::string& userId, std::int64_t saveId, std::int64_t keep,
                         std::int64_t now);
 
-    // Attempt counters: `decide` sees the key's counter (zero when new),
-    // changes it and says whether the attempt is admitted; the change is kept
-    // either way. Runs under the key's lock, so parallel attempts, in this
-    // process or another, are counted one after the other.
-    Result countAttempt(const std::string& key, std::int64_t now,
-                        const std::function<bool(AttemptCounter&)>& decide, bool* admitted);
+    // Attempt counters: `decide` sees each key's counter in turn (zero when
+    // new), changes it and says whether that key admits the attempt; the
+    // changes are kept only when every key does. Runs under the keys' row
+    // locks, so parallel attempts, in this process or another, are counted
+    // one after the other.
+    Result countAttempt(const std::vector<std::string>& keys, std::int64_t now,
+                        const std::function<bool(size_t, AttemptCounter&)>& decide, bool* admitted);
     Result updateAttempts(const std::string& key,
                           const std::function<void(AttemptCounter&)>& change);
 

@@ -217,36 +217,37 @@ TEST_P(StoreTest, FinishingARestoreKeepsAPasswordIssuedMeanwhile) {
 
 TEST_P(StoreTest, AttemptCountersAreCountedOneAfterTheOtherAcrossConnections) {
     // Fifty parallel attempts, each admitted only while fewer than 20 were.
+    auto upTo20 = [](size_t, AttemptCounter& c) {
+        if (c.count >= 20) return false;
+        ++c.count;
+        return true;
+    };
     std::atomic<int> admittedCount{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < 50; ++i)
         threads.emplace_back([&] {
             bool admitted = false;
-            ASSERT_EQ(store_->countAttempt(
-                          "k", 10,
-                          [](AttemptCounter& c) {
-                              if (c.count >= 20) return false;
-                              ++c.count;
-                              return true;
-                          },
-                          &admitted),
-                      Result::Ok);
+            ASSERT_EQ(store_->countAttempt({"a", "k"}, 10, upTo20, &admitted), Result::Ok);
             if (admitted) ++admittedCount;
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(admittedCount, 20);
     ASSERT_EQ(store_->updateAttempts("k", [](AttemptCounter& c) { c.count -= 5; }), Result::Ok);
-    bool admitted = false;
-    AttemptCounter seen;
-    ASSERT_EQ(store_->countAttempt(
-                  "k", 11,
-                  [&](AttemptCounter& c) {
-                      seen = c;
-                      return false;
-                  },
-                  &admitted),
-              Result::Ok);
-    EXPECT_EQ(seen.count, 15);
+
+    // "a" is full: nothing is counted, not even under "k".
+    std::vector<std::int64_t> seen;
+    auto look = [&](size_t, AttemptCounter& c) {
+        seen.push_back(c.count);
+        return upTo20(0, c);
+    };
+    bool admitted = true;
+    ASSERT_EQ(store_->countAttempt({"k", "a"}, 11, look, &admitted), Result::Ok);
+    EXPECT_FALSE(admitted);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{15, 20}));
+    seen.clear();
+    ASSERT_EQ(store_->countAttempt({"k"}, 11, look, &admitted), Result::Ok);
+    EXPECT_TRUE(admitted);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{15}));
 }
 
 TEST_P(StoreTest, LimiterLocksAKeyOutUntilItsWindowEndsOrSlowsItDown) {
@@ -254,7 +255,7 @@ TEST_P(StoreTest, LimiterLocksAKeyOutUntilItsWindowEndsOrSlowsItDown) {
     long long wait = 0;
     const LimitRule lockOut{3, 60, 0};
     auto admitted = [&](const std::string& key, const LimitRule& rule, std::int64_t at) {
-        return limiter.admit(key, rule, at, &wait) == FailureLimiter::Verdict::Admitted;
+        return limiter.admit({{key, rule}}, at, &wait) == FailureLimiter::Verdict::Admitted;
     };
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(admitted("k", lockOut, 1000 + i));
     EXPECT_FALSE(admitted("k", lockOut, 1010));
