@@ -143,11 +143,17 @@ bool ApiService::authenticate(const ApiRequest& request, Caller* caller) {
     Credentials cred;
     if (store_.credentials(userId, &cred) != Result::Ok) return false;
     std::string presented = tokenHash(token);
-    // A restore is finished by the new device's first call, or by time.
-    if (!cred.pendingTokenHash.empty() && (constantTimeEquals(cred.pendingTokenHash, presented) ||
-                                           clock_() - cred.pendingSince >= kRestoreReplaySeconds)) {
-        if (store_.finishRestore(userId, cred.pendingTokenHash) != Result::Ok) return false;
-        cred.tokenHash = cred.pendingTokenHash;
+    // A restore is finished by the new device's first call, which uses the
+    // password up, or by time, which keeps it: then a device whose answer was
+    // lost can still restore with it.
+    if (!cred.pendingTokenHash.empty()) {
+        bool used = constantTimeEquals(cred.pendingTokenHash, presented);
+        bool lapsed = clock_() - cred.pendingSince >= kRestoreReplaySeconds;
+        if (used || lapsed) {
+            if (store_.finishRestore(userId, cred.pendingTokenHash, used && !lapsed) != Result::Ok)
+                return false;
+            cred.tokenHash = cred.pendingTokenHash;
+        }
     }
     if (!constantTimeEquals(cred.tokenHash, presented)) return false;
     *caller = {userId, cred.lang};
@@ -334,7 +340,7 @@ std::optional<ApiResponse> ApiService::replayRestore(const std::string& userId,
     PendingRestore pending;
     if (store_.pendingRestore(userId, &pending) != Result::Ok) return std::nullopt;
     if (clock_() - pending.createdAt >= kRestoreReplaySeconds) {
-        store_.finishRestore(userId, pending.newTokenHash);
+        store_.finishRestore(userId, pending.newTokenHash, false);
         return std::nullopt;
     }
     std::string key = hasher_.deriveKey(password, pending.salt, kHashWait);

@@ -9,8 +9,9 @@
 //
 // A restore answer can be fetched again (same id and password: same save,
 // same token) until the new token is first used or kRestoreReplaySeconds
-// pass; only then is the password used up and the old token retired, so a
-// lost answer never strands an account. A repeated claim of an item the
+// pass; only then is the old token retired, and the password used up by that
+// first use (not by time, so a device whose answer was lost can restore
+// again). A lost answer never strands an account. A repeated claim of an item the
 // account already claimed answers 200 with "already_claimed": true, so a
 // lost claim answer can be retried.
 #pragma once

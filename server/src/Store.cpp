@@ -432,15 +432,17 @@ Result Store::pendingRestore(const std::string& userId, PendingRestore* out) {
     });
 }
 
-Result Store::finishRestore(const std::string& userId, const std::string& newTokenHash) {
+Result Store::finishRestore(const std::string& userId, const std::string& newTokenHash,
+                            bool usePassword) {
     return write("finishRestore", [&](SqlSession& s) {
         auto r = s.run(
             "SELECT password_hash FROM pending_restores WHERE user_id = $1 AND new_token_hash = $2",
             {userId, newTokenHash});
         if (r.rows.empty()) return Result::Ok;
         s.run("UPDATE users SET token_hash = $2 WHERE user_id = $1", {userId, newTokenHash});
-        s.run("DELETE FROM takeover_passwords WHERE user_id = $1 AND password_hash = $2",
-              {userId, toText(r.rows[0][0])});
+        if (usePassword)
+            s.run("DELETE FROM takeover_passwords WHERE user_id = $1 AND password_hash = $2",
+                  {userId, toText(r.rows[0][0])});
         s.run("DELETE FROM pending_restores WHERE user_id = $1", {userId});
         return Result::Ok;
     });

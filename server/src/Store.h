@@ -131,9 +131,11 @@ class Store {
     // is no save; AlreadyDone: another restore with this password came first.
     Result beginRestore(const std::string& userId, PendingRestore* pending);
     Result pendingRestore(const std::string& userId, PendingRestore* out);
-    // Makes the pending restore's token the account's, uses its password up and
-    // forgets the pending answer. Ok also when it was finished already.
-    Result finishRestore(const std::string& userId, const std::string& newTokenHash);
+    // Makes the pending restore's token the account's and forgets the pending
+    // answer; with `usePassword` its password is used up too. Ok also when it
+    // was finished already.
+    Result finishRestore(const std::string& userId, const std::string& newTokenHash,
+                         bool usePassword);
     // A new takeover password for the newest save, for the admin.
     Result replacePassword(const std::string& userId, const std::string& passwordHash,
                            std::int64_t now);

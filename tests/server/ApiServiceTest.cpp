@@ -273,7 +273,7 @@ TEST_P(ApiServiceTest, TakeoverMovesTheGameAndRetiresTheOldDeviceOnTheNewOnesFir
     EXPECT_EQ(restore(newDevice, oldDevice.userId, password).status, 401);  // used up
 }
 
-TEST_P(ApiServiceTest, AnUnusedRestoreIsFinishedAfterTenMinutes) {
+TEST_P(ApiServiceTest, AnUnusedRestoreIsFinishedAfterTenMinutesKeepingThePassword) {
     Account oldDevice = newAccount(), newDevice = newAccount();
     std::string password = storeSave(oldDevice);
     ApiResponse r = restore(newDevice, oldDevice.userId, password);
@@ -281,10 +281,18 @@ TEST_P(ApiServiceTest, AnUnusedRestoreIsFinishedAfterTenMinutes) {
     now_ += kRestoreReplaySeconds - 1;
     EXPECT_EQ(restore(newDevice, oldDevice.userId, password).body, r.body);
     now_ += 1;
-    EXPECT_EQ(restore(newDevice, oldDevice.userId, password).status, 401);
     EXPECT_EQ(call("GET", "app/present", &oldDevice).status, 401);
     Account restored = restoredAccount(r);
     EXPECT_EQ(call("GET", "app/present", &restored).status, 200);
+
+    // Nobody may have had that answer: the password still restores, once.
+    ApiResponse late = restore(newDevice, oldDevice.userId, password);
+    ASSERT_EQ(late.status, 200) << late.body;
+    Account moved = restoredAccount(late);
+    EXPECT_NE(moved.token, restored.token);
+    EXPECT_EQ(call("GET", "app/present", &moved).status, 200);
+    EXPECT_EQ(call("GET", "app/present", &restored).status, 401);
+    EXPECT_EQ(restore(newDevice, oldDevice.userId, password).status, 401);
 }
 
 TEST_P(ApiServiceTest, ARestoreStillPendingGivesWayToANewerPassword) {

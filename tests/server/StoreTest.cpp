@@ -195,8 +195,8 @@ TEST_P(StoreTest, KeepsTheLastSavesAndRestoresInTwoSteps) {
     EXPECT_EQ(kept.data, "{\"n\":7}");
     ASSERT_EQ(store_->password("ALICE222", &pw), Result::Ok);
 
-    ASSERT_EQ(store_->finishRestore("ALICE222", "newtoken"), Result::Ok);
-    ASSERT_EQ(store_->finishRestore("ALICE222", "newtoken"), Result::Ok);  // once is enough
+    ASSERT_EQ(store_->finishRestore("ALICE222", "newtoken", true), Result::Ok);
+    ASSERT_EQ(store_->finishRestore("ALICE222", "newtoken", true), Result::Ok);  // once is enough
     ASSERT_EQ(store_->credentials("ALICE222", &c), Result::Ok);
     EXPECT_EQ(c.tokenHash, "newtoken");
     EXPECT_EQ(c.pendingTokenHash, "");
@@ -209,7 +209,7 @@ TEST_P(StoreTest, FinishingARestoreKeepsAPasswordIssuedMeanwhile) {
     PendingRestore pending{"pw1", "salt", "sealed", "newtoken", "", 2};
     ASSERT_EQ(store_->beginRestore("ALICE222", &pending), Result::Ok);
     ASSERT_EQ(store_->storeSave("ALICE222", "{\"n\":2}", "pw2", 5, 3), Result::Ok);
-    ASSERT_EQ(store_->finishRestore("ALICE222", "newtoken"), Result::Ok);
+    ASSERT_EQ(store_->finishRestore("ALICE222", "newtoken", true), Result::Ok);
     PasswordRecord pw;
     ASSERT_EQ(store_->password("ALICE222", &pw), Result::Ok);
     EXPECT_EQ(pw.hash, "pw2");
