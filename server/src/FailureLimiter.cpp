@@ -17,6 +17,9 @@ std::int64_t delayAfter(std::int64_t extraAttempts, std::int64_t maxDelay) {
 
 FailureLimiter::Verdict FailureLimiter::admit(const Keys& keys, std::int64_t now,
                                               long long* retryAfterSeconds) {
+    bool onlyWindows = std::all_of(keys.begin(), keys.end(),
+                                   [](const auto& k) { return k.second.maxDelaySeconds == 0; });
+    if (onlyWindows) return admitInWindows(keys, now, retryAfterSeconds);
     std::vector<std::string> names;
     for (const auto& [key, rule] : keys) names.push_back(key);
     std::int64_t wait = 0;
@@ -46,6 +49,21 @@ FailureLimiter::Verdict FailureLimiter::admit(const Keys& keys, std::int64_t now
     if (admitted) return Verdict::Admitted;
     *retryAfterSeconds = std::max<std::int64_t>(wait, 1);
     return Verdict::Refused;
+}
+
+// Rate limits are hot rows (every request of one address): one statement each.
+FailureLimiter::Verdict FailureLimiter::admitInWindows(const Keys& keys, std::int64_t now,
+                                                       long long* retryAfterSeconds) {
+    for (const auto& [key, rule] : keys) {
+        AttemptCounter c;
+        if (store_.countInWindow(key, now, rule.windowSeconds, &c) != Result::Ok)
+            return Verdict::Failed;
+        if (c.count > rule.freeAttempts) {
+            *retryAfterSeconds = std::max<std::int64_t>(c.windowEnd - now, 1);
+            return Verdict::Refused;
+        }
+    }
+    return Verdict::Admitted;
 }
 
 void FailureLimiter::clear(const std::string& key) {

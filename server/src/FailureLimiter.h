@@ -31,14 +31,18 @@ class FailureLimiter {
 
     using Keys = std::vector<std::pair<std::string, LimitRule>>;
 
-    // One attempt under every key's rule, counted only when all admit it.
-    // Refused sets the seconds to wait (>= 1); Failed is a store failure.
+    // One attempt under every key's rule. With a growing delay among the
+    // rules it is counted only when all admit it; fixed windows alone count
+    // it up to the first key that refuses. Refused sets the seconds to wait
+    // (>= 1); Failed is a store failure.
     Verdict admit(const Keys& keys, std::int64_t now, long long* retryAfterSeconds);
     void clear(const std::string& key);
     // Takes back one admitted attempt that turned out not to be a failure.
     void forgive(const std::string& key);
 
   private:
+    Verdict admitInWindows(const Keys& keys, std::int64_t now, long long* retryAfterSeconds);
+
     Store& store_;
 };
 

@@ -7,7 +7,10 @@
 namespace graz::server {
 namespace {
 
-// {ID} and {INT} are the only differences between the two dialects' tables.
+// {ID}, {INT} and {UNLOGGED} are the only differences between the two
+// dialects' tables. The attempt counters are hot rows written on every
+// account creation and store: in PostgreSQL they skip the write-ahead log, so
+// their commits wait for no disk flush (a crash of the database resets them).
 constexpr const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS users(
   user_id TEXT PRIMARY KEY,
@@ -65,7 +68,7 @@ CREATE TABLE IF NOT EXISTS pending_restores(
   new_token_hash TEXT NOT NULL,
   data TEXT NOT NULL,
   created_at {INT} NOT NULL);
-CREATE TABLE IF NOT EXISTS attempt_counters(
+CREATE {UNLOGGED} TABLE IF NOT EXISTS attempt_counters(
   counter_key TEXT PRIMARY KEY,
   count {INT} NOT NULL,
   window_end {INT} NOT NULL,
@@ -81,6 +84,7 @@ std::string schemaFor(Dialect d) {
     replaceAll("{ID}", d == Dialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT"
                                             : "BIGSERIAL PRIMARY KEY");
     replaceAll("{INT}", d == Dialect::Sqlite ? "INTEGER" : "BIGINT");
+    replaceAll("{UNLOGGED}", d == Dialect::Sqlite ? "" : "UNLOGGED");
     return s;
 }
 
@@ -524,6 +528,24 @@ Result Store::countAttempt(const std::vector<std::string>& keys, std::int64_t no
                 "UPDATE attempt_counters SET count = $2, window_end = $3, next_at = $4"
                 " WHERE counter_key = $1",
                 {keys[i], counters[i].count, counters[i].windowEnd, counters[i].nextAt});
+        return Result::Ok;
+    });
+}
+
+Result Store::countInWindow(const std::string& key, std::int64_t now, std::int64_t windowSeconds,
+                            AttemptCounter* out) {
+    return transact(TxKind::Single, "countInWindow", [&](SqlSession& s) {
+        auto r = s.run(
+            "INSERT INTO attempt_counters(counter_key, count, window_end, next_at)"
+            " VALUES($1, 1, $2, 0) ON CONFLICT(counter_key) DO UPDATE SET"
+            " count = CASE WHEN attempt_counters.window_end <= $3 THEN 1"
+            " ELSE attempt_counters.count + 1 END,"
+            " window_end = CASE WHEN attempt_counters.window_end <= $3 THEN $2"
+            " ELSE attempt_counters.window_end END"
+            " RETURNING count, window_end",
+            {key, now + windowSeconds, now});
+        if (r.rows.empty()) return Result::Failed;
+        *out = {toInt(r.rows[0][0]), toInt(r.rows[0][1]), 0};
         return Result::Ok;
     });
 }

@@ -151,6 +151,10 @@ class Store {
     // one after the other.
     Result countAttempt(const std::vector<std::string>& keys, std::int64_t now,
                         const std::function<bool(size_t, AttemptCounter&)>& decide, bool* admitted);
+    // A fixed-window count in one statement: counts the attempt (refused ones
+    // too) and returns the count in the window and the window's end.
+    Result countInWindow(const std::string& key, std::int64_t now, std::int64_t windowSeconds,
+                         AttemptCounter* out);
     Result updateAttempts(const std::string& key,
                           const std::function<void(AttemptCounter&)>& change);
 
