@@ -155,6 +155,8 @@ class Store {
     // too) and returns the count in the window and the window's end.
     Result countInWindow(const std::string& key, std::int64_t now, std::int64_t windowSeconds,
                          AttemptCounter* out);
+    // Changes a key's counter under its lock (a success clearing it); Ok
+    // when the key has none.
     Result updateAttempts(const std::string& key,
                           const std::function<void(AttemptCounter&)>& change);
 
