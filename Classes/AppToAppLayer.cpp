@@ -12,6 +12,7 @@
 #include "HxServerAccount.h"
 #include "HxSocialLauncher.h"
 #include "HxTrackerLauncher.h"
+#include "HxTransaction.h"
 #include "InputLayer.h"
 #include "LabelIconBtn.h"
 #include "LocalizedString.h"
@@ -21,6 +22,7 @@
 #include "ServerScreenParts.h"
 #include "SettingLayer.h"
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 
 using menu_screen::format;
@@ -261,15 +263,16 @@ void AppToAppLayer::responseInvitation(engine::HttpClient*, engine::HttpResponse
 
 void AppToAppLayer::finishClaim(const ClaimKind& kind, engine::HttpResponse* response,
                                 const std::function<bool()>& markClaimed, int reward) {
-    // The claim's answer holds nothing the game uses, but it must be the
-    // server's: a proxy's page is no proof the claim was recorded.
+    // The claim's answer must be the server's: a proxy's page is no proof the
+    // claim was recorded.
     const bool ok = HxJSON::createObjectWithResponse(response) != nullptr;
-    if (ok) {
-        markClaimed();
-        DataKeeper* keeper = DataKeeper::getInstance();
-        keeper->setJewel(keeper->getJewel() + reward);
-        HxTrackerLauncher::trackLog("Event", kind.trackLabel);
+    if (ok && !payClaim(markClaimed, reward)) {
+        // The server recorded it, but this row was paid before: nothing more.
+        engine::log("claim answered again for a row already paid; nothing paid");
+        if (isRunning()) installBtn();
+        return;
     }
+    if (ok) HxTrackerLauncher::trackLog("Event", kind.trackLabel);
     if (!isRunning()) return;
     if (response) playEffect("System_Alert.wav");
     removeList();
@@ -286,4 +289,19 @@ void AppToAppLayer::finishClaim(const ClaimKind& kind, engine::HttpResponse* res
     const std::string detail = server_screen::failureText(response);
     alert(detail,
           detail == server_screen::kErrorText ? &AppToAppLayer::close : &AppToAppLayer::installBtn);
+}
+
+bool AppToAppLayer::payClaim(const std::function<bool()>& markClaimed, int reward) {
+    // The row and the jewels are written together: a claim the server answers
+    // again (a retry after a lost answer) pays only while the row is unpaid.
+    DataKeeper* keeper = DataKeeper::getInstance();
+    const long long before = keeper->getJewel();
+    HxTransaction transaction(kGameDatabaseFile);
+    if (!markClaimed()) return false;
+    keeper->setJewel(before + reward);
+    if (!keeper->save()) transaction.fail();
+    if (transaction.commit()) return true;
+    keeper->setJewel(before);
+    engine::log("claim could not be written; nothing paid");
+    return false;
 }

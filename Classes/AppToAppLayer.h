@@ -77,6 +77,8 @@ class AppToAppLayer : public engine::Layer {
     // this screen is shown, tells the player.
     void finishClaim(const ClaimKind& kind, engine::HttpResponse* response,
                      const std::function<bool()>& markClaimed, int reward);
+    // True when the row was unpaid and now is paid, in one transaction.
+    static bool payClaim(const std::function<bool()>& markClaimed, int reward);
     engine::HttpCallback claimCallback(void (AppToAppLayer::*handler)(engine::HttpClient*,
                                                                       engine::HttpResponse*));
     bool noAccount();

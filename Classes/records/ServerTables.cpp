@@ -18,9 +18,11 @@ typename Manager::Rows notYetGot(Manager& manager) {
     return manager.selectWithEntity(probe.get());
 }
 
+// False when there is no such row or it was claimed already, so that a
+// reward is paid only by the step that claims it.
 template <class Manager, class Row>
 bool markGot(Manager& manager, const Row& row) {
-    if (!row) return false;
+    if (!row || row->getIsGot() != 0) return false;
     row->setIsGot(1);
     return static_cast<bool>(manager.save(row.get()));
 }
@@ -95,6 +97,7 @@ bool PresentManager::setPresentFlag(const std::string& presentId) {
 }
 
 bool PresentManager::deletePresent(const std::string& presentId) {
+    if (!findPresent(presentId)) return false;
     engine::RefPtr<Present> probe(Present::create());
     probe->setPresentId(presentId);
     return deleteWithEntity(probe.get());

@@ -28,7 +28,9 @@ measure() {  # store-name, extra server flags...
   local name=$1
   shift
   rm -f "$work/port"
-  "$server" --api-key "$key" --port 0 --port-file "$work/port" "$@" 2>"$work/$name.log" &
+  # One load generator on one address: lift the per-address and per-account rates.
+  "$server" --api-key "$key" --port 0 --port-file "$work/port" --accounts-per-address 1000000000 \
+    --stores-per-account 1000000000 --stores-per-address 1000000000 "$@" 2>"$work/$name.log" &
   pid=$!
   for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
   local port

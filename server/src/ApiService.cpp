@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "FormDecoder.h"
+#include "Log.h"
+#include "SaveCheck.h"
 
 namespace graz::server {
 namespace {
@@ -74,9 +76,13 @@ ApiService::ApiService(const Settings& settings, Store& store, WallClock clock)
       clock_(clock ? std::move(clock)
                    : [] { return static_cast<std::int64_t>(std::time(nullptr)); }),
       hasher_(settings.argon2Ops, settings.argon2MemKib, settings.argon2Parallel),
-      userAttempts_(settings.restoreMaxFailures, std::chrono::seconds(settings.restoreLockSeconds)),
-      addressAttempts_(settings.restoreMaxFailuresPerAddress,
-                       std::chrono::seconds(settings.restoreLockSeconds)) {}
+      limiter_(store),
+      restorePerUser_{settings.restoreMaxFailures, settings.restoreLockSeconds,
+                      settings.restoreMaxDelaySeconds},
+      restorePerAddress_{settings.restoreMaxFailuresPerAddress, settings.restoreLockSeconds, 0},
+      accountsPerAddress_{settings.accountsPerAddress, settings.rateWindowSeconds, 0},
+      storesPerAccount_{settings.storesPerAccount, settings.rateWindowSeconds, 0},
+      storesPerAddress_{settings.storesPerAddress, settings.rateWindowSeconds, 0} {}
 
 ApiResponse ApiService::refusal(int status, Message message, const std::string& lang) {
     return {status, value(object{{"detail", value(messageText(message, lang))}}).serialize(), 0};
@@ -107,9 +113,12 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
     if (static_cast<std::int64_t>(request.body.size()) > settings_.maxBodyBytes)
         return refusal(413, Message::BodyTooLarge, lang);
     auto form = decodeForm(request.body);
-    if (!form) return refusal(400, Message::BadRequest, lang);
+    if (!form || !isValidUtf8(header(request, "userid")) || !isValidUtf8(header(request, "token")))
+        return refusal(400, Message::BadRequest, lang);
+    for (const auto& [key, text] : *form)
+        if (!isValidUtf8(key) || !isValidUtf8(text)) return refusal(400, Message::BadRequest, lang);
 
-    if (route == Route::CreateUser) return createUser(*form);
+    if (route == Route::CreateUser) return createUser(*form, request.clientAddress);
     Caller caller;
     if (!authenticate(request, &caller)) return refusal(401, Message::NotSignedIn, lang);
     switch (route) {
@@ -120,7 +129,7 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
         case Route::Presents:
             return get ? listPresents(caller) : claimPresent(caller, *form);
         case Route::Store:
-            return storeData(caller, *form);
+            return storeData(caller, *form, request.clientAddress);
         case Route::Restore:
             return restoreData(caller, *form, request.clientAddress);
         default:
@@ -133,13 +142,45 @@ bool ApiService::authenticate(const ApiRequest& request, Caller* caller) {
     if (userId.empty() || userId.size() > 64 || token.empty()) return false;
     Credentials cred;
     if (store_.credentials(userId, &cred) != Result::Ok) return false;
-    if (!constantTimeEquals(cred.tokenHash, tokenHash(token))) return false;
+    std::string presented = tokenHash(token);
+    // A restore is finished by the new device's first call, which uses the
+    // password up, or by time, which keeps it: then a device whose answer was
+    // lost can still restore with it.
+    if (!cred.pendingTokenHash.empty()) {
+        bool used = constantTimeEquals(cred.pendingTokenHash, presented);
+        bool lapsed = clock_() - cred.pendingSince >= kRestoreReplaySeconds;
+        if (used || lapsed) {
+            if (store_.finishRestore(userId, cred.pendingTokenHash, used && !lapsed) != Result::Ok)
+                return false;
+            cred.tokenHash = cred.pendingTokenHash;
+        }
+    }
+    if (!constantTimeEquals(cred.tokenHash, presented)) return false;
     *caller = {userId, cred.lang};
     return true;
 }
 
-ApiResponse ApiService::createUser(const Form& form) {
+std::optional<ApiResponse> ApiService::limited(const FailureLimiter::Keys& keys,
+                                               const std::string& lang) {
+    long long wait = 0;
+    switch (limiter_.admit(keys, clock_(), &wait)) {
+        case FailureLimiter::Verdict::Admitted:
+            return std::nullopt;
+        case FailureLimiter::Verdict::Refused: {
+            ApiResponse r = refusal(429, Message::TooManyAttempts, lang);
+            r.retryAfter = wait;
+            return r;
+        }
+        case FailureLimiter::Verdict::Failed:
+            break;
+    }
+    return refusal(500, Message::ServerError, lang);
+}
+
+ApiResponse ApiService::createUser(const Form& form, const std::string& address) {
     std::string lang = accountLang(field(form, "lang"), settings_.defaultLang);
+    if (auto refused = limited({{"create:addr:" + address, accountsPerAddress_}}, lang))
+        return *refused;
     std::string token = randomToken();
     std::string hash = tokenHash(token);
     for (int attempt = 0; attempt < kAccountIdAttempts; ++attempt) {
@@ -175,14 +216,17 @@ ApiResponse ApiService::listOffers(const Caller& c) {
     return ok(object{{"app2app2", value(list)}});
 }
 
-ApiResponse ApiService::claimAnswer(Result r, Message notFound, Message claimed, const Caller& c) {
+ApiResponse ApiService::claimAnswer(Result r, const Reward& reward, Message notFound,
+                                    const Caller& c) {
     switch (r) {
         case Result::Ok:
-            return ok();
+        case Result::AlreadyDone:
+            return ok(object{{"status", value("ok")},
+                             {"present_type", num(reward.presentType)},
+                             {"num", num(reward.num)},
+                             {"already_claimed", value(r == Result::AlreadyDone)}});
         case Result::NotFound:
             return refusal(404, notFound, c.lang);
-        case Result::AlreadyDone:
-            return refusal(409, claimed, c.lang);
         default:
             return refusal(500, Message::ServerError, c.lang);
     }
@@ -191,8 +235,9 @@ ApiResponse ApiService::claimAnswer(Result r, Message notFound, Message claimed,
 ApiResponse ApiService::claimOffer(const Caller& c, const Form& form) {
     std::string app = field(form, "to_app_id");
     if (app.empty()) return refusal(400, Message::BadRequest, c.lang);
-    return claimAnswer(store_.claimOffer(c.userId, app, clock_()), Message::OfferNotFound,
-                       Message::OfferClaimed, c);
+    Reward reward;
+    return claimAnswer(store_.claimOffer(c.userId, app, clock_(), &reward), reward,
+                       Message::OfferNotFound, c);
 }
 
 ApiResponse ApiService::listInvitations(const Caller& c) {
@@ -214,9 +259,11 @@ ApiResponse ApiService::postInvitation(const Caller& c, const Form& form) {
     std::string isInput = field(form, "is_input");
     if (target.empty() || (isInput != "0" && isInput != "1"))
         return refusal(400, Message::BadRequest, c.lang);
-    if (isInput == "0")
-        return claimAnswer(store_.claimInvitation(c.userId, target, clock_()),
-                           Message::InvitationRewardNotFound, Message::InvitationRewardClaimed, c);
+    if (isInput == "0") {
+        Reward reward;
+        return claimAnswer(store_.claimInvitation(c.userId, target, clock_(), &reward), reward,
+                           Message::InvitationRewardNotFound, c);
+    }
     Result r =
         store_.enterInvitation(c.userId, target, settings_.invitationPresentType,
                                settings_.invitationRewardNum, settings_.invitationIcon, clock_());
@@ -249,17 +296,26 @@ ApiResponse ApiService::listPresents(const Caller& c) {
 ApiResponse ApiService::claimPresent(const Caller& c, const Form& form) {
     std::int64_t id = 0;
     if (!parseId(field(form, "present_id"), &id)) return refusal(400, Message::BadRequest, c.lang);
-    return claimAnswer(store_.claimPresent(c.userId, id, clock_()), Message::PresentNotFound,
-                       Message::PresentClaimed, c);
+    Reward reward;
+    return claimAnswer(store_.claimPresent(c.userId, id, clock_(), &reward), reward,
+                       Message::PresentNotFound, c);
 }
 
-ApiResponse ApiService::storeData(const Caller& c, const Form& form) {
+ApiResponse ApiService::storeData(const Caller& c, const Form& form, const std::string& address) {
     auto it = form.find("data");
     if (it == form.end()) return refusal(400, Message::BadRequest, c.lang);
     if (static_cast<std::int64_t>(it->second.size()) > settings_.maxSaveBytes)
         return refusal(413, Message::SaveTooLarge, c.lang);
     value save;
     if (!parseObject(it->second, &save)) return refusal(400, Message::SaveInvalid, c.lang);
+    if (std::string problem = saveProblem(save); !problem.empty()) {
+        logLine("save of %s refused: %s", c.userId.c_str(), problem.c_str());
+        return refusal(400, Message::SaveInvalid, c.lang);
+    }
+    if (auto refused = limited({{"store:user:" + c.userId, storesPerAccount_},
+                                {"store:addr:" + address, storesPerAddress_}},
+                               c.lang))
+        return *refused;
 
     std::string password = randomCode(kPasswordLength);
     std::string hash = hasher_.hash(password, kHashWait);
@@ -272,20 +328,42 @@ ApiResponse ApiService::storeData(const Caller& c, const Form& form) {
         {"user", value(object{{"user_id", value(c.userId)}, {"password", value(password)}})}});
 }
 
+ApiResponse ApiService::restoreAnswer(const std::string& userId, const std::string& data,
+                                      const std::string& token) {
+    std::string user =
+        value(object{{"user_id", value(userId)}, {"token", value(token)}}).serialize();
+    return {200, "{\"data\":" + data + ",\"user\":" + user + "}", 0};
+}
+
+std::optional<ApiResponse> ApiService::replayRestore(const std::string& userId,
+                                                     const std::string& password) {
+    PendingRestore pending;
+    if (store_.pendingRestore(userId, &pending) != Result::Ok) return std::nullopt;
+    if (clock_() - pending.createdAt >= kRestoreReplaySeconds) {
+        store_.finishRestore(userId, pending.newTokenHash, false);
+        return std::nullopt;
+    }
+    std::string key = hasher_.deriveKey(password, pending.salt, kHashWait);
+    std::string token;
+    if (key.empty() || !unseal(pending.sealedToken, key, &token)) return std::nullopt;
+    return restoreAnswer(userId, pending.data, token);
+}
+
 ApiResponse ApiService::restoreData(const Caller& c, const Form& form, const std::string& address) {
     std::string userId = typedCode(field(form, "user_id"));
     std::string password = typedCode(field(form, "password"));
     if (userId.empty() || password.empty() || userId.size() > 64 || password.size() > 256)
         return refusal(400, Message::BadRequest, c.lang);
-
-    long long wait = 0;
-    auto now = FailureLimiter::Clock::now();
-    if (!addressAttempts_.admit("addr:" + address, now, &wait) ||
-        !userAttempts_.admit("user:" + userId, now, &wait)) {
-        ApiResponse r = refusal(429, Message::TooManyAttempts, c.lang);
-        r.retryAfter = wait;
-        return r;
-    }
+    const std::string userKey = "restore:user:" + userId, addressKey = "restore:addr:" + address;
+    if (auto refused =
+            limited({{addressKey, restorePerAddress_}, {userKey, restorePerUser_}}, c.lang))
+        return *refused;
+    auto succeeded = [&](ApiResponse answer) {
+        limiter_.clear(userKey);
+        limiter_.forgive(addressKey);
+        return answer;
+    };
+    if (auto again = replayRestore(userId, password)) return succeeded(*again);
 
     PasswordRecord record;
     Result found = store_.password(userId, &record);
@@ -306,15 +384,21 @@ ApiResponse ApiService::restoreData(const Caller& c, const Form& form, const std
         return refusal(403, Message::PasswordExpired, c.lang);
 
     std::string token = randomToken();
-    std::string data;
-    Result r = store_.redeemPassword(userId, record.hash, tokenHash(token), &data);
-    if (r == Result::NotFound) return refusal(401, Message::WrongPassword, c.lang);
-    if (r != Result::Ok) return refusal(500, Message::ServerError, c.lang);
-    userAttempts_.clear("user:" + userId);
-    addressAttempts_.forgive("addr:" + address);
-    std::string user =
-        value(object{{"user_id", value(userId)}, {"token", value(token)}}).serialize();
-    return {200, "{\"data\":" + data + ",\"user\":" + user + "}", 0};
+    PendingRestore pending{record.hash, newKeySalt(), "", tokenHash(token), "", clock_()};
+    std::string key = hasher_.deriveKey(password, pending.salt, kHashWait);
+    if (key.empty()) return {429, refusal(429, Message::Busy, c.lang).body, 1};
+    pending.sealedToken = seal(token, key);
+    switch (store_.beginRestore(userId, &pending)) {
+        case Result::Ok:
+            return succeeded(restoreAnswer(userId, pending.data, token));
+        case Result::AlreadyDone:  // a parallel restore with this password came first
+            if (auto again = replayRestore(userId, password)) return succeeded(*again);
+            return refusal(500, Message::ServerError, c.lang);
+        case Result::NotFound:  // the password was replaced meanwhile
+            return refusal(401, Message::WrongPassword, c.lang);
+        default:
+            return refusal(500, Message::ServerError, c.lang);
+    }
 }
 
 }  // namespace graz::server

@@ -6,11 +6,20 @@
 // "account/user" also needs "USERID" and "TOKEN" of an account. Bodies are
 // application/x-www-form-urlencoded; answers are JSON, refusals carry
 // "detail" in the account's language.
+//
+// A restore answer can be fetched again (same id and password: same save,
+// same token) until the new token is first used or kRestoreReplaySeconds
+// pass; only then is the old token retired, and the password used up by that
+// first use (not by time, so a device whose answer was lost can restore
+// again). A lost answer never strands an account. A repeated claim of an item the
+// account already claimed answers 200 with "already_claimed": true, so a
+// lost claim answer can be retried.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "FailureLimiter.h"
@@ -26,7 +35,7 @@ struct ApiRequest {
     std::string path;                            // "/app/present"; a query string is ignored
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
-    std::string clientAddress;
+    std::string clientAddress;  // the peer's address, or the real client's behind a trusted proxy
 };
 
 struct ApiResponse {
@@ -34,6 +43,8 @@ struct ApiResponse {
     std::string body;          // JSON
     long long retryAfter = 0;  // seconds, sent as Retry-After when > 0
 };
+
+inline constexpr std::int64_t kRestoreReplaySeconds = 600;
 
 class ApiService {
   public:
@@ -52,25 +63,33 @@ class ApiService {
     };
     using Form = std::map<std::string, std::string>;
 
-    ApiResponse createUser(const Form& form);
+    ApiResponse createUser(const Form& form, const std::string& address);
     ApiResponse listOffers(const Caller& c);
     ApiResponse claimOffer(const Caller& c, const Form& form);
     ApiResponse listInvitations(const Caller& c);
     ApiResponse postInvitation(const Caller& c, const Form& form);
     ApiResponse listPresents(const Caller& c);
     ApiResponse claimPresent(const Caller& c, const Form& form);
-    ApiResponse storeData(const Caller& c, const Form& form);
+    ApiResponse storeData(const Caller& c, const Form& form, const std::string& address);
     ApiResponse restoreData(const Caller& c, const Form& form, const std::string& address);
 
     bool authenticate(const ApiRequest& request, Caller* caller);
-    ApiResponse claimAnswer(Result r, Message notFound, Message claimed, const Caller& c);
+    ApiResponse claimAnswer(Result r, const Reward& reward, Message notFound, const Caller& c);
+    // A 429 when one of the rules refuses, else null; a store failure is a 500.
+    std::optional<ApiResponse> limited(const FailureLimiter::Keys& keys, const std::string& lang);
+    // The answer of a restore begun before, if `password` opens it.
+    std::optional<ApiResponse> replayRestore(const std::string& userId,
+                                             const std::string& password);
+    ApiResponse restoreAnswer(const std::string& userId, const std::string& data,
+                              const std::string& token);
 
     const Settings& settings_;
     Store& store_;
     WallClock clock_;
     PasswordHasher hasher_;
-    FailureLimiter userAttempts_;
-    FailureLimiter addressAttempts_;
+    FailureLimiter limiter_;
+    LimitRule restorePerUser_, restorePerAddress_, accountsPerAddress_, storesPerAccount_,
+        storesPerAddress_;
 };
 
 }  // namespace graz::server

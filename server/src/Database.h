@@ -34,7 +34,9 @@ class SqlError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class TxKind { Read, Write };
+// Single: one write statement that is a transaction by itself (in PostgreSQL
+// it commits on its own, holding its row locks for no round trip).
+enum class TxKind { Read, Write, Single };
 enum class Dialect { Sqlite, Postgres };
 
 class SqlSession {

@@ -1,39 +1,49 @@
-// Counts attempts per key (a user id, a client address) and locks a key out
-// for a while once it has used its attempts. An attempt is counted when it
-// starts, so parallel guesses cannot slip past the limit; a success then
-// clears the key or takes its attempt back. Thread-safe.
+// Attempt limits per key (a user id, a client address, an account), counted
+// in the store so that every server process on one database shares them. An
+// attempt is counted when it starts, so parallel attempts cannot slip past a
+// limit; a success may then clear the key or take its attempt back.
 #pragma once
 
-#include <chrono>
-#include <mutex>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Store.h"
 
 namespace graz::server {
 
+struct LimitRule {
+    std::int64_t freeAttempts = 1;  // admitted in a window without waiting
+    std::int64_t windowSeconds = 1;
+    // 0: once the free attempts are used the key waits for its window to end.
+    // Otherwise every further attempt waits 1, 2, 4, ... seconds, at most this
+    // long, and the window restarts with each attempt: guesses slow down
+    // without ever shutting the key out for longer than this.
+    std::int64_t maxDelaySeconds = 0;
+};
+
 class FailureLimiter {
   public:
-    using Clock = std::chrono::steady_clock;
+    enum class Verdict { Admitted, Refused, Failed };
 
-    FailureLimiter(long long maxAttempts, std::chrono::seconds lockTime);
+    explicit FailureLimiter(Store& store) : store_(store) {}
 
-    // Admits one attempt, or returns false with the seconds to wait (>= 1).
-    bool admit(const std::string& key, Clock::time_point now, long long* retryAfterSeconds);
+    using Keys = std::vector<std::pair<std::string, LimitRule>>;
+
+    // One attempt under every key's rule. With a growing delay among the
+    // rules it is counted only when all admit it; fixed windows alone count
+    // it up to the first key that refuses. Refused sets the seconds to wait
+    // (>= 1); Failed is a store failure.
+    Verdict admit(const Keys& keys, std::int64_t now, long long* retryAfterSeconds);
     void clear(const std::string& key);
     // Takes back one admitted attempt that turned out not to be a failure.
     void forgive(const std::string& key);
 
   private:
-    struct Entry {
-        long long attempts = 0;
-        Clock::time_point windowEnd;
-    };
-    void pruneExpired(Clock::time_point now);
+    Verdict admitInWindows(const Keys& keys, std::int64_t now, long long* retryAfterSeconds);
 
-    long long maxAttempts_;
-    std::chrono::seconds lockTime_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Entry> entries_;
+    Store& store_;
 };
 
 }  // namespace graz::server

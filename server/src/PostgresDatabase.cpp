@@ -54,7 +54,7 @@ class PostgresDatabase : public Database {
         for (int attempt = 1;; ++attempt) {
             auto conn = pool_.acquire();
             try {
-                if (kind == TxKind::Read) {
+                if (kind != TxKind::Write) {
                     pqxx::nontransaction tx(*conn);
                     PostgresSession session(tx);
                     work(session);

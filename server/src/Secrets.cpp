@@ -37,6 +37,47 @@ bool constantTimeEquals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+std::string newKeySalt() {
+    unsigned char raw[crypto_pwhash_SALTBYTES];
+    randombytes_buf(raw, sizeof raw);
+    char hex[sizeof raw * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
+    return hex;
+}
+
+std::string seal(std::string_view secret, std::string_view key) {
+    if (key.size() != crypto_secretbox_KEYBYTES) return {};
+    std::string box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + secret.size(), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(box.data());
+    randombytes_buf(out, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(out + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), out,
+                          reinterpret_cast<const unsigned char*>(key.data()));
+    std::string hex(box.size() * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), out, box.size());
+    hex.pop_back();
+    return hex;
+}
+
+bool unseal(std::string_view sealed, std::string_view key, std::string* secret) {
+    std::string box(sealed.size() / 2, '\0');
+    size_t length = 0;
+    if (key.size() != crypto_secretbox_KEYBYTES ||
+        sodium_hex2bin(reinterpret_cast<unsigned char*>(box.data()), box.size(), sealed.data(),
+                       sealed.size(), nullptr, &length, nullptr) != 0 ||
+        length < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        return false;
+    const auto* in = reinterpret_cast<const unsigned char*>(box.data());
+    std::string plain(length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                   in + crypto_secretbox_NONCEBYTES,
+                                   length - crypto_secretbox_NONCEBYTES, in,
+                                   reinterpret_cast<const unsigned char*>(key.data())) != 0)
+        return false;
+    *secret = std::move(plain);
+    return true;
+}
+
 PasswordHasher::PasswordHasher(long long opsLimit, long long memLimitKib, long long parallel)
     : ops_(static_cast<unsigned long long>(
           std::max<long long>(opsLimit, crypto_pwhash_OPSLIMIT_MIN))),
@@ -67,6 +108,22 @@ PasswordHasher::Outcome PasswordHasher::verify(std::string_view storedHash,
 
 void PasswordHasher::verifyDecoy(std::string_view password, std::chrono::milliseconds wait) {
     verify(decoyHash_, password, wait);
+}
+
+std::string PasswordHasher::deriveKey(std::string_view password, std::string_view salt,
+                                      std::chrono::milliseconds wait) {
+    unsigned char raw[crypto_pwhash_SALTBYTES];
+    size_t length = 0;
+    if (sodium_hex2bin(raw, sizeof raw, salt.data(), salt.size(), nullptr, &length, nullptr) != 0 ||
+        length != sizeof raw)
+        return {};
+    if (!slots_.enter(wait)) return {};
+    std::string key(crypto_secretbox_KEYBYTES, '\0');
+    int rc =
+        crypto_pwhash(reinterpret_cast<unsigned char*>(key.data()), key.size(), password.data(),
+                      password.size(), raw, ops_, memBytes_, crypto_pwhash_ALG_ARGON2ID13);
+    slots_.leave();
+    return rc == 0 ? key : std::string();
 }
 
 }  // namespace graz::server

@@ -24,6 +24,13 @@ std::string randomToken();                      // 256 random bits as 64 hex dig
 std::string tokenHash(std::string_view token);  // SHA-256, hex
 bool constantTimeEquals(std::string_view a, std::string_view b);
 
+std::string newKeySalt();  // random, as hex
+
+// A secret kept under a 32-byte key (authenticated encryption), as hex, and
+// back; false when the key is not the one it was sealed with.
+std::string seal(std::string_view secret, std::string_view key);
+bool unseal(std::string_view sealed, std::string_view key, std::string* secret);
+
 // Argon2id with fixed limits; at most `parallel` hash or verify calls run at
 // once (each takes memLimitKib of memory), the rest wait their turn for up
 // to `wait`.
@@ -39,6 +46,10 @@ class PasswordHasher {
     // Runs a verify whose answer is thrown away, so an unknown account costs
     // the same time as a wrong password.
     void verifyDecoy(std::string_view password, std::chrono::milliseconds wait);
+    // A 32-byte key from the password and a salt of newKeySalt() (Argon2id,
+    // the same limits and turns); empty when busy or failed.
+    std::string deriveKey(std::string_view password, std::string_view salt,
+                          std::chrono::milliseconds wait);
 
   private:
     unsigned long long ops_;

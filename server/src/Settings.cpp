@@ -40,6 +40,11 @@ const Entry kEntries[] = {
     {"restore_max_failures", &Settings::restoreMaxFailures},
     {"restore_max_failures_per_address", &Settings::restoreMaxFailuresPerAddress},
     {"restore_lock_seconds", &Settings::restoreLockSeconds},
+    {"restore_max_delay_seconds", &Settings::restoreMaxDelaySeconds},
+    {"accounts_per_address", &Settings::accountsPerAddress},
+    {"stores_per_account", &Settings::storesPerAccount},
+    {"stores_per_address", &Settings::storesPerAddress},
+    {"rate_window_seconds", &Settings::rateWindowSeconds},
     {"argon2_ops", &Settings::argon2Ops},
     {"argon2_mem_kib", &Settings::argon2MemKib},
     {"argon2_parallel", &Settings::argon2Parallel},
@@ -199,6 +204,10 @@ std::string validateSettings(const Settings& s) {
     if (s.threads < 1 || s.dbConnections < 1 || s.argon2Parallel < 1)
         return "threads, db_connections and argon2_parallel must be at least 1";
     if (s.savesKept < 1) return "saves_kept must be at least 1";
+    if (s.restoreMaxFailures < 1 || s.restoreMaxFailuresPerAddress < 1 ||
+        s.restoreLockSeconds < 1 || s.restoreMaxDelaySeconds < 1 || s.accountsPerAddress < 1 ||
+        s.storesPerAccount < 1 || s.storesPerAddress < 1 || s.rateWindowSeconds < 1)
+        return "restore and rate limits must be at least 1";
     if (s.sqliteSynchronous != "NORMAL" && s.sqliteSynchronous != "FULL")
         return "sqlite_synchronous must be NORMAL or FULL";
     if (s.maxSaveBytes < 2 || s.maxBodyBytes < s.maxSaveBytes)

@@ -31,6 +31,11 @@ struct Settings {
     std::int64_t restoreMaxFailures = 5;             // per user id
     std::int64_t restoreMaxFailuresPerAddress = 20;  // per client address (players share NATs)
     std::int64_t restoreLockSeconds = 900;
+    std::int64_t restoreMaxDelaySeconds = 60;  // per user id, after its free failures
+    std::int64_t accountsPerAddress = 20;      // account creations per rate window
+    std::int64_t storesPerAccount = 10;        // takeover stores per rate window
+    std::int64_t storesPerAddress = 60;        //
+    std::int64_t rateWindowSeconds = 3600;
     std::int64_t argon2Ops = 2;             // libsodium's interactive limits
     std::int64_t argon2MemKib = 64 * 1024;  //
     std::int64_t argon2Parallel = 2;        // password checks running at once

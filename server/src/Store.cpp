@@ -7,7 +7,10 @@
 namespace graz::server {
 namespace {
 
-// {ID} and {INT} are the only differences between the two dialects' tables.
+// {ID}, {INT} and {UNLOGGED} are the only differences between the two
+// dialects' tables. The attempt counters are hot rows written on every
+// account creation and store: in PostgreSQL they skip the write-ahead log, so
+// their commits wait for no disk flush (a crash of the database resets them).
 constexpr const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS users(
   user_id TEXT PRIMARY KEY,
@@ -57,6 +60,20 @@ CREATE TABLE IF NOT EXISTS takeover_passwords(
   user_id TEXT PRIMARY KEY REFERENCES users(user_id),
   password_hash TEXT NOT NULL,
   issued_at {INT} NOT NULL);
+CREATE TABLE IF NOT EXISTS pending_restores(
+  user_id TEXT PRIMARY KEY REFERENCES users(user_id),
+  password_hash TEXT NOT NULL,
+  salt TEXT NOT NULL,
+  sealed_token TEXT NOT NULL,
+  new_token_hash TEXT NOT NULL,
+  data TEXT NOT NULL,
+  created_at {INT} NOT NULL);
+CREATE {UNLOGGED} TABLE IF NOT EXISTS attempt_counters(
+  counter_key TEXT PRIMARY KEY,
+  count {INT} NOT NULL,
+  window_end {INT} NOT NULL,
+  next_at {INT} NOT NULL);
+CREATE INDEX IF NOT EXISTS attempt_counters_by_end ON attempt_counters(window_end);
 )SQL";
 
 std::string schemaFor(Dialect d) {
@@ -67,6 +84,7 @@ std::string schemaFor(Dialect d) {
     replaceAll("{ID}", d == Dialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT"
                                             : "BIGSERIAL PRIMARY KEY");
     replaceAll("{INT}", d == Dialect::Sqlite ? "INTEGER" : "BIGINT");
+    replaceAll("{UNLOGGED}", d == Dialect::Sqlite ? "" : "UNLOGGED");
     return s;
 }
 
@@ -96,6 +114,10 @@ Result claim(SqlSession& s, const char* kind, const std::string& userId, std::in
         " ON CONFLICT DO NOTHING",
         {std::string(kind), userId, itemId, now});
     return r.affected == 1 ? Result::Ok : Result::AlreadyDone;
+}
+
+Reward rewardFrom(const SqlRow& r, size_t at) {
+    return {toInt(r[at]), toInt(r[at + 1])};
 }
 
 PresentRow presentFrom(const SqlRow& r) {
@@ -163,9 +185,13 @@ Result Store::createAccount(const std::string& userId, const std::string& tokenH
 
 Result Store::credentials(const std::string& userId, Credentials* out) {
     return read("credentials", [&](SqlSession& s) {
-        auto r = s.run("SELECT token_hash, lang FROM users WHERE user_id = $1", {userId});
+        auto r = s.run(
+            "SELECT u.token_hash, u.lang, p.new_token_hash, p.created_at FROM users u"
+            " LEFT JOIN pending_restores p ON p.user_id = u.user_id WHERE u.user_id = $1",
+            {userId});
         if (r.rows.empty()) return Result::NotFound;
-        *out = {toText(r.rows[0][0]), toText(r.rows[0][1])};
+        const SqlRow& row = r.rows[0];
+        *out = {toText(row[0]), toText(row[1]), toText(row[2]), toInt(row[3])};
         return Result::Ok;
     });
 }
@@ -235,11 +261,13 @@ Result Store::allPresents(const std::string& userId, std::vector<PresentRow>* ou
     });
 }
 
-Result Store::claimPresent(const std::string& userId, std::int64_t presentId, std::int64_t now) {
+Result Store::claimPresent(const std::string& userId, std::int64_t presentId, std::int64_t now,
+                           Reward* reward) {
     return write("claimPresent", [&](SqlSession& s) {
-        if (s.run("SELECT 1 FROM presents WHERE id = $1 AND user_id = $2", {presentId, userId})
-                .rows.empty())
-            return Result::NotFound;
+        auto r = s.run("SELECT present_type, num FROM presents WHERE id = $1 AND user_id = $2",
+                       {presentId, userId});
+        if (r.rows.empty()) return Result::NotFound;
+        *reward = rewardFrom(r.rows[0], 0);
         return claim(s, "present", userId, presentId, now);
     });
 }
@@ -276,10 +304,13 @@ Result Store::offersFor(const std::string& userId, std::vector<OfferRow>* out) {
     });
 }
 
-Result Store::claimOffer(const std::string& userId, const std::string& appKey, std::int64_t now) {
+Result Store::claimOffer(const std::string& userId, const std::string& appKey, std::int64_t now,
+                         Reward* reward) {
     return write("claimOffer", [&](SqlSession& s) {
-        auto r = s.run("SELECT id FROM offers WHERE app_key = $1 AND active = 1", {appKey});
+        auto r = s.run("SELECT id, present_type, num FROM offers WHERE app_key = $1 AND active = 1",
+                       {appKey});
         if (r.rows.empty()) return Result::NotFound;
+        *reward = rewardFrom(r.rows[0], 1);
         return claim(s, "app2app", userId, toInt(r.rows[0][0]), now);
     });
 }
@@ -326,11 +357,14 @@ Result Store::invitationsOf(const std::string& userId, std::vector<InvitationRow
 }
 
 Result Store::claimInvitation(const std::string& inviterId, const std::string& inviteeId,
-                              std::int64_t now) {
+                              std::int64_t now, Reward* reward) {
     return write("claimInvitation", [&](SqlSession& s) {
-        auto r = s.run("SELECT id FROM invitations WHERE inviter_id = $1 AND invitee_id = $2",
-                       {inviterId, inviteeId});
+        auto r = s.run(
+            "SELECT id, present_type, num FROM invitations WHERE inviter_id = $1 AND invitee_id = "
+            "$2",
+            {inviterId, inviteeId});
         if (r.rows.empty()) return Result::NotFound;
+        *reward = rewardFrom(r.rows[0], 1);
         return claim(s, "invitation", inviterId, toInt(r.rows[0][0]), now);
     });
 }
@@ -363,30 +397,86 @@ Result Store::password(const std::string& userId, PasswordRecord* out) {
     });
 }
 
-Result Store::redeemPassword(const std::string& userId, const std::string& passwordHash,
-                             const std::string& newTokenHash, std::string* data) {
-    return write("redeemPassword", [&](SqlSession& s) {
-        if (s.run("DELETE FROM takeover_passwords WHERE user_id = $1 AND password_hash = $2",
-                  {userId, passwordHash})
-                .affected != 1)
+Result Store::beginRestore(const std::string& userId, PendingRestore* p) {
+    return write("beginRestore", [&](SqlSession& s) {
+        if (s.run("SELECT 1 FROM takeover_passwords WHERE user_id = $1 AND password_hash = $2",
+                  {userId, p->passwordHash})
+                .rows.empty())
             return Result::NotFound;
+        auto before =
+            s.run("SELECT password_hash FROM pending_restores WHERE user_id = $1", {userId});
+        if (!before.rows.empty() && toText(before.rows[0][0]) == p->passwordHash)
+            return Result::AlreadyDone;
         auto r =
             s.run("SELECT data FROM saves WHERE user_id = $1 ORDER BY id DESC LIMIT 1", {userId});
         if (r.rows.empty()) return Result::NotFound;
-        s.run("UPDATE users SET token_hash = $2 WHERE user_id = $1", {userId, newTokenHash});
-        *data = toText(r.rows[0][0]);
+        p->data = toText(r.rows[0][0]);
+        // One made with an earlier password can no longer be finished.
+        s.run("DELETE FROM pending_restores WHERE user_id = $1", {userId});
+        s.run(
+            "INSERT INTO pending_restores(user_id, password_hash, salt, sealed_token,"
+            " new_token_hash, data, created_at) VALUES($1, $2, $3, $4, $5, $6, $7)",
+            {userId, p->passwordHash, p->salt, p->sealedToken, p->newTokenHash, p->data,
+             p->createdAt});
         return Result::Ok;
     });
 }
 
-Result Store::saves(const std::string& userId, std::vector<SaveRow>* out) {
+Result Store::pendingRestore(const std::string& userId, PendingRestore* out) {
+    return read("pendingRestore", [&](SqlSession& s) {
+        auto r = s.run(
+            "SELECT password_hash, salt, sealed_token, new_token_hash, data, created_at"
+            " FROM pending_restores WHERE user_id = $1",
+            {userId});
+        if (r.rows.empty()) return Result::NotFound;
+        const SqlRow& row = r.rows[0];
+        *out = {toText(row[0]), toText(row[1]), toText(row[2]),
+                toText(row[3]), toText(row[4]), toInt(row[5])};
+        return Result::Ok;
+    });
+}
+
+Result Store::finishRestore(const std::string& userId, const std::string& newTokenHash,
+                            bool usePassword) {
+    return write("finishRestore", [&](SqlSession& s) {
+        auto r = s.run(
+            "SELECT password_hash FROM pending_restores WHERE user_id = $1 AND new_token_hash = $2",
+            {userId, newTokenHash});
+        if (r.rows.empty()) return Result::Ok;
+        s.run("UPDATE users SET token_hash = $2 WHERE user_id = $1", {userId, newTokenHash});
+        if (usePassword)
+            s.run("DELETE FROM takeover_passwords WHERE user_id = $1 AND password_hash = $2",
+                  {userId, toText(r.rows[0][0])});
+        s.run("DELETE FROM pending_restores WHERE user_id = $1", {userId});
+        return Result::Ok;
+    });
+}
+
+Result Store::replacePassword(const std::string& userId, const std::string& passwordHash,
+                              std::int64_t now) {
+    return write("replacePassword", [&](SqlSession& s) {
+        if (s.run("SELECT 1 FROM saves WHERE user_id = $1", {userId}).rows.empty())
+            return Result::NotFound;
+        s.run(
+            "INSERT INTO takeover_passwords(user_id, password_hash, issued_at) VALUES($1, $2, $3)"
+            " ON CONFLICT(user_id) DO UPDATE SET password_hash = excluded.password_hash,"
+            " issued_at = excluded.issued_at",
+            {userId, passwordHash, now});
+        s.run("DELETE FROM pending_restores WHERE user_id = $1", {userId});
+        return Result::Ok;
+    });
+}
+
+Result Store::saves(const std::string& userId, std::vector<SaveRow>* out, bool withData) {
     return read("saves", [&](SqlSession& s) {
         out->clear();
-        auto r = s.run(
-            "SELECT id, created_at, length(data) FROM saves WHERE user_id = $1 ORDER BY id DESC",
-            {userId});
+        auto r = s.run(withData ? "SELECT id, created_at, length(data), data FROM saves"
+                                  " WHERE user_id = $1 ORDER BY id DESC"
+                                : "SELECT id, created_at, length(data), NULL FROM saves"
+                                  " WHERE user_id = $1 ORDER BY id DESC",
+                       {userId});
         for (const auto& row : r.rows)
-            out->push_back({toInt(row[0]), toInt(row[1]), toInt(row[2])});
+            out->push_back({toInt(row[0]), toInt(row[1]), toInt(row[2]), toText(row[3])});
         return Result::Ok;
     });
 }
@@ -402,6 +492,78 @@ Result Store::rollbackSave(const std::string& userId, std::int64_t saveId, std::
             "DELETE FROM saves WHERE user_id = $1 AND id NOT IN"
             " (SELECT id FROM saves WHERE user_id = $1 ORDER BY id DESC LIMIT $2)",
             {userId, keep});
+        return Result::Ok;
+    });
+}
+
+Result Store::countAttempt(const std::vector<std::string>& keys, std::int64_t now,
+                           const std::function<bool(size_t, AttemptCounter&)>& decide,
+                           bool* admitted) {
+    // Counters of keys that went quiet are dropped now and then.
+    if (pruneTick_.fetch_add(1) % kPruneEvery == 0)
+        write("pruneAttempts", [&](SqlSession& s) {
+            s.run("DELETE FROM attempt_counters WHERE window_end < $1 AND next_at < $1", {now});
+            return Result::Ok;
+        });
+    return write("countAttempt", [&](SqlSession& s) {
+        std::vector<AttemptCounter> counters;
+        *admitted = true;
+        for (size_t i = 0; i < keys.size() && *admitted; ++i) {
+            s.run(
+                "INSERT INTO attempt_counters(counter_key, count, window_end, next_at)"
+                " VALUES($1, 0, 0, 0) ON CONFLICT DO NOTHING",
+                {keys[i]});
+            // The no-op update takes the row's lock before it is read.
+            auto r = s.run(
+                "UPDATE attempt_counters SET count = count WHERE counter_key = $1"
+                " RETURNING count, window_end, next_at",
+                {keys[i]});
+            if (r.rows.empty()) return Result::Failed;
+            counters.push_back({toInt(r.rows[0][0]), toInt(r.rows[0][1]), toInt(r.rows[0][2])});
+            *admitted = decide(i, counters.back());
+        }
+        if (!*admitted) return Result::Ok;
+        for (size_t i = 0; i < keys.size(); ++i)
+            s.run(
+                "UPDATE attempt_counters SET count = $2, window_end = $3, next_at = $4"
+                " WHERE counter_key = $1",
+                {keys[i], counters[i].count, counters[i].windowEnd, counters[i].nextAt});
+        return Result::Ok;
+    });
+}
+
+Result Store::countInWindow(const std::string& key, std::int64_t now, std::int64_t windowSeconds,
+                            AttemptCounter* out) {
+    return transact(TxKind::Single, "countInWindow", [&](SqlSession& s) {
+        auto r = s.run(
+            "INSERT INTO attempt_counters(counter_key, count, window_end, next_at)"
+            " VALUES($1, 1, $2, 0) ON CONFLICT(counter_key) DO UPDATE SET"
+            " count = CASE WHEN attempt_counters.window_end <= $3 THEN 1"
+            " ELSE attempt_counters.count + 1 END,"
+            " window_end = CASE WHEN attempt_counters.window_end <= $3 THEN $2"
+            " ELSE attempt_counters.window_end END"
+            " RETURNING count, window_end",
+            {key, now + windowSeconds, now});
+        if (r.rows.empty()) return Result::Failed;
+        *out = {toInt(r.rows[0][0]), toInt(r.rows[0][1]), 0};
+        return Result::Ok;
+    });
+}
+
+Result Store::updateAttempts(const std::string& key,
+                             const std::function<void(AttemptCounter&)>& change) {
+    return write("updateAttempts", [&](SqlSession& s) {
+        auto r = s.run(
+            "UPDATE attempt_counters SET count = count WHERE counter_key = $1"
+            " RETURNING count, window_end, next_at",
+            {key});
+        if (r.rows.empty()) return Result::Ok;
+        AttemptCounter c{toInt(r.rows[0][0]), toInt(r.rows[0][1]), toInt(r.rows[0][2])};
+        change(c);
+        s.run(
+            "UPDATE attempt_counters SET count = $2, window_end = $3, next_at = $4"
+            " WHERE counter_key = $1",
+            {key, c.count, c.windowEnd, c.nextAt});
         return Result::Ok;
     });
 }

@@ -41,8 +41,12 @@ struct ServerOptions {
     std::string store = "sqlite";
     std::string postgres;  // connection string when store is "postgres"
     std::string apiKey = "TestApiKey000016";
-    // Cheap password hashing so tests stay fast; production uses the defaults.
-    std::vector<std::string> extraArgs = {"--argon2-ops", "1", "--argon2-mem-kib", "8"};
+    // Cheap password hashing so tests stay fast, and rate limits that every
+    // client on 127.0.0.1 can share; production uses the defaults.
+    std::vector<std::string> extraArgs = {
+        "--argon2-ops",           "1",      "--argon2-mem-kib",     "8",
+        "--accounts-per-address", "100000", "--stores-per-account", "100000",
+        "--stores-per-address",   "100000"};
 };
 
 class ServerProcess {

@@ -110,6 +110,7 @@ TEST_F(RecordStoreTest, PresentFlagHidesThePresentAndKeepsItsValues) {
     int id = manager->save(present("p1", 5, 0).get())->getId();
     manager->save(present("p2", 3, 0).get());
     ASSERT_TRUE(manager->setPresentFlag("p1"));
+    EXPECT_FALSE(manager->setPresentFlag("p1")) << "claimed already";
     EXPECT_FALSE(manager->setPresentFlag("missing"));
 
     auto waiting = manager->getPresents();
@@ -121,6 +122,7 @@ TEST_F(RecordStoreTest, PresentFlagHidesThePresentAndKeepsItsValues) {
     EXPECT_EQ(all[0]->getPresentNum(), 5);
     EXPECT_EQ(all[0]->getPresentType(), 1);
     EXPECT_TRUE(manager->deletePresent("p2"));
+    EXPECT_FALSE(manager->deletePresent("p2")) << "deleted already";
     EXPECT_EQ(manager->selectAll().size(), 1u);
 }
 

@@ -57,7 +57,7 @@ TEST_F(SettingsServerTest, OpeningRefreshesOffersAndInvitations) {
     const std::string inviter = signUp();
     ASSERT_FALSE(inviter.empty());
     ASSERT_EQ(
-        server.admin("put-offer one 7 0 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
+        server.admin("put-offer one 7 1 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
         0);
     useInstall("b");
     ASSERT_FALSE(signUp().empty());

@@ -66,7 +66,6 @@ TEST_F(TreasureTest, PresentIsPaidOnceAndLeavesTheList) {
     AppToAppLayer* treasure = openTreasure();
     ASSERT_EQ(rows(treasure).size(), 3u);  // the present, the share row, the input row
     saveScreen("treasure");
-    const std::string presentId = firstRow<PresentBtn>(treasure)->getPresent()->getPresentId();
 
     claim(treasure, firstRow<PresentBtn>(treasure));
     EXPECT_EQ(alertText(treasure), rewardText(5));
@@ -76,27 +75,45 @@ TEST_F(TreasureTest, PresentIsPaidOnceAndLeavesTheList) {
     answer(treasure, true);
     EXPECT_EQ(rows(treasure).size(), 2u);
     EXPECT_TRUE(treasure->listMenu()->isEnabled());
+}
 
-    // A stale copy of the row is refused by the server and pays nothing.
-    localPresent(presentId, 5);
-    treasure->installBtn();
-    claim(treasure, firstRow<PresentBtn>(treasure));
-    const std::string detail = alertText(treasure);
-    EXPECT_FALSE(detail.empty());
-    EXPECT_NE(detail, "error");
-    EXPECT_EQ(jewels(), 5);
+TEST_F(TreasureTest, AClaimWhoseAnswerWasLostIsPaidOnceOnTheRetry) {
+    const std::string userId = signUp();
+    ASSERT_EQ(server.admin("grant-present " + userId + " 6"), 0);
+    refreshLists();
+    AppToAppLayer* treasure = openTreasure();
+    PresentBtn* row = firstRow<PresentBtn>(treasure);
+    ASSERT_NE(row, nullptr);
+    // The claim reached the server and was recorded; its answer never came back.
+    graz::testing::ApiClient direct(server);
+    graz::testing::Account account{userId, HxServerAccount::getToken()};
+    auto lost =
+        direct.post("app/present", &account, {{"present_id", row->getPresent()->getPresentId()}});
+    ASSERT_TRUE(lost && lost->status == 200);
+    EXPECT_EQ(jewels(), 0);
+
+    claim(treasure, row);
+    EXPECT_EQ(alertText(treasure), rewardText(6));
+    EXPECT_EQ(jewels(), 6);
     answer(treasure, true);
-    EXPECT_NE(child(settings, SettingLayer::kTagScreen), nullptr);
-    EXPECT_TRUE(treasure->listMenu()->isEnabled());
+    EXPECT_EQ(firstRow<PresentBtn>(treasure), nullptr);
+    // Paid in the same step as the row was claimed: both are in the file.
+    DataKeeper::getInstance()->fetch();
+    EXPECT_EQ(jewels(), 6);
+    EXPECT_TRUE(PresentManager::create()->getPresents().empty());
+    refreshLists();
+    treasure->installBtn();
+    EXPECT_EQ(firstRow<PresentBtn>(treasure), nullptr);
+    EXPECT_EQ(jewels(), 6);
 }
 
 TEST_F(TreasureTest, OfferOpensTheStoreUntilInstalledThenPaysOnce) {
     signUp();
     ASSERT_EQ(
-        server.admin("put-offer one 7 0 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
+        server.admin("put-offer one 7 1 One com.example.one 111 exone:// http://127.0.0.1:1/a.png"),
         0);
     ASSERT_EQ(
-        server.admin("put-offer two 9 0 Two com.example.two 222 extwo:// http://127.0.0.1:1/b.png"),
+        server.admin("put-offer two 9 1 Two com.example.two 222 extwo:// http://127.0.0.1:1/b.png"),
         0);
     host.installedPackages = {"com.example.one"};
     refreshLists();

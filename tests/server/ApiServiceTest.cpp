@@ -5,6 +5,7 @@
 
 #include "ApiService.h"
 #include "FormDecoder.h"
+#include "SampleSave.h"
 #include "TestStores.h"
 
 namespace graz::server::test {
@@ -36,6 +37,9 @@ class ApiServiceTest : public ::testing::TestWithParam<std::string> {
         settings_.argon2MemKib = 8;
         settings_.maxBodyBytes = 4096;
         settings_.maxSaveBytes = 1024;
+        settings_.accountsPerAddress = 1000;
+        settings_.storesPerAccount = 1000;
+        settings_.storesPerAddress = 1000;
         store_ = db_.open();
         ASSERT_TRUE(store_);
         api_ = std::make_unique<ApiService>(settings_, *store_, [this] { return now_; });
@@ -57,8 +61,14 @@ class ApiServiceTest : public ::testing::TestWithParam<std::string> {
         return r;
     }
     ApiResponse call(const std::string& method, const std::string& path, const Account* a,
-                     const Fields& fields = {}) {
-        return api_->handle(request(method, path, a, fields));
+                     const Fields& fields = {}, const std::string& address = "127.0.0.9") {
+        ApiRequest r = request(method, path, a, fields);
+        r.clientAddress = address;
+        return api_->handle(r);
+    }
+    // Settings changed after SetUp take effect in a new service.
+    void restartService() {
+        api_ = std::make_unique<ApiService>(settings_, *store_, [this] { return now_; });
     }
 
     Account newAccount(const std::string& lang = "en") {
@@ -72,7 +82,7 @@ class ApiServiceTest : public ::testing::TestWithParam<std::string> {
         return a;
     }
 
-    std::string storeSave(const Account& a, const std::string& data) {
+    std::string storeSave(const Account& a, const std::string& data = graz::testing::sampleSave()) {
         ApiResponse r = call("POST", "account/data/store", &a, {{"data", data}});
         EXPECT_EQ(r.status, 200) << r.body;
         EXPECT_EQ(json(r.body).get("user").get("user_id").to_str(), a.userId);
@@ -80,9 +90,16 @@ class ApiServiceTest : public ::testing::TestWithParam<std::string> {
     }
 
     ApiResponse restore(const Account& device, const std::string& userId,
-                        const std::string& password) {
+                        const std::string& password, const std::string& address = "127.0.0.9") {
         return call("POST", "account/data/restore", &device,
-                    {{"user_id", userId}, {"password", password}});
+                    {{"user_id", userId}, {"password", password}}, address);
+    }
+    static Account restoredAccount(const ApiResponse& r) {
+        auto user = json(r.body).get("user");
+        return {user.get("user_id").to_str(), user.get("token").to_str()};
+    }
+    static bool alreadyClaimed(const ApiResponse& r) {
+        return json(r.body).get("already_claimed").get<bool>();
     }
 
     TestStore db_{GetParam()};
@@ -149,14 +166,26 @@ TEST_P(ApiServiceTest, PresentsAreListedAndClaimedOnceWithDetailsInTheAccountLan
     EXPECT_EQ(p.get("present_type").get<std::int64_t>(), 1);
     std::string id = std::to_string(p.get("id").get<std::int64_t>());
 
-    EXPECT_EQ(call("POST", "app/present", &a, {{"present_id", id}}).status, 200);
+    ApiResponse first = call("POST", "app/present", &a, {{"present_id", id}});
+    ASSERT_EQ(first.status, 200);
+    EXPECT_FALSE(alreadyClaimed(first));
+    EXPECT_EQ(json(first.body).get("num").get<std::int64_t>(), 5);
+    // A retry after a lost answer is told the same reward, and that it was recorded.
     ApiResponse again = call("POST", "app/present", &a, {{"present_id", id}});
-    EXPECT_EQ(again.status, 409);
-    EXPECT_EQ(detail(again), messageText(Message::PresentClaimed, "ja"));
-    EXPECT_EQ(call("POST", "app/present", &a, {{"present_id", "999"}}).status, 404);
+    ASSERT_EQ(again.status, 200);
+    EXPECT_TRUE(alreadyClaimed(again));
+    EXPECT_EQ(json(again.body).get("num").get<std::int64_t>(), 5);
+    EXPECT_EQ(json(again.body).get("present_type").get<std::int64_t>(), 1);
+    ApiResponse missing = call("POST", "app/present", &a, {{"present_id", "999"}});
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(detail(missing), messageText(Message::PresentNotFound, "ja"));
     EXPECT_EQ(
         json(call("GET", "app/present", &a).body).get("presents").get<picojson::array>().size(),
         0u);
+    std::vector<PresentRow> rows;
+    ASSERT_EQ(store_->allPresents(a.userId, &rows), Result::Ok);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].claimed);
 }
 
 TEST_P(ApiServiceTest, InvitationRoundTrip) {
@@ -179,8 +208,13 @@ TEST_P(ApiServiceTest, InvitationRoundTrip) {
     EXPECT_TRUE(list.get(0).get("icon").is<std::string>());
 
     Fields claim = {{"target_user_id", invitee.userId}, {"is_input", "0"}};
-    EXPECT_EQ(call("POST", "app/invitation", &inviter, claim).status, 200);
-    EXPECT_EQ(call("POST", "app/invitation", &inviter, claim).status, 409);
+    ApiResponse claimed = call("POST", "app/invitation", &inviter, claim);
+    ASSERT_EQ(claimed.status, 200);
+    EXPECT_FALSE(alreadyClaimed(claimed));
+    ApiResponse again = call("POST", "app/invitation", &inviter, claim);
+    ASSERT_EQ(again.status, 200);
+    EXPECT_TRUE(alreadyClaimed(again));
+    EXPECT_EQ(json(again.body).get("num").get<std::int64_t>(), settings_.invitationRewardNum);
     EXPECT_EQ(call("POST", "app/invitation", &other, claim).status, 404);
     EXPECT_EQ(json(call("GET", "app/invitation", &inviter).body)
                   .get("invitations")
@@ -201,45 +235,124 @@ TEST_P(ApiServiceTest, OffersListTheirPartnerAppAndClaimOnce) {
     EXPECT_EQ(first.get("to_app").get("app_name_ja").to_str(), "パートナー");
     EXPECT_EQ(first.get("to_app").get("icon").to_str(), "http://i");
 
-    EXPECT_EQ(call("POST", "app/app2app", &a, {{"to_app_id", "partner"}}).status, 200);
-    EXPECT_EQ(call("POST", "app/app2app", &a, {{"to_app_id", "partner"}}).status, 409);
+    ApiResponse claimed = call("POST", "app/app2app", &a, {{"to_app_id", "partner"}});
+    ASSERT_EQ(claimed.status, 200);
+    EXPECT_FALSE(alreadyClaimed(claimed));
+    ApiResponse again = call("POST", "app/app2app", &a, {{"to_app_id", "partner"}});
+    ASSERT_EQ(again.status, 200);
+    EXPECT_TRUE(alreadyClaimed(again));
+    EXPECT_EQ(json(again.body).get("num").get<std::int64_t>(), 7);
     EXPECT_EQ(call("POST", "app/app2app", &a, {{"to_app_id", "nope"}}).status, 404);
     EXPECT_TRUE(
         json(call("GET", "app/app2app", &a).body).get("app2app2").get(0).get("is_got").get<bool>());
 }
 
-TEST_P(ApiServiceTest, TakeoverMovesTheGameAndRetiresTheOldDevice) {
+TEST_P(ApiServiceTest, TakeoverMovesTheGameAndRetiresTheOldDeviceOnTheNewOnesFirstCall) {
     Account oldDevice = newAccount(), newDevice = newAccount();
-    std::string save =
-        R"({"BigParameter":{"Exp":"123456789012345678901234567890"},"PlayerParameter":{"Jewel":9007199254740993}})";
+    std::string save = graz::testing::sampleSave(9007199254740993);
     std::string password = storeSave(oldDevice, save);
     EXPECT_EQ(password.size(), kPasswordLength);
 
     ApiResponse r = restore(newDevice, oldDevice.userId, password);
     ASSERT_EQ(r.status, 200) << r.body;
-    auto body = json(r.body);
-    EXPECT_EQ(body.get("data").serialize(), save);  // 64-bit integers and long strings intact
-    Account restored{body.get("user").get("user_id").to_str(),
-                     body.get("user").get("token").to_str()};
+    EXPECT_EQ(json(r.body).get("data").serialize(),
+              save);  // 64-bit integers and long strings intact
+    Account restored = restoredAccount(r);
     EXPECT_EQ(restored.userId, oldDevice.userId);
     EXPECT_NE(restored.token, oldDevice.token);
 
+    // The answer was lost: the same request gets the same answer.
+    ApiResponse again = restore(newDevice, oldDevice.userId, password);
+    ASSERT_EQ(again.status, 200) << again.body;
+    EXPECT_EQ(again.body, r.body);
+    EXPECT_EQ(call("GET", "app/present", &oldDevice).status, 200) << "not retired yet";
+
+    EXPECT_EQ(call("GET", "app/present", &restored).status, 200);
     EXPECT_EQ(call("GET", "app/present", &oldDevice).status, 401);
     EXPECT_EQ(call("GET", "app/present", &restored).status, 200);
     EXPECT_EQ(restore(newDevice, oldDevice.userId, password).status, 401);  // used up
+}
+
+TEST_P(ApiServiceTest, AnUnusedRestoreIsFinishedAfterTenMinutesKeepingThePassword) {
+    Account oldDevice = newAccount(), newDevice = newAccount();
+    std::string password = storeSave(oldDevice);
+    ApiResponse r = restore(newDevice, oldDevice.userId, password);
+    ASSERT_EQ(r.status, 200);
+    now_ += kRestoreReplaySeconds - 1;
+    EXPECT_EQ(restore(newDevice, oldDevice.userId, password).body, r.body);
+    now_ += 1;
+    EXPECT_EQ(call("GET", "app/present", &oldDevice).status, 401);
+    Account restored = restoredAccount(r);
+    EXPECT_EQ(call("GET", "app/present", &restored).status, 200);
+
+    // Nobody may have had that answer: the password still restores, once.
+    ApiResponse late = restore(newDevice, oldDevice.userId, password);
+    ASSERT_EQ(late.status, 200) << late.body;
+    Account moved = restoredAccount(late);
+    EXPECT_NE(moved.token, restored.token);
+    EXPECT_EQ(call("GET", "app/present", &moved).status, 200);
+    EXPECT_EQ(call("GET", "app/present", &restored).status, 401);
+    EXPECT_EQ(restore(newDevice, oldDevice.userId, password).status, 401);
+}
+
+TEST_P(ApiServiceTest, ARestoreStillPendingGivesWayToANewerPassword) {
+    Account oldDevice = newAccount(), newDevice = newAccount();
+    std::string first = storeSave(oldDevice, graz::testing::sampleSave(1));
+    ASSERT_EQ(restore(newDevice, oldDevice.userId, first).status, 200);
+    std::string second = storeSave(oldDevice, graz::testing::sampleSave(2));
+    ApiResponse r = restore(newDevice, oldDevice.userId, second);
+    ASSERT_EQ(r.status, 200) << r.body;
+    EXPECT_EQ(json(r.body).get("data").serialize(), graz::testing::sampleSave(2));
+    Account restored = restoredAccount(r);
+    EXPECT_EQ(call("GET", "app/present", &restored).status, 200);
+    EXPECT_EQ(restore(newDevice, oldDevice.userId, first).status, 401);
+    EXPECT_EQ(restore(newDevice, oldDevice.userId, second).status, 401);
+}
+
+TEST_P(ApiServiceTest, SavesAreCheckedWithTheGamesRules) {
+    Account a = newAccount("ja");
+    using graz::testing::sampleSave;
+    auto replaced = [](std::string save, const std::string& from, const std::string& to) {
+        size_t at = save.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return save.replace(at, from.size(), to);
+    };
+    const std::pair<const char*, std::string> refused[] = {
+        {"empty object", "{}"},
+        {"array", "[1,2]"},
+        {"cut short", "{\"a\":"},
+        {"number out of range", "{\"a\":1e999}"},
+        {"section missing", replaced(sampleSave(), "\"MonsterData\":", "\"Monsters\":")},
+        {"player value missing", replaced(sampleSave(), "\"Heart\":5,", "")},
+        {"fraction", replaced(sampleSave(), "\"Heart\":5", "\"Heart\":5.5")},
+        {"number as text", replaced(sampleSave(), "\"Heart\":5", "\"Heart\":\"5\"")},
+        {"leading zero", replaced(sampleSave(), "\"TotalExp\":\"77\"", "\"TotalExp\":\"077\"")},
+        {"signed big number", replaced(sampleSave(), "\"TotalExp\":\"77\"", "\"TotalExp\":\"-7\"")},
+        {"row id 0", replaced(sampleSave(), "\"id\":1,\"level\"", "\"id\":0,\"level\"")},
+        {"level beyond 32 bits", replaced(sampleSave(), "\"level\":3", "\"level\":2147483648")},
+        {"record not an integer", replaced(sampleSave(), "9007199254740993", "true")},
+        {"invalid UTF-8", replaced(sampleSave(), "\"Exp\":", "\"E\xffp\":1,\"Exp\":")},
+    };
+    for (const auto& [name, save] : refused) {
+        ApiResponse r = call("POST", "account/data/store", &a, {{"data", save}});
+        EXPECT_EQ(r.status, 400) << name;
+        EXPECT_FALSE(detail(r).empty()) << name;
+    }
+    std::vector<SaveRow> saves;
+    ASSERT_EQ(store_->saves(a.userId, &saves), Result::Ok);
+    EXPECT_TRUE(saves.empty());
+    // Keys the game does not read are kept, as the game keeps them.
+    storeSave(a, replaced(sampleSave(), "{", "{\"Extra\":[],"));
 }
 
 TEST_P(ApiServiceTest, TakeoverRefusals) {
     Account a = newAccount("ja"), b = newAccount();
     EXPECT_EQ(call("POST", "account/data/store", &a, {{"data", std::string(1100, ' ')}}).status,
               413);
-    EXPECT_EQ(call("POST", "account/data/store", &a, {{"data", "[1,2]"}}).status, 400);
-    EXPECT_EQ(call("POST", "account/data/store", &a, {{"data", "{\"a\":"}}).status, 400);
-    EXPECT_EQ(call("POST", "account/data/store", &a, {{"data", "{\"a\":1e999}"}}).status, 400);
     EXPECT_EQ(call("POST", "account/data/store", &a).status, 400);
 
-    std::string first = storeSave(a, "{\"n\":1}");
-    std::string second = storeSave(a, "{\"n\":2}");
+    std::string first = storeSave(a, graz::testing::sampleSave(1));
+    std::string second = storeSave(a, graz::testing::sampleSave(2));
     ApiResponse wrong = restore(b, a.userId, first);  // replaced by the second store
     ApiResponse unknown = restore(b, "ZZZZZZZZ", second);
     EXPECT_EQ(wrong.status, 401);
@@ -254,7 +367,7 @@ TEST_P(ApiServiceTest, TakeoverRefusals) {
 
 TEST_P(ApiServiceTest, TypedIdAndPasswordMayBeLowerCase) {
     Account a = newAccount(), b = newAccount();
-    std::string password = storeSave(a, "{}");
+    std::string password = storeSave(a);
     auto lower = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
@@ -262,27 +375,108 @@ TEST_P(ApiServiceTest, TypedIdAndPasswordMayBeLowerCase) {
     EXPECT_EQ(restore(b, lower(a.userId), lower(password)).status, 200);
 }
 
-TEST_P(ApiServiceTest, GuessingIsStoppedPerUserIdAndPerAddress) {
+TEST_P(ApiServiceTest, GuessesAtOneIdSlowDownWithoutLockingTheOwnerOut) {
     Account a = newAccount(), b = newAccount();
-    std::string password = storeSave(a, "{}");
-    for (int i = 0; i < settings_.restoreMaxFailures; ++i)
-        EXPECT_EQ(restore(b, a.userId, "WRONG").status, 401);
-    ApiResponse locked = restore(b, a.userId, password);  // even the right one now waits
-    EXPECT_EQ(locked.status, 429);
-    EXPECT_GT(locked.retryAfter, 0);
-    EXPECT_LE(locked.retryAfter, settings_.restoreLockSeconds);
+    std::string password = storeSave(a);
+    // Each guess from its own address, as a spread-out attacker would send them.
+    int guess = 0;
+    auto guessFrom = [&] {
+        return restore(b, a.userId, "WRONG", "10.0.0." + std::to_string(++guess));
+    };
+    for (int i = 0; i < settings_.restoreMaxFailures; ++i) EXPECT_EQ(guessFrom().status, 401);
+    std::vector<long long> waits;
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(guessFrom().status, 401) << i;
+        ApiResponse early = guessFrom();
+        ASSERT_EQ(early.status, 429) << i;
+        waits.push_back(early.retryAfter);
+        now_ += early.retryAfter;
+    }
+    EXPECT_EQ(waits.front(), 1);
+    for (size_t i = 1; i < waits.size(); ++i) EXPECT_GE(waits[i], waits[i - 1]);
+    EXPECT_EQ(waits.back(), settings_.restoreMaxDelaySeconds) << "the wait has a ceiling";
 
+    // The owner, after at most that wait, gets in and the count starts over.
+    ApiResponse owner = restore(b, a.userId, password, "192.0.2.1");
+    ASSERT_EQ(owner.status, 200) << owner.body;
+}
+
+TEST_P(ApiServiceTest, OneAddressRunsOutOfRestoreGuessesButNotOfSuccesses) {
+    Account b = newAccount();
     // Successful restores do not use up the address's allowance.
     for (int i = 0; i < settings_.restoreMaxFailuresPerAddress; ++i) {
         Account c = newAccount();
-        ASSERT_EQ(restore(b, c.userId, storeSave(c, "{}")).status, 200) << i;
+        ASSERT_EQ(restore(b, c.userId, storeSave(c)).status, 200) << i;
     }
-
-    // Spread over many ids, the address runs out instead.
     int refusedAt = -1;
     for (int i = 0; i < settings_.restoreMaxFailuresPerAddress + 1 && refusedAt < 0; ++i)
         if (restore(b, "ID" + std::to_string(i), "WRONG").status == 429) refusedAt = i;
-    EXPECT_EQ(refusedAt, settings_.restoreMaxFailuresPerAddress - settings_.restoreMaxFailures - 1);
+    EXPECT_EQ(refusedAt, settings_.restoreMaxFailuresPerAddress);
+    ApiResponse locked = restore(b, "ID0", "WRONG");
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_GT(locked.retryAfter, settings_.restoreLockSeconds - 5);
+    EXPECT_EQ(restore(b, "ID0", "WRONG", "127.0.0.10").status, 401) << "other addresses go on";
+    now_ += settings_.restoreLockSeconds;
+    EXPECT_EQ(restore(b, "ID0", "WRONG").status, 401);
+}
+
+TEST_P(ApiServiceTest, AccountsAndStoresAreRateLimited) {
+    settings_.accountsPerAddress = 3;
+    settings_.storesPerAccount = 2;
+    settings_.storesPerAddress = 2;
+    restartService();
+    auto create = [&](const std::string& address) {
+        return call("POST", "account/user", nullptr, {{"lang", "en"}}, address);
+    };
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(create("203.0.113.1").status, 200);
+    ApiResponse refused = create("203.0.113.1");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(detail(refused), messageText(Message::TooManyAttempts, "en"));
+    EXPECT_GT(refused.retryAfter, 0);
+    EXPECT_LE(refused.retryAfter, settings_.rateWindowSeconds);
+    EXPECT_EQ(create("203.0.113.2").status, 200);
+    EXPECT_EQ(store_->accounts(100, 0).size(), 4u);
+
+    Account a = newAccount(), b = newAccount();
+    auto storeFrom = [&](const Account& who, const std::string& address) {
+        return call("POST", "account/data/store", &who, {{"data", graz::testing::sampleSave()}},
+                    address);
+    };
+    EXPECT_EQ(storeFrom(a, "198.51.100.1").status, 200);
+    EXPECT_EQ(storeFrom(a, "198.51.100.2").status, 200);
+    EXPECT_EQ(storeFrom(a, "198.51.100.3").status, 429) << "per account";
+    EXPECT_EQ(storeFrom(b, "198.51.100.1").status, 200);
+    EXPECT_EQ(storeFrom(b, "198.51.100.1").status, 429) << "per address";
+    now_ += settings_.rateWindowSeconds;
+    EXPECT_EQ(storeFrom(a, "198.51.100.3").status, 200);
+    EXPECT_EQ(create("203.0.113.1").status, 200);
+}
+
+TEST_P(ApiServiceTest, InvalidUtf8InAnyFieldIsRefused) {
+    Account a = newAccount();
+    const std::string bad = "A\xc3\x28";  // a lead byte without its continuation
+    Account badUser{bad, a.token}, badToken{a.userId, bad};
+    struct Case {
+        const char* name;
+        ApiResponse r;
+    };
+    const Case cases[] = {
+        {"lang", call("POST", "account/user", nullptr, {{"lang", bad}})},
+        {"present id", call("POST", "app/present", &a, {{"present_id", bad}})},
+        {"offer", call("POST", "app/app2app", &a, {{"to_app_id", bad}})},
+        {"invitation id",
+         call("POST", "app/invitation", &a, {{"target_user_id", bad}, {"is_input", "1"}})},
+        {"restore id", restore(a, bad, "PASSWORD22")},
+        {"restore password", restore(a, a.userId, "PASS\xed\xa0\x80")},  // a surrogate
+        {"field name", call("POST", "app/present", &a, {{"present\xff", "1"}})},
+        {"user id header", call("GET", "app/present", &badUser)},
+        {"token header", call("GET", "app/present", &badToken)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.r.status, 400) << c.name;
+        EXPECT_FALSE(detail(c.r).empty()) << c.name;
+    }
+    EXPECT_EQ(store_->accounts(100, 0).size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApiServiceTest, kBackends,

@@ -6,7 +6,6 @@
 
 #include <thread>
 
-#include "FailureLimiter.h"
 #include "FairGate.h"
 #include "FormDecoder.h"
 #include "Settings.h"
@@ -99,27 +98,6 @@ TEST(Settings, ReportsWhatIsWrong) {
     s.apiKey = "k";
     s.store = "postgres";
     EXPECT_EQ(validateSettings(s), "postgres connection string is not set");
-}
-
-TEST(FailureLimiter, LocksAKeyAfterItsAttemptsUntilTheWindowEnds) {
-    using namespace std::chrono_literals;
-    FailureLimiter limiter(3, 60s);
-    auto t0 = FailureLimiter::Clock::time_point() + 1000s;
-    long long wait = 0;
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.admit("k", t0 + 1s * i, &wait));
-    EXPECT_FALSE(limiter.admit("k", t0 + 10s, &wait));
-    EXPECT_EQ(wait, 50);
-    EXPECT_TRUE(limiter.admit("other", t0 + 10s, &wait));
-    EXPECT_TRUE(limiter.admit("k", t0 + 60s, &wait));  // a new window
-
-    limiter.clear("k");
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.admit("k", t0 + 61s, &wait));
-
-    // Forgiven attempts were successes: only failures use the allowance up.
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_TRUE(limiter.admit("ok", t0, &wait));
-        limiter.forgive("ok");
-    }
 }
 
 TEST(FairGate, AWaiterThatGivesUpDoesNotBlockTheOnesBehindIt) {

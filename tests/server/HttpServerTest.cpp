@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Messages.h"
+#include "SampleSave.h"
 #include "ServerTestBase.h"
 
 namespace graz::server::test {
@@ -20,9 +21,10 @@ TEST_P(ServerTest, FormValuesWithReservedCharactersAndJapaneseArriveIntact) {
     auto a = api.createUser("ja"), b = api.createUser("en");
     ASSERT_TRUE(a && b);
     std::string tricky = "a&b=c+d %41 日本語テキスト";
-    std::string save =
-        picojson::value(picojson::object{{"Name", picojson::value(tricky)}}).serialize();
-    auto stored = api.post("account/data/store", &*a, {{"data", save}});
+    picojson::value save;
+    picojson::parse(save, graz::testing::sampleSave());
+    save.get<picojson::object>()["Name"] = picojson::value(tricky);
+    auto stored = api.post("account/data/store", &*a, {{"data", save.serialize()}});
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->status, 200) << stored->body;
     std::string password = parseJson(stored->body).get("user").get("password").to_str();
@@ -33,6 +35,11 @@ TEST_P(ServerTest, FormValuesWithReservedCharactersAndJapaneseArriveIntact) {
     ASSERT_EQ(restored->status, 200) << restored->body;
     EXPECT_EQ(parseJson(restored->body).get("data").get("Name").to_str(), tricky);
 
+    graz::testing::Account moved{a->userId,
+                                 parseJson(restored->body).get("user").get("token").to_str()};
+    auto newDevice = api.get("app/present", &moved);
+    ASSERT_TRUE(newDevice);
+    EXPECT_EQ(newDevice->status, 200);
     auto oldDevice = api.get("app/present", &*a);
     ASSERT_TRUE(oldDevice);
     EXPECT_EQ(oldDevice->status, 401);  // the token moved to the restoring device
@@ -75,18 +82,24 @@ TEST_P(ServerTest, RestoreGuessingGetsRetryAfter) {
     auto guess = [&] {
         return api.post("account/data/restore", &*b, {{"user_id", a->userId}, {"password", "X"}});
     };
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(guess());
-    auto last = guess();
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->status, 429);
-    EXPECT_GT(std::stoll(last->get_header_value("Retry-After")), 0);
+    // The wait grows from one second, so a run of guesses soon meets it.
+    int status = 0;
+    std::string retryAfter;
+    for (int i = 0; i < 30 && status != 429; ++i) {
+        auto res = guess();
+        ASSERT_TRUE(res);
+        status = res->status;
+        retryAfter = res->get_header_value("Retry-After");
+    }
+    EXPECT_EQ(status, 429);
+    EXPECT_GT(std::stoll(retryAfter), 0);
 }
 
 TEST_P(ServerTest, AccountsSurviveARestartAndSigtermStopsCleanlyWithoutLoggingSecrets) {
     ApiClient before(*server_);
     auto a = before.createUser();
     ASSERT_TRUE(a);
-    auto stored = before.post("account/data/store", &*a, {{"data", "{}"}});
+    auto stored = before.post("account/data/store", &*a, {{"data", graz::testing::sampleSave()}});
     ASSERT_TRUE(stored && stored->status == 200);
     std::string password = parseJson(stored->body).get("user").get("password").to_str();
 
@@ -115,17 +128,24 @@ TEST_P(ServerTest, FiftyParallelClaimsOfOnePresentSucceedOnce) {
     ASSERT_EQ(store->unclaimedPresents(a->userId, &rows), Result::Ok);
     std::string id = std::to_string(rows.at(0).id);
 
+    // Every one is answered 200; exactly one of them records the claim.
     std::vector<std::string> answers(50);
     std::vector<std::thread> threads;
     for (int i = 0; i < 50; ++i)
         threads.emplace_back([&, i] {
             ApiClient own(*server_);
             auto res = own.post("app/present", &*a, {{"present_id", id}});
-            answers[i] = res ? std::to_string(res->status) : httplib::to_string(res.error());
+            if (!res)
+                answers[i] = httplib::to_string(res.error());
+            else if (res->status != 200)
+                answers[i] = std::to_string(res->status);
+            else
+                answers[i] =
+                    parseJson(res->body).get("already_claimed").get<bool>() ? "again" : "first";
         });
     for (auto& t : threads) t.join();
-    EXPECT_EQ(std::count(answers.begin(), answers.end(), "200"), 1);
-    EXPECT_EQ(std::count(answers.begin(), answers.end(), "409"), 49)
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "first"), 1);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "again"), 49)
         << ::testing::PrintToString(answers) << server_->logText();
 }
 
@@ -159,8 +179,8 @@ TEST_P(ServerTest, AdminCommandGrantsShowsAndRollsBack) {
     ASSERT_TRUE(offers);
     EXPECT_EQ(parseJson(offers->body).get("app2app2").get(0).get("num").get<std::int64_t>(), 9);
 
-    ASSERT_TRUE(api.post("account/data/store", &*a, {{"data", "{\"n\":1}"}}));
-    auto second = api.post("account/data/store", &*a, {{"data", "{\"n\":2}"}});
+    ASSERT_TRUE(api.post("account/data/store", &*a, {{"data", graz::testing::sampleSave(1)}}));
+    auto second = api.post("account/data/store", &*a, {{"data", graz::testing::sampleSave(2)}});
     ASSERT_TRUE(second);
     std::string password = parseJson(second->body).get("user").get("password").to_str();
     EXPECT_EQ(admin("accounts", &out), 0);
@@ -179,7 +199,7 @@ TEST_P(ServerTest, AdminCommandGrantsShowsAndRollsBack) {
         api.post("account/data/restore", &*b, {{"user_id", a->userId}, {"password", password}});
     ASSERT_TRUE(restored);
     ASSERT_EQ(restored->status, 200) << restored->body;
-    EXPECT_EQ(parseJson(restored->body).get("data").get("n").get<std::int64_t>(), 1);
+    EXPECT_EQ(parseJson(restored->body).get("data").serialize(), graz::testing::sampleSave(1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerTest, kBackends,

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "SampleSave.h"
 #include "ServerTestBase.h"
 
 namespace graz::server::test {
@@ -38,8 +39,7 @@ void drive(graz::testing::ServerProcess& server, Stream& s, int index, std::atom
     for (;; ++s.sequence) {
         ++requests;
         if (s.sequence % 2 == 0) {
-            std::string data = "{\"seq\":" + std::to_string(s.sequence) +
-                               ",\"stream\":" + std::to_string(index) + "}";
+            std::string data = graz::testing::sampleSave(s.sequence, index + 1);
             s.storeInFlight = true;
             auto res = api.post("account/data/store", &s.account, {{"data", data}});
             if (!res || res->status != 200) return;

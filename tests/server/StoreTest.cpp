@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "FailureLimiter.h"
 #include "TestStores.h"
 
 namespace graz::server::test {
@@ -52,10 +53,15 @@ TEST_P(StoreTest, PresentIsClaimedOnceAndOnlyByItsOwner) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].num, 5);
 
-    EXPECT_EQ(store_->claimPresent("BOB22222", rows[0].id, 300), Result::NotFound);
-    EXPECT_EQ(store_->claimPresent("ALICE222", rows[0].id, 300), Result::Ok);
-    EXPECT_EQ(store_->claimPresent("ALICE222", rows[0].id, 301), Result::AlreadyDone);
-    EXPECT_EQ(store_->claimPresent("ALICE222", rows[0].id + 100, 301), Result::NotFound);
+    Reward reward;
+    EXPECT_EQ(store_->claimPresent("BOB22222", rows[0].id, 300, &reward), Result::NotFound);
+    EXPECT_EQ(store_->claimPresent("ALICE222", rows[0].id, 300, &reward), Result::Ok);
+    EXPECT_EQ(reward.num, 5);
+    Reward again;
+    EXPECT_EQ(store_->claimPresent("ALICE222", rows[0].id, 301, &again), Result::AlreadyDone);
+    EXPECT_EQ(again.num, 5) << "a repeated claim names the same reward";
+    EXPECT_EQ(again.presentType, 1);
+    EXPECT_EQ(store_->claimPresent("ALICE222", rows[0].id + 100, 301, &reward), Result::NotFound);
     EXPECT_TRUE(openPresents("ALICE222").empty());
 
     std::vector<PresentRow> all;
@@ -89,9 +95,11 @@ TEST_P(StoreTest, InvitationRules) {
     EXPECT_EQ(rows[0].inviteeId, "BOB22222");
     EXPECT_EQ(rows[0].icon, "i.png");
 
-    EXPECT_EQ(store_->claimInvitation("ALICE222", "BOB22222", 2), Result::Ok);
-    EXPECT_EQ(store_->claimInvitation("ALICE222", "BOB22222", 3), Result::AlreadyDone);
-    EXPECT_EQ(store_->claimInvitation("CAROL222", "BOB22222", 3), Result::NotFound);
+    Reward reward;
+    EXPECT_EQ(store_->claimInvitation("ALICE222", "BOB22222", 2, &reward), Result::Ok);
+    EXPECT_EQ(reward.num, 10);
+    EXPECT_EQ(store_->claimInvitation("ALICE222", "BOB22222", 3, &reward), Result::AlreadyDone);
+    EXPECT_EQ(store_->claimInvitation("CAROL222", "BOB22222", 3, &reward), Result::NotFound);
     ASSERT_EQ(store_->unclaimedInvitations("ALICE222", &rows), Result::Ok);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].inviteeId, "CAROL222");
@@ -100,9 +108,11 @@ TEST_P(StoreTest, InvitationRules) {
 TEST_P(StoreTest, OffersAreChangedInPlaceAndClaimedPerUser) {
     ASSERT_EQ(store_->putOffer(offer("appone", 5)), Result::Ok);
     ASSERT_EQ(store_->putOffer(offer("appone", 8)), Result::Ok);
-    EXPECT_EQ(store_->claimOffer("ALICE222", "appone", 1), Result::Ok);
-    EXPECT_EQ(store_->claimOffer("ALICE222", "appone", 2), Result::AlreadyDone);
-    EXPECT_EQ(store_->claimOffer("ALICE222", "unknown", 2), Result::NotFound);
+    Reward reward;
+    EXPECT_EQ(store_->claimOffer("ALICE222", "appone", 1, &reward), Result::Ok);
+    EXPECT_EQ(reward.num, 8);
+    EXPECT_EQ(store_->claimOffer("ALICE222", "appone", 2, &reward), Result::AlreadyDone);
+    EXPECT_EQ(store_->claimOffer("ALICE222", "unknown", 2, &reward), Result::NotFound);
 
     std::vector<OfferRow> rows;
     ASSERT_EQ(store_->offersFor("ALICE222", &rows), Result::Ok);
@@ -116,7 +126,7 @@ TEST_P(StoreTest, OffersAreChangedInPlaceAndClaimedPerUser) {
     OfferRow withdrawn = offer("appone", 8);
     withdrawn.active = false;
     ASSERT_EQ(store_->putOffer(withdrawn), Result::Ok);
-    EXPECT_EQ(store_->claimOffer("BOB22222", "appone", 3), Result::NotFound);
+    EXPECT_EQ(store_->claimOffer("BOB22222", "appone", 3, &reward), Result::NotFound);
 }
 
 // Each kind of claim, fired from many threads at once, succeeds exactly once.
@@ -126,10 +136,11 @@ TEST_P(StoreTest, ParallelClaimsSucceedExactlyOnce) {
     ASSERT_EQ(store_->putOffer(offer("appone", 5)), Result::Ok);
     ASSERT_EQ(store_->enterInvitation("BOB22222", "ALICE222", 1, 10, "", 1), Result::Ok);
 
+    thread_local Reward reward;
     const std::vector<std::pair<const char*, std::function<Result()>>> claims = {
-        {"present", [&] { return store_->claimPresent("ALICE222", presentId, 2); }},
-        {"offer", [&] { return store_->claimOffer("ALICE222", "appone", 2); }},
-        {"invitation", [&] { return store_->claimInvitation("ALICE222", "BOB22222", 2); }},
+        {"present", [&] { return store_->claimPresent("ALICE222", presentId, 2, &reward); }},
+        {"offer", [&] { return store_->claimOffer("ALICE222", "appone", 2, &reward); }},
+        {"invitation", [&] { return store_->claimInvitation("ALICE222", "BOB22222", 2, &reward); }},
         {"invitation entry",
          [&] { return store_->enterInvitation("CAROL222", "ALICE222", 1, 1, "", 2); }},
     };
@@ -148,7 +159,7 @@ TEST_P(StoreTest, ParallelClaimsSucceedExactlyOnce) {
     }
 }
 
-TEST_P(StoreTest, KeepsTheLastSavesAndRedeemsAPasswordOnce) {
+TEST_P(StoreTest, KeepsTheLastSavesAndRestoresInTwoSteps) {
     for (int i = 1; i <= 7; ++i)
         ASSERT_EQ(store_->storeSave("ALICE222", "{\"n\":" + std::to_string(i) + "}",
                                     "pw" + std::to_string(i), 5, 1000 + i),
@@ -164,15 +175,115 @@ TEST_P(StoreTest, KeepsTheLastSavesAndRedeemsAPasswordOnce) {
     EXPECT_EQ(pw.hash, "pw7");
     EXPECT_EQ(pw.issuedAt, 1007);
 
-    std::string data;
-    EXPECT_EQ(store_->redeemPassword("ALICE222", "pw6", "newtoken", &data), Result::NotFound);
-    ASSERT_EQ(store_->redeemPassword("ALICE222", "pw7", "newtoken", &data), Result::Ok);
-    EXPECT_EQ(data, "{\"n\":7}");
-    EXPECT_EQ(store_->redeemPassword("ALICE222", "pw7", "again", &data), Result::NotFound);
+    PendingRestore stale{"pw6", "salt", "sealed", "newtoken", "", 2000};
+    EXPECT_EQ(store_->beginRestore("ALICE222", &stale), Result::NotFound);
+    PendingRestore pending{"pw7", "salt", "sealed", "newtoken", "", 2000};
+    ASSERT_EQ(store_->beginRestore("ALICE222", &pending), Result::Ok);
+    EXPECT_EQ(pending.data, "{\"n\":7}");
+    PendingRestore second{"pw7", "salt2", "sealed2", "other", "", 2001};
+    EXPECT_EQ(store_->beginRestore("ALICE222", &second), Result::AlreadyDone);
+
+    // Until it is finished the old token and the password stay.
     Credentials c;
     ASSERT_EQ(store_->credentials("ALICE222", &c), Result::Ok);
+    EXPECT_EQ(c.tokenHash, "hash-ALICE222");
+    EXPECT_EQ(c.pendingTokenHash, "newtoken");
+    EXPECT_EQ(c.pendingSince, 2000);
+    PendingRestore kept;
+    ASSERT_EQ(store_->pendingRestore("ALICE222", &kept), Result::Ok);
+    EXPECT_EQ(kept.sealedToken, "sealed");
+    EXPECT_EQ(kept.data, "{\"n\":7}");
+    ASSERT_EQ(store_->password("ALICE222", &pw), Result::Ok);
+
+    ASSERT_EQ(store_->finishRestore("ALICE222", "newtoken", true), Result::Ok);
+    ASSERT_EQ(store_->finishRestore("ALICE222", "newtoken", true), Result::Ok);  // once is enough
+    ASSERT_EQ(store_->credentials("ALICE222", &c), Result::Ok);
     EXPECT_EQ(c.tokenHash, "newtoken");
+    EXPECT_EQ(c.pendingTokenHash, "");
     EXPECT_EQ(store_->password("ALICE222", &pw), Result::NotFound);
+    EXPECT_EQ(store_->pendingRestore("ALICE222", &kept), Result::NotFound);
+}
+
+TEST_P(StoreTest, FinishingARestoreKeepsAPasswordIssuedMeanwhile) {
+    ASSERT_EQ(store_->storeSave("ALICE222", "{\"n\":1}", "pw1", 5, 1), Result::Ok);
+    PendingRestore pending{"pw1", "salt", "sealed", "newtoken", "", 2};
+    ASSERT_EQ(store_->beginRestore("ALICE222", &pending), Result::Ok);
+    ASSERT_EQ(store_->storeSave("ALICE222", "{\"n\":2}", "pw2", 5, 3), Result::Ok);
+    ASSERT_EQ(store_->finishRestore("ALICE222", "newtoken", true), Result::Ok);
+    PasswordRecord pw;
+    ASSERT_EQ(store_->password("ALICE222", &pw), Result::Ok);
+    EXPECT_EQ(pw.hash, "pw2");
+}
+
+TEST_P(StoreTest, AttemptCountersAreCountedOneAfterTheOtherAcrossConnections) {
+    // Fifty parallel attempts, each admitted only while fewer than 20 were.
+    auto upTo20 = [](size_t, AttemptCounter& c) {
+        if (c.count >= 20) return false;
+        ++c.count;
+        return true;
+    };
+    std::atomic<int> admittedCount{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 50; ++i)
+        threads.emplace_back([&] {
+            bool admitted = false;
+            ASSERT_EQ(store_->countAttempt({"a", "k"}, 10, upTo20, &admitted), Result::Ok);
+            if (admitted) ++admittedCount;
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(admittedCount, 20);
+    ASSERT_EQ(store_->updateAttempts("k", [](AttemptCounter& c) { c.count -= 5; }), Result::Ok);
+
+    // "a" is full: nothing is counted, not even under "k".
+    std::vector<std::int64_t> seen;
+    auto look = [&](size_t, AttemptCounter& c) {
+        seen.push_back(c.count);
+        return upTo20(0, c);
+    };
+    bool admitted = true;
+    ASSERT_EQ(store_->countAttempt({"k", "a"}, 11, look, &admitted), Result::Ok);
+    EXPECT_FALSE(admitted);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{15, 20}));
+    seen.clear();
+    ASSERT_EQ(store_->countAttempt({"k"}, 11, look, &admitted), Result::Ok);
+    EXPECT_TRUE(admitted);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{15}));
+}
+
+TEST_P(StoreTest, LimiterLocksAKeyOutUntilItsWindowEndsOrSlowsItDown) {
+    FailureLimiter limiter(*store_);
+    long long wait = 0;
+    const LimitRule lockOut{3, 60, 0};
+    auto admitted = [&](const std::string& key, const LimitRule& rule, std::int64_t at) {
+        return limiter.admit({{key, rule}}, at, &wait) == FailureLimiter::Verdict::Admitted;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(admitted("k", lockOut, 1000 + i));
+    EXPECT_FALSE(admitted("k", lockOut, 1010));
+    EXPECT_EQ(wait, 50);
+    EXPECT_TRUE(admitted("other", lockOut, 1010));
+    EXPECT_TRUE(admitted("k", lockOut, 1060));  // a new window
+    limiter.clear("k");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(admitted("k", lockOut, 1061));
+    // Forgiven attempts were successes: only failures use the allowance up.
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(admitted("ok", lockOut, 1000));
+        limiter.forgive("ok");
+    }
+
+    const LimitRule slowDown{2, 900, 8};
+    std::int64_t t = 5000;
+    EXPECT_TRUE(admitted("id", slowDown, t));
+    EXPECT_TRUE(admitted("id", slowDown, t));
+    std::vector<long long> waits;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(admitted("id", slowDown, t));
+        EXPECT_FALSE(admitted("id", slowDown, t));
+        waits.push_back(wait);
+        t += wait;
+    }
+    EXPECT_EQ(waits, (std::vector<long long>{1, 2, 4, 8, 8, 8}));
+    EXPECT_TRUE(admitted("id", slowDown, t + 900)) << "quiet for a window: free again";
+    EXPECT_TRUE(admitted("id", slowDown, t + 900));
 }
 
 TEST_P(StoreTest, RollbackMakesAnEarlierSaveTheOneRestored) {
@@ -184,9 +295,9 @@ TEST_P(StoreTest, RollbackMakesAnEarlierSaveTheOneRestored) {
     EXPECT_EQ(store_->rollbackSave("BOB22222", first, 5, 3), Result::NotFound);
     ASSERT_EQ(store_->rollbackSave("ALICE222", first, 5, 3), Result::Ok);
 
-    std::string data;
-    ASSERT_EQ(store_->redeemPassword("ALICE222", "pw2", "t", &data), Result::Ok);
-    EXPECT_EQ(data, "{\"n\":1}");
+    PendingRestore pending{"pw2", "salt", "sealed", "t", "", 4};
+    ASSERT_EQ(store_->beginRestore("ALICE222", &pending), Result::Ok);
+    EXPECT_EQ(pending.data, "{\"n\":1}");
 }
 
 TEST_P(StoreTest, DatabasePassesItsIntegrityCheck) {

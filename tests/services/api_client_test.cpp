@@ -57,8 +57,10 @@ TEST_F(ApiClientTest, PresentTableMirrorsTheServerAndAClaimPaysOnce) {
     wait(first);
     wait(second);
     EXPECT_TRUE(first.succeeded);
-    EXPECT_FALSE(second.succeeded);
-    EXPECT_NE(HxJSON::createWithChar(second.body.c_str())->getString("detail"), "");
+    EXPECT_FALSE(HxJSON::createWithChar(first.body.c_str())->getBool("already_claimed"));
+    // The repeat (a retry after a lost answer) is told it was recorded already.
+    EXPECT_TRUE(second.succeeded);
+    EXPECT_TRUE(HxJSON::createWithChar(second.body.c_str())->getBool("already_claimed"));
 
     refreshPresents();
     EXPECT_EQ(PresentManager::create()->getPresents().size(), 1u);
@@ -142,7 +144,11 @@ TEST_F(ApiClientTest, DataTakeoverMovesEveryValueAndRetiresTheOldDevice) {
     EXPECT_EQ(HxServerAccount::getUserId(), id);
     EXPECT_EQ(GameDataConverter::playerDataToJsonStr(), saved);
 
-    // The old device's token no longer opens the account.
+    // Once the new device has used its token, the old one no longer opens the account.
+    Answer fresh;
+    api().getPresent(nullptr, into(fresh));
+    wait(fresh);
+    EXPECT_EQ(fresh.status, 200);
     useInstall(oldDir);
     Answer stale;
     api().getPresent(nullptr, into(stale));
@@ -155,7 +161,7 @@ TEST_F(ApiClientTest, GuessingPasswordsIsStopped) {
     newInstall("b");
     signUp();
     long last = 0;
-    for (int i = 0; i < 8 && last != 429; ++i) {
+    for (int i = 0; i < 12 && last != 429; ++i) {
         Answer guess;
         api().postAccountRestore(victim, "guess" + std::to_string(i), nullptr, into(guess));
         wait(guess);

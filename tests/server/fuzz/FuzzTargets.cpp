@@ -10,6 +10,7 @@
 
 #include "ApiService.h"
 #include "FormDecoder.h"
+#include "SaveCheck.h"
 
 namespace graz::server::fuzz {
 namespace {
@@ -33,6 +34,9 @@ struct Harness {
         settings.accessLog = false;
         settings.restoreMaxFailures = 1 << 30;
         settings.restoreMaxFailuresPerAddress = 1 << 30;
+        settings.accountsPerAddress = 1 << 30;
+        settings.storesPerAccount = 1 << 30;
+        settings.storesPerAddress = 1 << 30;
         path = (std::filesystem::temp_directory_path() /
                 ("graz-fuzz-" + std::to_string(getpid()) + ".db"))
                    .string();
@@ -124,11 +128,11 @@ void saveRoundTrip(const std::uint8_t* data, std::size_t size) {
     bool ok = false;
     picojson::value expected = parse(save, &ok);
     if (stored.status != 200) {
-        require(!ok || !expected.is<picojson::object>() ||
+        require(!ok || !saveProblem(expected).empty() || !isValidUtf8(save) ||
                 static_cast<std::int64_t>(save.size()) > h.settings.maxSaveBytes);
         return;
     }
-    require(ok && expected.is<picojson::object>());
+    require(ok && saveProblem(expected).empty() && isValidUtf8(save));
     picojson::value answer = parse(stored.body, &ok);
     std::string password = answer.get("user").get("password").to_str();
     ApiResponse restored = h.api->handle(h.request(
