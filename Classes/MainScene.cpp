@@ -113,6 +113,9 @@ bool MainScene::init() {
         equipmentLayer_->setPosition(0, 0);
         addChild(equipmentLayer_, 6, kTagEquipmentLayer);
     }
+    // The heart meter hands back what the hours away owe as soon as it runs;
+    // the welcome-back note counts from the hearts stored before that.
+    heartsAtEntry_ = DataKeeper::getInstance()->getHeart();
     if ((bossLayer_ = BossLayer::create())) {
         bossLayer_->setPosition(0, 0);
         addChild(bossLayer_, 6, kTagBossLayer);
@@ -326,11 +329,10 @@ void MainScene::stateCheckAfter() {
     AwayCredit credit;
     // No stamp yet (a first start) means nothing was away.
     if (keeper->getAppBGTime() > 0) credit.seconds = GameCalculator::secondsAway();
-    const long long heartsBefore = keeper->getHeart();
     credit.gold = GameCalculator::bgEarnCheck();
     adventCheckWithStr(credit.gold);
     GameCalculator::bgRecoverTimeCheck();
-    credit.hearts = keeper->getHeart() - heartsBefore;
+    credit.hearts = keeper->getHeart() - heartsAtEntry_;
     showAwaySummary(credit);
     if (bossLayer_) bossLayer_->installHeart();
     GameController* controller = GameController::sharedInstance();

@@ -216,5 +216,6 @@ class MainScene : public engine::Layer {
     EquipmentLayer* equipmentLayer_ = nullptr;  // children
     BossLayer* bossLayer_ = nullptr;
     float dt_ = 0.f;
+    long long heartsAtEntry_ = 0;
     int pretutorialIdx_ = 0;
 };
