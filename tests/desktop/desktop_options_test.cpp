@@ -25,6 +25,12 @@ TEST(DesktopOptions, FlagsSetLanguagePlatformWindowAndFolders) {
     EXPECT_EQ(o.screenshot, "/tmp/s.png");
 }
 
+TEST(DesktopOptions, LangTakesEveryLanguageCodeOfTheEngine) {
+    EXPECT_EQ(parsed({"--lang", "ko"}).language, engine::LanguageType::Korean);
+    EXPECT_EQ(parsed({"--lang", "ar"}).language, engine::LanguageType::Arabic);
+    EXPECT_EQ(parsed({"--lang", "fr"}).language, engine::LanguageType::French);
+}
+
 TEST(DesktopOptions, DefaultsAreJapaneseAndroidAtTwiceTheDesignSize) {
     auto o = parsed({});
     EXPECT_EQ(o.language, engine::LanguageType::Japanese);
@@ -35,7 +41,7 @@ TEST(DesktopOptions, DefaultsAreJapaneseAndroidAtTwiceTheDesignSize) {
 
 TEST(DesktopOptions, BadInputIsRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},         {"--lang"},          {"--lang", "fr"},
+        {"--bogus"},         {"--lang"},          {"--lang", "xx"},
         {"--window", "640"}, {"--window", "9x9"}, {"--window", "640x1136px"},
         {"--seconds", "-1"}, {"--platform", "x"}, {"--screenshot", "a.png"},
     };
