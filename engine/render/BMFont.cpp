@@ -184,7 +184,7 @@ BMFont* BMFont::load(const std::string& fntFile) {
         return nullptr;
     }
     const std::string dir = path.substr(0, path.find_last_of('/') + 1);
-    std::vector<RefPtr<Texture>> pages;
+    std::vector<std::string> pageFiles;
     for (int id = 0; id < data->pageCount; ++id) {
         const std::string& file = data->pageFiles.at(id);
         const std::string beside = dir + file;
@@ -193,11 +193,9 @@ BMFont* BMFont::load(const std::string& fntFile) {
             log("BMFont: page %d of %s not found: %s", id, fntFile.c_str(), file.c_str());
             return nullptr;
         }
-        Texture* page = TextureCache::getInstance().addImage(name);
-        if (!page) return nullptr;  // the texture cache logged why
-        pages.emplace_back(page);
+        pageFiles.push_back(name);
     }
-    BMFont* font = createAutoreleased<BMFont>(path, std::move(*data), std::move(pages));
+    BMFont* font = createAutoreleased<BMFont>(path, std::move(*data), std::move(pageFiles));
     if (font) cache[path] = font;
     return font;
 }
@@ -206,10 +204,12 @@ void BMFont::purgeCache() {
     fontCache().clear();
 }
 
-bool BMFont::init(std::string path, BMFontData data, std::vector<RefPtr<Texture>> pages) {
+bool BMFont::init(std::string path, BMFontData data, std::vector<std::string> pageFiles) {
     path_ = std::move(path);
     data_ = std::move(data);
-    pages_ = std::move(pages);
+    pageFiles_ = std::move(pageFiles);
+    pages_.resize(pageFiles_.size());
+    pageFailed_.assign(pageFiles_.size(), false);
     return true;
 }
 
@@ -223,8 +223,32 @@ float BMFont::kerning(char32_t first, char32_t second) const {
     return it == data_.kernings.end() ? 0.f : it->second;
 }
 
-Texture* BMFont::page(int id) const {
-    return id >= 0 && id < static_cast<int>(pages_.size()) ? pages_[id].get() : nullptr;
+Texture* BMFont::page(int id) {
+    if (id < 0 || id >= static_cast<int>(pageFiles_.size()) || pageFailed_[id]) return nullptr;
+    if (!pages_[id]) {
+        Texture* texture = TextureCache::getInstance().addImage(pageFiles_[id]);
+        if (!texture) {  // the texture cache logged why
+            pageFailed_[id] = true;
+            return nullptr;
+        }
+        pages_[id] = texture;
+    }
+    return pages_[id].get();
+}
+
+const BMGlyph* BMFont::glyphOrReplacement(char32_t c, char32_t& drawn) {
+    if (const BMGlyph* g = glyph(c)) {
+        drawn = c;
+        return g;
+    }
+    reportMissingGlyph(c);
+    for (char32_t mark : {U'\uFFFD', U'?'}) {
+        if (const BMGlyph* g = glyph(mark)) {
+            drawn = mark;
+            return g;
+        }
+    }
+    return nullptr;
 }
 
 void BMFont::reportMissingGlyph(char32_t c) {

@@ -180,10 +180,9 @@ void LabelBMFont::updateLabel() {
     quads_.clear();
     std::vector<char32_t> text;
     for (char32_t c : decodeUtf8(text_)) {
-        if (c == U'\n' || font_->glyph(c)) {
-            text.push_back(c);
-        } else if (c != U'\r') {
-            font_->reportMissingGlyph(c);
+        char32_t drawn = c;
+        if (c == U'\n' || (c != U'\r' && font_->glyphOrReplacement(c, drawn))) {
+            text.push_back(drawn);
         }
     }
     lines_.clear();

@@ -20,8 +20,9 @@
 // imageOffset moves every glyph by that many points.
 //
 // create() returns null, with one log line, for a missing or malformed font
-// or a missing page picture. Characters the font lacks are skipped (each is
-// logged once per font).
+// or a missing page picture. A character the font lacks is drawn as the
+// font's replacement mark (U+FFFD, else "?"; skipped when it has neither) and
+// logged once per font, so a text never silently loses a character.
 #pragma once
 
 #include <string>

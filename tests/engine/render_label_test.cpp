@@ -8,6 +8,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderCaches.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -146,16 +147,49 @@ TEST_F(LabelTest, RelayoutHookRunsAfterEveryLayout) {
     EXPECT_EQ(label->layouts, 3);
 }
 
-TEST_F(LabelTest, MissingGlyphsAreSkippedAndLoggedOncePerCharacter) {
-    LabelBMFont* label = LabelBMFont::create(
+TEST_F(LabelTest, MissingGlyphsDrawTheReplacementMarkAndLogOncePerCharacter) {
+    const std::string snowmen =
         "a\xE2\x98\x83"
-        "a\xE2\x98\x83z",
-        "Test.fnt");
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getLines(), (Lines{"aa"}));
-    EXPECT_EQ(label->getContentSize().width, 20);
-    label->setString("\xE2\x98\x83");
-    EXPECT_EQ(driver.logLines().size(), 2u) << "one line for the snowman, one for z";
+        "a\xE2\x98\x83z";
+    const std::string mark = "\xEF\xBF\xBD";
+    std::string withMark = fontText();
+    withMark +=
+        "char id=65533 x=192 y=0 width=16 height=20 xoffset=2 yoffset=4 xadvance=20 "
+        "page=0 chnl=15\n";
+    write("Mark.fnt", withMark);
+    std::string withQuestion = fontText();
+    withQuestion +=
+        "char id=63 x=208 y=0 width=16 height=20 xoffset=2 yoffset=4 xadvance=20 "
+        "page=0 chnl=15\n";
+    write("Question.fnt", withQuestion);
+    const struct {
+        const char* font;
+        std::string line;
+    } cases[] = {
+        {"Mark.fnt", "a" + mark + "a" + mark + mark},
+        {"Question.fnt", "a?a??"},
+        {"Test.fnt", "aa"},  // neither mark: the characters are left out, still logged
+    };
+    for (const auto& c : cases) {
+        driver.clearLog();
+        LabelBMFont* label = LabelBMFont::create(snowmen, c.font);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getLines(), (Lines{c.line})) << c.font;
+        label->setString("\xE2\x98\x83");
+        EXPECT_EQ(driver.logLines().size(), 2u)
+            << c.font << ": one line for the snowman, one for z";
+    }
+    // The mark is drawn: its glyph's pixels show where the snowman stood.
+    auto* scene = Scene::create();
+    LabelBMFont* label = LabelBMFont::create("\xE2\x98\x83", "Mark.fnt");
+    label->setAnchorPoint({0, 0});
+    scene->addChild(label);
+    driver.runScene(scene);
+    driver.stepFrames(1);
+    Image frame = driver.render();
+    // The glyph covers points (1..9, 4..14) of the label: its middle is white.
+    EXPECT_EQ(frame.pixelAt(10, frame.height() - 1 - 18).r, 255);
+    EXPECT_EQ(frame.pixelAt(40, frame.height() - 1 - 18).r, 0) << "nothing beside it";
 }
 
 TEST_F(LabelTest, BrokenFontsLogOneLineAndGiveNull) {

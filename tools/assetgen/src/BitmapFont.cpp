@@ -54,37 +54,56 @@ Image styledGlyph(const Glyph& g, const BitmapFontStyle& style) {
 }  // namespace
 
 bool writeBitmapFont(const std::string& dir, const std::string& name, const FontFace& face,
-                     const std::set<char32_t>& characters, const BitmapFontStyle& style) {
+                     const std::set<char32_t>& characters, const BitmapFontStyle& style,
+                     const std::set<char32_t>& later) {
     const int base = face.ascender(style.pixelSize) + style.outline;
     const int lineHeight = face.lineHeight(style.pixelSize) + style.outline * 2;
     std::vector<PlacedGlyph> glyphs;
+    std::vector<int> tierOf;
     std::string missing;
-    for (char32_t c : characters) {
-        if (c < 32) continue;
-        if (c != 32 && !face.hasGlyph(c)) {
-            missing += " U+" + [c] {
-                std::ostringstream o;
-                o << std::hex << uint32_t(c);
-                return o.str();
-            }();
-            continue;
-        }
-        Glyph g = face.glyph(c, style.pixelSize);
-        PlacedGlyph p{c, g.bitmap.empty() ? Image() : styledGlyph(g, style)};
+    auto place = [&](char32_t id, char32_t drawn, int tier) {
+        Glyph g = face.glyph(drawn, style.pixelSize);
+        PlacedGlyph p{id, g.bitmap.empty() ? Image() : styledGlyph(g, style)};
         p.xoffset = g.left;
         p.yoffset = base - g.top - style.outline;
         p.xadvance = g.advance + style.outline;
         glyphs.push_back(std::move(p));
+        tierOf.push_back(tier);
+    };
+    int tier = 0;
+    for (const std::set<char32_t>* set : {&characters, &later}) {
+        for (char32_t c : *set) {
+            if (c < 32 || c == kReplacementCharacter || (set == &later && characters.count(c)))
+                continue;
+            if (c != 32 && !face.hasGlyph(c)) {
+                missing += " U+" + [c] {
+                    std::ostringstream o;
+                    o << std::hex << uint32_t(c);
+                    return o.str();
+                }();
+                continue;
+            }
+            place(c, c, tier);
+        }
+        ++tier;
     }
+    if (face.hasGlyph(kReplacementCharacter))
+        place(kReplacementCharacter, kReplacementCharacter, 0);
+    else if (face.hasGlyph(U'\u25A1'))
+        place(kReplacementCharacter, U'\u25A1', 0);
     if (!missing.empty())
         engine::log("assetgen: %s lacks glyphs for%s", name.c_str(), missing.c_str());
 
-    // Shelf packing, tallest first so shelves stay tight.
-    std::vector<PlacedGlyph*> order;
-    for (PlacedGlyph& g : glyphs) order.push_back(&g);
-    std::stable_sort(order.begin(), order.end(), [](const PlacedGlyph* a, const PlacedGlyph* b) {
-        return a->image.height() > b->image.height();
+    // Shelf packing, the everyday characters first, tallest first so shelves
+    // stay tight.
+    std::vector<size_t> index(glyphs.size());
+    for (size_t i = 0; i < index.size(); ++i) index[i] = i;
+    std::stable_sort(index.begin(), index.end(), [&](size_t a, size_t b) {
+        if (tierOf[a] != tierOf[b]) return tierOf[a] < tierOf[b];
+        return glyphs[a].image.height() > glyphs[b].image.height();
     });
+    std::vector<PlacedGlyph*> order;
+    for (size_t i : index) order.push_back(&glyphs[i]);
     // The smallest square page that holds every glyph, else full-size pages.
     int pageSize = 128;
     while (pageSize < kMaxPageSize && packShelves(order, pageSize) > 1) pageSize *= 2;

@@ -1,6 +1,11 @@
 // Bitmap fonts in the AngelCode BMFont text format: "<name>.fnt" and its
 // pages "<name>_<n>.png" (white glyphs with a dark outline, so labels can
 // still be tinted). Characters the face lacks are left out and logged.
+//
+// `later` characters are packed after all of `characters`, onto the last
+// pages, so a text of everyday characters needs only the first pages. Every
+// font also holds U+FFFD, the mark a label draws for a character the font
+// lacks (the face's own, else its white square U+25A1).
 #pragma once
 
 #include <set>
@@ -17,6 +22,9 @@ struct BitmapFontStyle {
 };
 
 bool writeBitmapFont(const std::string& dir, const std::string& name, const FontFace& face,
-                     const std::set<char32_t>& characters, const BitmapFontStyle& style);
+                     const std::set<char32_t>& characters, const BitmapFontStyle& style,
+                     const std::set<char32_t>& later = {});
+
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 }  // namespace assetgen
