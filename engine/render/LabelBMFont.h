@@ -1,13 +1,16 @@
 // Text drawn with a bitmap font (AngelCode BMFont text format).
 //
 // The label lays out UTF-8 text: "\n" starts a new line; with a width limit
-// (points, 0 = as wide as the longest line) lines wrap at the last space that
-// fits, and a word wider than the limit (or any text without spaces, such as
-// Japanese) breaks between characters. setLineBreakWithoutSpace(true) breaks
-// between characters everywhere, ignoring spaces. Lines are aligned left,
-// centre or right within the content width: the limit when one is set, else
-// the longest line. Content height is lines x line height. Font pixels become
-// points through the director's content scale factor.
+// (points, 0 = as wide as the longest line) each line ends at the last break
+// that fits: a space, or a place beside a CJK character (kana, kanji,
+// Hangul, full-width forms), so Japanese wraps without spaces. The Japanese
+// rule holds at every break: closing punctuation and small kana ("。", "、",
+// "」", "ッ", ...) never start a line, opening brackets never end one. A word
+// wider than the limit breaks between characters. setLineBreakWithoutSpace
+// (true) lets every pair of characters break, Latin too (still by the rule). Lines are aligned
+// left, centre or right within the content width: the limit when one is set, else the longest line.
+// Content height is lines x line height. Font pixels become points through the director's content
+// scale factor.
 //
 // Every layout runs through the virtual updateLabel(); a subclass overrides
 // it to adjust itself after the text changed (call the base first, then read
@@ -76,6 +79,8 @@ class LabelBMFont : public Node {
         float width = 0;  // font pixels
     };
     std::vector<Line> wrap(const std::vector<char32_t>& text) const;
+    void wrapParagraph(const std::vector<char32_t>& paragraph, std::vector<Line>& out) const;
+    bool canBreakBefore(const std::vector<char32_t>& paragraph, size_t k) const;
     float advanceOf(const std::vector<char32_t>& chars) const;
 
     RefPtr<BMFont> font_;

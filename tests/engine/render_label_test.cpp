@@ -35,7 +35,10 @@ std::string fontText(int pages = 2) {
     for (unsigned c = 'a'; c <= 'j'; ++c) glyph(c, (c - 'a') * 16, 0);
     glyph('A', 160, 0);
     glyph('B', 176, 0);
-    for (unsigned c : {0x3042u, 0x3044u, 0x3046u, 0x3048u, 0x304Au}) glyph(c, 0, 1);
+    // あいうえお and the marks of the Japanese line-breaking rule: 、。「」ッー！
+    for (unsigned c : {0x3042u, 0x3044u, 0x3046u, 0x3048u, 0x304Au, 0x3001u, 0x3002u, 0x300Cu,
+                       0x300Du, 0x30C3u, 0x30FCu, 0xFF01u})
+        glyph(c, 0, 1);
     t += "kernings count=1\nkerning first=65 second=66 amount=-4\n";
     return t;
 }
@@ -106,6 +109,34 @@ TEST_F(LabelTest, WrapsAtSpacesAndBetweenCharactersWithoutThem) {
         label->setLineBreakWithoutSpace(c.breakAnywhere);
         EXPECT_EQ(label->getLines(), c.expected) << c.text << " in " << c.width;
         EXPECT_FLOAT_EQ(label->getContentSize().height, 16.f * c.expected.size()) << c.text;
+    }
+    EXPECT_TRUE(driver.logLines().empty());
+}
+
+TEST_F(LabelTest, JapaneseLinesNeverStartWithClosingMarksNorEndWithOpeningBrackets) {
+    const struct {
+        const char* text;
+        float width;  // 10 points a character
+        Lines expected;
+    } cases[] = {
+        {"あいう。え", 35, {"あい", "う。え"}},
+        {"あいう、えお", 35, {"あい", "う、え", "お"}},
+        {"あい「うえ", 35, {"あい", "「うえ"}},
+        {"あいうッえ", 35, {"あい", "うッえ"}},
+        {"あいうー", 35, {"あい", "うー"}},
+        {"あいう」！", 35, {"あい", "う」！"}},
+        {"「あ」", 25, {"「あ", "」"}},  // nowhere to go: breaks where it overflows
+        {"。。。。", 25, {"。。", "。。"}},
+        {"abcあいう", 35, {"abc", "あいう"}},  // a Latin word stays whole beside kana
+        {"ab cd あいうえ。", 65, {"ab cd", "あいうえ。"}},
+        {"aaa bbb ccc", 35, {"aaa", "bbb", "ccc"}},  // English wraps at spaces
+    };
+    for (const auto& c : cases) {
+        LabelBMFont* label = LabelBMFont::create(c.text, "Test.fnt", c.width);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getLines(), c.expected) << c.text << " in " << c.width;
+        label->setLineBreakWithoutSpace(true);
+        EXPECT_EQ(label->getLines(), c.expected) << c.text << " breaking anywhere";
     }
     EXPECT_TRUE(driver.logLines().empty());
 }
