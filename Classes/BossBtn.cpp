@@ -106,7 +106,7 @@ void BossBtn::installOpen(bool next) {
     }
     setText(box, kTagTitle, boss_data::localizedName(boss_data::kTitleFile, id_));
     using namespace boss_data;
-    std::snprintf(text, sizeof text, "HP:%lld Atack:%lld", integerField(kMasterFile, id_, kHp),
+    std::snprintf(text, sizeof text, "HP:%lld Attack:%lld", integerField(kMasterFile, id_, kHp),
                   integerField(kMasterFile, id_, kAtack));
     setText(box, kTagStats, text);
     if (next && !box->getChildByTag(kTagJewel)) {

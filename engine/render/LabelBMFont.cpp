@@ -251,6 +251,17 @@ void LabelBMFont::updateLabel() {
     setContentSize({boxWidth / scale, height / scale});
 }
 
+Rect LabelBMFont::getInkBounds() const {
+    if (quads_.empty()) return {};
+    float minX = quads_[0].local.minX(), minY = quads_[0].local.minY();
+    float maxX = quads_[0].local.maxX(), maxY = quads_[0].local.maxY();
+    for (const Quad& q : quads_) {
+        minX = std::min(minX, q.local.minX()), minY = std::min(minY, q.local.minY());
+        maxX = std::max(maxX, q.local.maxX()), maxY = std::max(maxY, q.local.maxY());
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 void LabelBMFont::draw(Renderer& renderer, const DrawState& state) {
     const Color4B modulate{state.color.r, state.color.g, state.color.b, state.opacity};
     for (const Quad& q : quads_) {

@@ -56,6 +56,8 @@ class LabelBMFont : public Node {
     bool isLineBreakWithoutSpace() const { return breakAnywhere_; }
     // The lines of the last layout, as UTF-8 (none for empty text).
     const std::vector<std::string>& getLines() const { return lines_; }
+    // Node-space box of every glyph drawn (an empty rect for no glyph).
+    Rect getInkBounds() const;
 
     // Lays the text out and sets the content size. Overrides call this first.
     virtual void updateLabel();

@@ -10,6 +10,7 @@
 #include "PurchaseLayer.h"
 #include "ScreensFixture.h"
 #include "SettingLayer.h"
+#include "engine/render/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 
 namespace {
@@ -60,6 +61,12 @@ TEST_F(JewelShopTest, PacksStayLockedUntilSixPricesHaveCome) {
     EXPECT_EQ(pack(shop, 3)->getPrice(), "$30");
     EXPECT_EQ(pack(shop, 5)->getPrice(), "$100");
     EXPECT_EQ(pack(shop, 4)->getPrice(), "");
+    auto text = [&](int tag) {
+        return static_cast<engine::LabelBMFont*>(child(pack(shop, tag), PurchaseBtn::kTagText))
+            ->getString();
+    };
+    EXPECT_EQ(text(0), "1 jewel");
+    EXPECT_EQ(text(1), "5 jewels");
     saveScreen("jewel_shop");
 }
 
