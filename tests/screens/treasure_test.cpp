@@ -3,13 +3,16 @@
 
 #include "AppToAppLayer.h"
 #include "DataKeeper.h"
+#include "Geometry.h"
 #include "HxServerAccount.h"
 #include "InputLayer.h"
 #include "LocalizedString.h"
 #include "MenuEx.h"
 #include "MenuScreenParts.h"
+#include "RewardRowParts.h"
 #include "ScreensFixture.h"
 #include "SettingLayer.h"
+#include "engine/render/LabelBMFont.h"
 #include "engine/ui/EditBox.h"
 
 namespace {
@@ -43,6 +46,20 @@ class TreasureTest : public ServerScreensTest {
         tapNode(row);
         ASSERT_TRUE(waitForAlert(treasure)) << "no answer to the claim";
     }
+    // Every row's text and icon inside the row, the text clear of the icon.
+    static void expectRowsInsideTheirBoxes(AppToAppLayer* treasure) {
+        for (engine::MenuItem* row : rows(treasure)) {
+            const engine::Rect box = test::worldBox(row);
+            EXPECT_EQ(test::labelsOutside(row, box), std::vector<std::string>{});
+            engine::Node* icon = row->getChildByTag(reward_row::kTagIcon);
+            auto* text =
+                dynamic_cast<engine::LabelBMFont*>(row->getChildByTag(reward_row::kTagText));
+            if (!icon || !text) continue;
+            const engine::Rect iconBox = test::worldBox(icon);
+            EXPECT_TRUE(test::inside(iconBox, box)) << test::describe(iconBox);
+            EXPECT_GT(test::inkBox(text).minX(), iconBox.maxX()) << text->getString();
+        }
+    }
     static std::string rewardText(int reward) {
         return menu_screen::format("%s%d%s", LocalizedString("INVITATION_ID_PRESENT_GET_PRE"),
                                    reward, LocalizedString("INVITATION_ID_PRESENT_GET_SU"));
@@ -66,6 +83,7 @@ TEST_F(TreasureTest, PresentIsPaidOnceAndLeavesTheList) {
     AppToAppLayer* treasure = openTreasure();
     ASSERT_EQ(rows(treasure).size(), 3u);  // the present, the share row, the input row
     saveScreen("treasure");
+    expectRowsInsideTheirBoxes(treasure);
     const std::string presentId = firstRow<PresentBtn>(treasure)->getPresent()->getPresentId();
 
     claim(treasure, firstRow<PresentBtn>(treasure));
@@ -106,6 +124,7 @@ TEST_F(TreasureTest, OfferOpensTheStoreUntilInstalledThenPaysOnce) {
     EXPECT_TRUE(offerRow(treasure, "one")->getIsInstalled());
     EXPECT_FALSE(offerRow(treasure, "two")->getIsInstalled());
     saveScreen("treasure_offers");
+    expectRowsInsideTheirBoxes(treasure);
 
     tapNode(offerRow(treasure, "two"));
     driver->step(0.5);
