@@ -3,6 +3,7 @@
 
 #include "DataKeeper.h"
 #include "GameUtility.h"
+#include "Geometry.h"
 #include "HxInAppPurchaseLauncher.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
@@ -67,6 +68,19 @@ TEST_F(JewelShopTest, PacksStayLockedUntilSixPricesHaveCome) {
     };
     EXPECT_EQ(text(0), "1 jewel");
     EXPECT_EQ(text(1), "5 jewels");
+    // Any price stays inside its row, clear of the pack's text.
+    pack(shop, 5)->setPrice("$100.99");
+    pack(shop, 4)->setPrice("1,234,567.89 Ft");
+    for (int tag = 0; tag < 6; ++tag) {
+        const engine::Rect row = test::worldBox(pack(shop, tag));
+        EXPECT_EQ(test::labelsOutside(pack(shop, tag), row), std::vector<std::string>{});
+        auto label = [&](int part) {
+            return static_cast<engine::LabelBMFont*>(child(pack(shop, tag), part));
+        };
+        EXPECT_LT(test::inkBox(label(PurchaseBtn::kTagText)).maxX(),
+                  test::inkBox(label(PurchaseBtn::kTagPrice)).minX())
+            << tag;
+    }
     saveScreen("jewel_shop");
 }
 
