@@ -33,7 +33,8 @@ void collectOutside(const engine::Node* node, const engine::Rect& box,
     if (auto* label = dynamic_cast<const engine::LabelBMFont*>(node)) {
         const engine::Rect ink = inkBox(label);
         if (shown(label) && ink.size.width > 0 && !inside(ink, box))
-            out.push_back("\"" + label->getString() + "\" at " + describe(ink));
+            out.push_back("\"" + label->getString() + "\" at " + describe(ink) + " in " +
+                          describe(box));
     }
     for (const engine::Node* child : node->getChildren()) collectOutside(child, box, out);
 }
