@@ -149,6 +149,21 @@ TEST(AssetPack, CharacterSheetsHoldEveryFrameTheGameNames) {
     EXPECT_FALSE(priest.frames.empty());
 }
 
+TEST(AssetPack, MagicIconsFadeOutBeforeTheirEdge) {
+    for (int id = 0; id < 20; ++id) {
+        const std::string name = "EffectBtnImage_" + std::to_string(id) + ".png";
+        assetgen::Image icon = assetgen::readPng(findAsset(name));
+        ASSERT_GT(icon.width(), 0) << name;
+        int cut = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                bool border = x == 0 || y == 0 || x == icon.width() - 1 || y == icon.height() - 1;
+                if (border && icon.at(x, y).a > 0) ++cut;
+            }
+        EXPECT_EQ(cut, 0) << name << " is cut by its picture's edge";
+    }
+}
+
 TEST(AssetPack, LevelUpFontHasAGlyphForEveryCharacterOfTheTexts) {
     std::set<char32_t> needed;
     for (char32_t c = 32; c < 127; ++c) needed.insert(c);
