@@ -11,7 +11,9 @@
 #include "MenuScreenParts.h"
 #include "RewardRowParts.h"
 #include "ScreensFixture.h"
+#include "ServerTables.h"
 #include "SettingLayer.h"
+#include "engine/platform/Device.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/EditBox.h"
 
@@ -106,6 +108,25 @@ TEST_F(TreasureTest, PresentIsPaidOnceAndLeavesTheList) {
     answer(treasure, true);
     EXPECT_NE(child(settings, SettingLayer::kTagScreen), nullptr);
     EXPECT_TRUE(treasure->listMenu()->isEnabled());
+}
+
+TEST_F(TreasureTest, JapaneseRowsStayInsideTheirBoxes) {
+    engine::Device::setCurrentLanguage(engine::LanguageType::Japanese);
+    localPresent("p1", 1);
+    for (const char* name : {"one", "two"}) {
+        AppToApp* offer = AppToApp::create();
+        offer->setAppToAppId(name);
+        offer->setName(name);
+        offer->setPacakgeName(std::string("com.example.") + name);
+        offer->setPresentNum(100);
+        offer->setIsGot(0);
+        AppToAppManager::create()->save(offer);
+    }
+    host.installedPackages = {"com.example.one"};
+    AppToAppLayer* treasure = openTreasure();
+    ASSERT_EQ(rows(treasure).size(), 5u);  // two offers, the present, share and input
+    saveScreen("treasure_ja");
+    expectRowsInsideTheirBoxes(treasure);
 }
 
 TEST_F(TreasureTest, OfferOpensTheStoreUntilInstalledThenPaysOnce) {
