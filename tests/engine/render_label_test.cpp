@@ -7,6 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderCaches.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -221,6 +222,35 @@ TEST_F(LabelTest, MissingGlyphsDrawTheReplacementMarkAndLogOncePerCharacter) {
     // The glyph covers points (1..9, 4..14) of the label: its middle is white.
     EXPECT_EQ(frame.pixelAt(10, frame.height() - 1 - 18).r, 255);
     EXPECT_EQ(frame.pixelAt(40, frame.height() - 1 - 18).r, 0) << "nothing beside it";
+}
+
+TEST_F(LabelTest, PagesAreDecodedWhenTheirGlyphsAreFirstDrawn) {
+    auto* scene = Scene::create();
+    LabelBMFont* label = LabelBMFont::create("abc", "Test.fnt");
+    ASSERT_NE(label, nullptr);
+    scene->addChild(label);
+    driver.runScene(scene);
+    driver.stepFrames(1);
+    driver.render();
+    auto& textures = TextureCache::getInstance();
+    EXPECT_NE(textures.getTextureForKey("Font_0.png"), nullptr);
+    EXPECT_EQ(textures.getTextureForKey("Font_1.png"), nullptr) << "no kana drawn yet";
+    label->setString("a\xE3\x81\x82");
+    driver.render();
+    EXPECT_NE(textures.getTextureForKey("Font_1.png"), nullptr);
+
+    // A page that cannot be decoded: its glyphs are left out, logged once.
+    write("Broken_1.png", "not a picture");
+    std::string broken = fontText();
+    broken.replace(broken.find("Font_1.png"), 10, "Broken_1.png");
+    write("Broken.fnt", broken);
+    LabelBMFont* other = LabelBMFont::create("a\xE3\x81\x82", "Broken.fnt");
+    ASSERT_NE(other, nullptr);
+    scene->addChild(other);
+    driver.clearLog();
+    driver.render();
+    driver.render();
+    EXPECT_EQ(driver.logLines().size(), 1u);
 }
 
 TEST_F(LabelTest, BrokenFontsLogOneLineAndGiveNull) {

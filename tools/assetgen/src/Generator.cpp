@@ -90,27 +90,26 @@ std::set<char32_t> asciiSet() {
     return s;
 }
 
-// Everything a label may show, in two parts: first the texts of the game
-// data and of the server with kana and punctuation, then the rest of the
-// standard set (the level-1 kanji and symbols) for names and texts from
-// partners and the server. The first part fills the first pages, so a screen
-// of everyday text loads only those.
+// Everything a label may show, in three groups: the texts of the game data
+// and of the server; kana, punctuation and full-width forms; the rest of the
+// standard set (the level-1 kanji and symbols), for names and texts from
+// partners and the server. The game's own texts thus fill the first page
+// alone, and the screens of the game decode only that page.
 struct FontCharacters {
-    std::set<char32_t> everyday, rest;
+    std::set<char32_t> game, kana, rest;
 };
 
 FontCharacters gameTextSet(const GameData& data, const std::set<char32_t>& server,
                            const std::set<char32_t>& jis) {
     FontCharacters f;
-    f.everyday = asciiSet();
-    f.everyday.insert(data.textCharacters.begin(), data.textCharacters.end());
-    f.everyday.insert(server.begin(), server.end());
-    for (char32_t c = 0x3000; c <= 0x301F; ++c) f.everyday.insert(c);  // CJK punctuation
-    for (char32_t c = 0x3041; c <= 0x3096; ++c) f.everyday.insert(c);  // hiragana
-    for (char32_t c = 0x309B; c <= 0x30FF; ++c) f.everyday.insert(c);  // katakana
-    for (char32_t c = 0xFF01; c <= 0xFF9F; ++c) f.everyday.insert(c);  // full- and half-width
-    for (char32_t c : jis)
-        if (!f.everyday.count(c)) f.rest.insert(c);
+    f.game = asciiSet();
+    f.game.insert(data.textCharacters.begin(), data.textCharacters.end());
+    f.game.insert(server.begin(), server.end());
+    for (char32_t c = 0x3000; c <= 0x301F; ++c) f.kana.insert(c);  // CJK punctuation
+    for (char32_t c = 0x3041; c <= 0x3096; ++c) f.kana.insert(c);  // hiragana
+    for (char32_t c = 0x309B; c <= 0x30FF; ++c) f.kana.insert(c);  // katakana
+    for (char32_t c = 0xFF01; c <= 0xFF9F; ++c) f.kana.insert(c);  // full- and half-width
+    f.rest = jis;
     return f;
 }
 
@@ -118,8 +117,8 @@ void addFontJobs(std::vector<Job>& jobs, const GeneratorOptions& o, const FontFa
                  FontCharacters chars) {
     using namespace palette;
     jobs.push_back([&o, &face, chars = std::move(chars)] {
-        return writeBitmapFont(dirOf(o, Folder::Font), "LevelUp", face, chars.everyday,
-                               {32, 3, white, rgb(0xfff4d0), ink}, chars.rest);
+        return writeBitmapFont(dirOf(o, Folder::Font), "LevelUp", face, chars.game,
+                               {32, 3, white, rgb(0xfff4d0), ink}, {chars.kana, chars.rest});
     });
     jobs.push_back([&o, &face] {
         return writeBitmapFont(dirOf(o, Folder::Font), "LevelUp_En", face, asciiSet(),
