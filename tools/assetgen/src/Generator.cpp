@@ -108,7 +108,8 @@ FontCharacters gameTextSet(const GameData& data, const std::set<char32_t>& serve
     for (char32_t c = 0x3000; c <= 0x301F; ++c) f.kana.insert(c);  // CJK punctuation
     for (char32_t c = 0x3041; c <= 0x3096; ++c) f.kana.insert(c);  // hiragana
     for (char32_t c = 0x309B; c <= 0x30FF; ++c) f.kana.insert(c);  // katakana
-    for (char32_t c = 0xFF01; c <= 0xFF9F; ++c) f.kana.insert(c);  // full- and half-width
+    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) f.kana.insert(c);  // full-width forms
+    for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) f.kana.insert(c);  // half-width kana
     f.rest = jis;
     return f;
 }
