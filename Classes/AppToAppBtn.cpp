@@ -21,8 +21,9 @@ bool AppToAppBtn::initWithTarget(engine::MenuCallback press, AppToApp* row) {
     setIsInstalled(AppToAppManager::create()->isInstalled(name));
     const char* prefix = LocalizedString(isInstalled_ ? "MENU_RECCOMEND_HXAPP_DL_OK_PREFIX"
                                                       : "MENU_RECCOMEND_HXAPP_DL_PREFIX");
-    const char* suffix = LocalizedString(isInstalled_ ? "MENU_RECCOMEND_HXAPP_DL_OK_SUFIX"
-                                                      : "MENU_RECCOMEND_HXAPP_DL_SUFIX");
+    const char* suffix = LocalizedCountString(
+        isInstalled_ ? "MENU_RECCOMEND_HXAPP_DL_OK_SUFIX" : "MENU_RECCOMEND_HXAPP_DL_SUFIX",
+        row->getPresentNum());
     reward_row::addText(this, menu_screen::format("%s%d%s", prefix, row->getPresentNum(), suffix),
                         kTextLimit);
     reward_row::addIcon(

@@ -278,7 +278,7 @@ void AppToAppLayer::finishClaim(const ClaimKind& kind, engine::HttpResponse* res
     removeList();
     if (ok) {
         alert(format("%s%d%s", LocalizedString(kind.prefixKey), reward,
-                     LocalizedString(kind.suffixKey)),
+                     LocalizedCountString(kind.suffixKey, reward)),
               &AppToAppLayer::installBtn);
         return;
     }

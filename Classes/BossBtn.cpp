@@ -112,7 +112,7 @@ void BossBtn::installOpen(bool next) {
     const NumberNotation notation = number_notation::stored();
     const std::string hp =
         notation == NumberNotation::Auto ? digits : number_notation::format(digits, notation);
-    std::snprintf(text, sizeof text, "HP:%s Atack:%lld", hp.c_str(),
+    std::snprintf(text, sizeof text, "HP:%s Attack:%lld", hp.c_str(),
                   integerField(kMasterFile, id_, kAtack));
     setText(box, kTagStats, text);
     if (next && !box->getChildByTag(kTagJewel)) {

@@ -116,7 +116,7 @@ void BossLayer::stateUpdate() {
     if (!status) return;
     const long long level = DataKeeper::getInstance()->getLevel();
     char text[96];
-    std::snprintf(text, sizeof text, "Level:%lld HP:%lld Atack:%lld", level,
+    std::snprintf(text, sizeof text, "Level:%lld HP:%lld Attack:%lld", level,
                   GameCalculator::getHeroHp(level), GameCalculator::getHeroAtack(level));
     status->setString(text);
 }

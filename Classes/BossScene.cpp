@@ -35,6 +35,9 @@ using namespace boss_data;
 namespace {
 
 constexpr const char* kAtackTimer = "bossAtack";
+// The result stays readable above the alert that follows it (the alert's
+// panel covers the middle third of the window).
+constexpr float kResultHeightShare = 0.86f;
 constexpr float kStartSeconds = 0.8f;
 constexpr float kHitMargin = 40.f;
 constexpr int kAchievementBossClear = 2;
@@ -150,10 +153,10 @@ void BossScene::onExit() {
     Layer::onExit();
 }
 
-engine::Node* BossScene::bigLabel(const char* text) const {
+engine::Node* BossScene::bigLabel(const char* text, float heightShare) const {
     const engine::Size w = win();
     ScaleLabelBMFont* label = ScaleLabelBMFont::create(text, "LevelUp_En.fnt", w.width, 2.f);
-    if (label) label->setPosition(w.width * 0.5f, w.height * 0.5f);
+    if (label) label->setPosition(w.width * 0.5f, w.height * heightShare);
     return label;
 }
 
@@ -257,7 +260,7 @@ void BossScene::battleWin() {
     if (bossId_ == 1) AchievementManager::getInstance()->addRecord(kAchievementBossClear, 1);
     audio().playBackgroundMusic("BGM_Clear.mp3", true);
     audio().playEffect("Effect_Blast_1.wav");
-    if (engine::Node* result = bigLabel("Battle Win")) {
+    if (engine::Node* result = bigLabel("Battle Win", kResultHeightShare)) {
         result->setOpacity(0);
         result->runAction(
             engine::Sequence::create(engine::DelayTime::create(1.f), engine::FadeIn::create(1.f)));
@@ -285,7 +288,8 @@ void BossScene::battleWinAfter() {
         std::snprintf(text, sizeof text, "%s%s%s\n%s%s",
                       LocalizedString("BOSS_FIRST_CLEAR_ALERT_PRE"), name.c_str(),
                       LocalizedString("BOSS_FIRST_CLEAR_ALERT_CENTER"), reward.c_str(),
-                      LocalizedString("BOSS_FIRST_CLEAR_ALERT_SU"));
+                      LocalizedCountString("BOSS_FIRST_CLEAR_ALERT_SU",
+                                           integerField(kMasterFile, bossId_, kReward)));
         HxAlertView::showAlert(call(&BossScene::tweet), call(&BossScene::afterWinPrompt), this,
                                text, kHxAlertOkCancel);
     } else {
@@ -308,7 +312,8 @@ void BossScene::afterWinPrompt() {
 
 void BossScene::battleLose() {
     audio().playBackgroundMusic("BGM_Lose.mp3", true);
-    if (engine::Node* result = bigLabel("Battle Lose")) addChild(result, 2, kTagResult);
+    if (engine::Node* result = bigLabel("Battle Lose", kResultHeightShare))
+        addChild(result, 2, kTagResult);
     if (auto* hero = dynamic_cast<Player*>(getChildByTag(kTagHero))) {
         hero->setRotation(90);
         hero->animateStop();

@@ -75,7 +75,7 @@ class BossScene : public engine::Layer {
 
   private:
     // A "Battle ..." label at the window centre.
-    engine::Node* bigLabel(const char* text) const;
+    engine::Node* bigLabel(const char* text, float heightShare = 0.5f) const;
     // Where the alert chain goes after a win's tweet or cancel.
     void afterWinPrompt();
     bool offersReview() const;

@@ -123,7 +123,7 @@ void DataTakeoverLayer::pressLoadBtn() {
     addEditBox({w.width * 0.5f, w.height * 0.65f}, kTagPasswordBox);
     addLabel("ID", {w.width * 0.5f, w.height * 0.8f});
     addLabel("Password", {w.width * 0.5f, w.height * 0.7f});
-    addLabel(LocalizedString("DATA_TAKEOVER_CAUTION_SAVE"), {w.width * 0.5f, w.height * 0.5f},
+    addLabel(LocalizedString("DATA_TAKEOVER_CAUTION_LOAD"), {w.width * 0.5f, w.height * 0.5f},
              true);
     addChild(server_screen::menuWith(server_screen::createCaptionedItem(
                  "INVITATION_ID_INPUT_POST", {w.width * 0.5f, 170},

@@ -25,6 +25,7 @@ namespace {
 constexpr int kTutorialPurchase = 1;
 constexpr float kArrowBob = 10.f;
 constexpr float kArrowBobSeconds = 0.5f;
+constexpr float kCloseArrowGap = 22.f;  // the arrow's half length and a little air
 
 MainScene* mainScene() {
     return dynamic_cast<MainScene*>(GameUtility::getRunningScene());
@@ -194,14 +195,14 @@ void EquipmentLayer::alertAfter() {
     setControll(true);
 }
 
-engine::Node* EquipmentLayer::makeArrow(engine::Vec2 at, float rotation) {
+engine::Node* EquipmentLayer::makeArrow(engine::Vec2 at, float rotation, engine::Vec2 bob) {
     engine::Sprite* arrow = engine::Sprite::create("Icon_Arrow.png");
     if (!arrow) return nullptr;
     arrow->setPosition(at);
     arrow->setRotation(rotation);
     arrow->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::MoveBy::create(kArrowBobSeconds, {0, kArrowBob}),
-                                 engine::MoveBy::create(kArrowBobSeconds, {0, -kArrowBob}))));
+        engine::Sequence::create(engine::MoveBy::create(kArrowBobSeconds, bob),
+                                 engine::MoveBy::create(kArrowBobSeconds, {-bob.x, -bob.y}))));
     return arrow;
 }
 
@@ -214,7 +215,7 @@ void EquipmentLayer::tutorialFirst() {
     engine::Node* first = list->getMenu() ? list->getMenu()->getChildByTag(0) : nullptr;
     if (!first) return;
     const engine::Vec2 at = first->getPosition();
-    if (engine::Node* arrow = makeArrow({at.x, at.y - 25}, 180.f))
+    if (engine::Node* arrow = makeArrow({at.x, at.y - 25}, 180.f, {0, kArrowBob}))
         list->getContainer()->addChild(arrow, 6, kTagArrow);
 }
 
@@ -227,7 +228,10 @@ void EquipmentLayer::tutorialSecond() {
     close->setTouchEnabled(true);
     engine::Node* picture = close->getChildByTag(kTagClosePicture);
     if (!picture) return;
+    // From the left, pointing right: above the button it would cover the
+    // jewel counter at the top of the field.
     const engine::Vec2 at = picture->getPosition();
-    if (engine::Node* arrow = makeArrow({at.x, at.y + 30}, 0.f))
+    const float reach = picture->getContentSize().width * 0.5f + kCloseArrowGap;
+    if (engine::Node* arrow = makeArrow({at.x - reach, at.y}, 270.f, {-kArrowBob, 0}))
         panel->addChild(arrow, 6, kTagArrow);
 }

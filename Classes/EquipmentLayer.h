@@ -47,7 +47,7 @@ class EquipmentLayer : public engine::Layer {
   private:
     std::vector<EquipmentBtn*> rows() const;
     // A bobbing tutorial arrow, or null when its picture is missing.
-    static engine::Node* makeArrow(engine::Vec2 at, float rotation);
+    static engine::Node* makeArrow(engine::Vec2 at, float rotation, engine::Vec2 bob);
 
     float offset_ = 0.f;
 };

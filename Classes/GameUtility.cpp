@@ -45,7 +45,10 @@ std::vector<std::vector<std::string>> GameUtility::createArrayForCsv(const std::
 }
 
 std::string GameUtility::getCurrentLanguageStr() {
-    return engine::Device::getCurrentLanguage() == engine::LanguageType::Japanese ? "ja" : "en";
+    // Dutch is the one language the engine knows that the server does not.
+    const engine::LanguageType language = engine::Device::getCurrentLanguage();
+    const std::string code = engine::languageCode(language);
+    return code.empty() || language == engine::LanguageType::Dutch ? "en" : code;
 }
 
 std::string GameUtility::urlEncode(const std::string& text) {

@@ -116,7 +116,7 @@ void InputLayer::responseInvitationId(engine::HttpClient*, engine::HttpResponse*
     if (!isRunning()) return;
     playEffect("System_Alert.wav");
     showResult(format("%s%d%s", LocalizedString("INVITATION_ID_PRESENT_GET_PRE"), *reward,
-                      LocalizedString("INVITATION_ID_PRESENT_GET_SU")));
+                      LocalizedCountString("INVITATION_ID_PRESENT_GET_SU", *reward)));
 }
 
 void InputLayer::showResult(const std::string& text) {

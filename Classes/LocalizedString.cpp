@@ -61,6 +61,15 @@ std::map<std::string, std::string> parseLocalizedText(const std::string& content
     return entries;
 }
 
+const char* LocalizedCountString(const char* key, long long count) {
+    if (count == 1) {
+        const std::string one = std::string(key) + "_ONE";
+        const char* text = LocalizedString(one.c_str());
+        if (text != one.c_str()) return text;
+    }
+    return LocalizedString(key);
+}
+
 const char* LocalizedString(const char* key, const char* /*comment*/) {
     auto& entries = cache();
     if (entries.empty()) {

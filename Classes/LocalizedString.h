@@ -24,5 +24,9 @@
 // `comment` is ignored (callers pass null).
 const char* LocalizedString(const char* key, const char* comment = nullptr);
 
+// The text of `key` next to a count: the key's "_ONE" text when the count is
+// 1 and the file has one (English "1 jewel"), else the key's own.
+const char* LocalizedCountString(const char* key, long long count);
+
 // The entries of one text file's contents, by the rules above.
 std::map<std::string, std::string> parseLocalizedText(const std::string& contents);

@@ -25,7 +25,9 @@ bool MagicBtn::initWithTarget(engine::MenuCallback press, int id) {
     const engine::Size size = getContentSize();
     icon->setPosition(size.width * 0.5f, size.height * 0.5f);
     icon->setScale(kIconScale);
-    icon->setBlendMode(engine::BlendMode::Additive);
+    // Drawn normally over its dark backing: added, its light would vanish
+    // into the light cell.
+    icon->setBlendMode(engine::BlendMode::Normal);
     addChild(icon, 1, kTagIcon);
     return true;
 }

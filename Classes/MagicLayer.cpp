@@ -41,7 +41,7 @@ void MagicLayer::installDescription(int id) {
     DataKeeper* keeper = DataKeeper::getInstance();
     const bool unlocked = keeper->getMagicUnlock() >= id;
     if (engine::Sprite* icon = engine::Sprite::create(format("EffectBtnImage_%d.png", id))) {
-        icon->setBlendMode(engine::BlendMode::Additive);
+        icon->setBlendMode(engine::BlendMode::Normal);  // as in the grid
         addDescriptionPicture(container, icon, kIconScale);
     }
     addDescriptionLabel(container, LocalizedString(format("EFFECT_NAME_%d", id).c_str()), 0.9f);

@@ -98,6 +98,7 @@ void MainScene::tutorialFirstAlertAfter() {
     DataKeeper* keeper = DataKeeper::getInstance();
     keeper->setTutorial(1);
     keeper->setExp("10");
+    updateExp();
 }
 
 void MainScene::tutorialSecond() {

@@ -1,5 +1,7 @@
 #include "MenuBtn.h"
 
+#include <algorithm>
+
 #include "Badge.h"
 #include "MenuScreenParts.h"
 #include "ScaleLabelBMFont.h"
@@ -9,7 +11,10 @@ using namespace menu_screen;
 
 namespace {
 constexpr float kIconLimit = 50.f;
+constexpr float kIconMargin = 1.f;
 constexpr float kCaptionScale = 0.76f;
+// High enough that descenders ("g") stay inside the cell.
+constexpr float kCaptionHeightShare = 0.17f;
 constexpr float kCaptionWidth = 0.95f;
 }  // namespace
 
@@ -26,15 +31,19 @@ bool MenuBtn::initWithTarget(engine::MenuCallback press, const std::string& icon
     getDisabledImage()->setOpacity(kPressedOpacity);
     const engine::Size size = getContentSize();
     if (engine::Sprite* sprite = engine::Sprite::create(icon)) {
-        sprite->setPosition(size.width * 0.5f, size.height * 0.65f);
         // A cell wider than 50 points overrides the given scale.
-        sprite->setScale(size.width > kIconLimit ? kIconLimit / size.width : iconScale);
+        const float scale = size.width > kIconLimit ? kIconLimit / size.width : iconScale;
+        sprite->setScale(scale);
+        // A tall icon (the magic pictures) moves down rather than past the top.
+        const float half = sprite->getContentSize().height * scale * 0.5f;
+        sprite->setPosition(size.width * 0.5f,
+                            std::min(size.height * 0.65f, size.height - kIconMargin - half));
         addChild(sprite, 1, kTagIcon);
     }
     // Long captions ("Achievements") are squeezed to stay inside the cell.
     if (auto* label =
             ScaleLabelBMFont::create(caption, kFont, size.width * kCaptionWidth, kCaptionScale)) {
-        label->setPosition(size.width * 0.5f, size.height * 0.14f);
+        label->setPosition(size.width * 0.5f, size.height * kCaptionHeightShare);
         addChild(label, 1, kTagCaption);
     }
     return true;

@@ -47,8 +47,8 @@ void PurchaseLayer::addPacks(engine::Menu* menu) {
     const engine::Size w = win();
     menu->setEnabled(false);
     for (int k = 0; k < kPackCount; ++k) {
-        const std::string text =
-            format("%d%s", kPackJewels[k], LocalizedString("MENU_BUY_POTION_STR"));
+        const std::string text = format(
+            "%d%s", kPackJewels[k], LocalizedCountString("MENU_BUY_POTION_STR", kPackJewels[k]));
         PurchaseBtn* pack = PurchaseBtn::create([this](engine::MenuItem* i) { pressBtn(i); }, text);
         if (!pack) continue;
         pack->setAnchorPoint({0.5f, 1});

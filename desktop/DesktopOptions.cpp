@@ -6,6 +6,8 @@
 namespace desktop {
 
 namespace {
+const std::string kLanguageCodes = "ja, en, zh, fr, it, de, es, nl, ru, ko, hu, pt, ar";
+
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
@@ -63,12 +65,9 @@ ParseResult parseDesktopOptions(const std::vector<std::string>& args, DesktopOpt
             const std::string* v = value();
             if (!v) return fail(flag + " needs a value");
             if (flag == "--lang") {
-                if (*v == "ja")
-                    o.language = engine::LanguageType::Japanese;
-                else if (*v == "en")
-                    o.language = engine::LanguageType::English;
-                else
-                    return fail("--lang takes ja or en, not '" + *v + "'");
+                auto language = engine::languageFromCode(*v);
+                if (!language) return fail("--lang takes " + kLanguageCodes + ", not '" + *v + "'");
+                o.language = *language;
             } else if (flag == "--platform") {
                 if (*v == "android")
                     o.platform = engine::Platform::Android;
@@ -114,7 +113,8 @@ ParseResult parseDesktopOptions(const std::vector<std::string>& args, DesktopOpt
 std::string usage(const std::string& program) {
     std::ostringstream out;
     out << "usage: " << program << " [flags]\n"
-        << "  --lang ja|en           device language (default ja)\n"
+        << "  --lang CODE            device language: " << kLanguageCodes << " (default ja;\n"
+        << "                         texts in ja or en, every other language reads en)\n"
         << "  --platform android|ios platform the game believes it runs on (default android)\n"
         << "  --data-dir DIR         where the game keeps its database and settings\n"
         << "                         (default " << defaultDataDir() << ")\n"

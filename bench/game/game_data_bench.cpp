@@ -1,12 +1,18 @@
 // The first-start import into an empty database and DataKeeper::save(), with
 // the number of SQL statements each runs. Targets: import <= 50 ms,
-// save <= 2 ms (median).
+// save <= 2 ms (median). BM_FirstStartToFirstText adds what the first screen
+// needs of the text font: LevelUp.fnt read and the pages of the first
+// tutorial alert (in Japanese) decoded; /1 does the same with the font in
+// $GRAZ_BASELINE_FONT_DIR (another build's LevelUp.fnt), to compare fonts in
+// one run.
 //
 //   build/<dir>/bench/game/game_data_bench --benchmark_repetitions=10
 //   (add --benchmark_report_aggregates_only=true for medians only)
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "DataKeeper.h"
@@ -17,6 +23,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/BMFont.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/RenderCaches.h"
 #include "host/desktop/DesktopHost.h"
 
 namespace {
@@ -72,6 +81,44 @@ void BM_FirstStartImport(benchmark::State& state) {
     reportStatements(state, before);
 }
 BENCHMARK(BM_FirstStartImport)->Unit(benchmark::kMillisecond);
+
+void BM_FirstStartToFirstText(benchmark::State& state) {
+    GameWorld& game = world();
+    std::string font = "LevelUp.fnt";
+    if (state.range(0) == 1) {
+        const char* dir = std::getenv("GRAZ_BASELINE_FONT_DIR");
+        if (!dir || !*dir) {
+            state.SkipWithError("GRAZ_BASELINE_FONT_DIR is not set");
+            return;
+        }
+        font = std::string(dir) + "/LevelUp.fnt";
+    }
+    const std::string text =
+        "グラズムーアへようこそ！\nMONSTERを開いて\n最初のモンスターを買おう。";
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.emptyDatabase();
+        engine::BMFont::purgeCache();
+        engine::clearRenderCaches();
+        state.ResumeTiming();
+        engine::AutoreleasePool pool;
+        GameController::sharedInstance()->initData();
+        DataKeeper::getInstance()->fetch();
+        engine::BMFont* levelUp = engine::BMFont::load(font);
+        if (!levelUp) {
+            state.SkipWithError("the font did not load");
+            return;
+        }
+        std::set<int> drawn;
+        for (char32_t c : engine::decodeUtf8(text))
+            if (const engine::BMGlyph* g = levelUp->glyph(c); g && drawn.insert(g->page).second)
+                if (!levelUp->page(g->page)) state.SkipWithError("a page did not decode");
+        pages = static_cast<int>(drawn.size());
+    }
+    state.counters["pages_decoded"] = pages;
+}
+BENCHMARK(BM_FirstStartToFirstText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DataKeeperSave(benchmark::State& state) {
     GameWorld& game = world();

@@ -1,8 +1,7 @@
 #include "engine/render/BMFont.h"
 
-#include <cctype>
 #include <charconv>
-#include <sstream>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -11,49 +10,60 @@ namespace engine {
 
 namespace {
 
-using Fields = std::map<std::string, std::string>;
+// The key=value pairs of one line, as views into it (a font has thousands of
+// lines: no allocation per field).
+struct Fields {
+    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    const std::string_view* find(std::string_view key) const {
+        for (const auto& [k, v] : pairs)
+            if (k == key) return &v;
+        return nullptr;
+    }
+};
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // Splits `key=value key="quoted value"` pairs after the line's tag.
-bool readFields(std::string_view line, std::string& tag, Fields& fields) {
+bool readFields(std::string_view line, std::string_view& tag, Fields& fields) {
     size_t i = 0;
     auto skipSpace = [&] {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && isSpace(line[i])) ++i;
     };
     skipSpace();
     size_t start = i;
-    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    tag = std::string(line.substr(start, i - start));
+    while (i < line.size() && !isSpace(line[i])) ++i;
+    tag = line.substr(start, i - start);
+    fields.pairs.clear();
     for (;;) {
         skipSpace();
         if (i >= line.size()) return true;
         start = i;
-        while (i < line.size() && line[i] != '=' &&
-               !std::isspace(static_cast<unsigned char>(line[i])))
-            ++i;
+        while (i < line.size() && line[i] != '=' && !isSpace(line[i])) ++i;
         if (i >= line.size() || line[i] != '=') return false;
-        std::string key(line.substr(start, i - start));
+        std::string_view key = line.substr(start, i - start);
         ++i;
-        std::string value;
+        std::string_view value;
         if (i < line.size() && line[i] == '"') {
             auto close = line.find('"', i + 1);
             if (close == std::string_view::npos) return false;
-            value = std::string(line.substr(i + 1, close - i - 1));
+            value = line.substr(i + 1, close - i - 1);
             i = close + 1;
         } else {
             start = i;
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-            value = std::string(line.substr(start, i - start));
+            while (i < line.size() && !isSpace(line[i])) ++i;
+            value = line.substr(start, i - start);
         }
-        fields[key] = value;
+        fields.pairs.emplace_back(key, value);
     }
 }
 
 bool number(const Fields& fields, const char* key, long& out) {
-    auto it = fields.find(key);
-    if (it == fields.end()) return false;
-    const std::string& s = it->second;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    const std::string_view* s = fields.find(key);
+    if (!s) return false;
+    auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), out);
+    return ec == std::errc() && end == s->data() + s->size();
 }
 
 // Reads all listed numeric keys; false names the first one missing or bad.
@@ -79,20 +89,23 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
     BMFontData data;
     bool haveCommon = false;
     long pageCount = 0;
-    std::istringstream in{std::string(text)};
-    std::string line;
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    Fields f;
+    for (size_t at = 0; at < text.size();) {
+        size_t eol = text.find('\n', at);
+        if (eol == std::string_view::npos) eol = text.size();
+        std::string_view line = text.substr(at, eol - at);
+        at = eol + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string tag, bad;
-        Fields f;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string_view tag;
+        std::string bad;
         if (!readFields(line, tag, f)) {
             error = "line " + std::to_string(lineNo) + " is not key=value pairs";
             return std::nullopt;
         }
         auto fail = [&](const std::string& what) {
-            error = "line " + std::to_string(lineNo) + " (" + tag + "): " + what;
+            error = "line " + std::to_string(lineNo) + " (" + std::string(tag) + "): " + what;
             return std::nullopt;
         };
         if (tag == "common") {
@@ -109,11 +122,11 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
             haveCommon = true;
         } else if (tag == "page") {
             long id = 0;
-            auto file = f.find("file");
-            if (!number(f, "id", id) || file == f.end() || file->second.empty()) {
+            const std::string_view* file = f.find("file");
+            if (!number(f, "id", id) || !file || file->empty()) {
                 return fail("needs id and file");
             }
-            data.pageFiles[static_cast<int>(id)] = file->second;
+            data.pageFiles[static_cast<int>(id)] = std::string(*file);
         } else if (tag == "char") {
             long id, x, y, w, h, xo, yo, adv, page = 0;
             if (!numbers(f,
@@ -128,7 +141,7 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
                          bad)) {
                 return fail("bad or missing " + bad);
             }
-            if (f.count("page") && !number(f, "page", page)) return fail("bad page");
+            if (f.find("page") && !number(f, "page", page)) return fail("bad page");
             if (id < 0 || id > 0x10FFFF || w < 0 || h < 0) return fail("value out of range");
             BMGlyph g;
             g.rect = Rect(x, y, w, h);
@@ -136,7 +149,7 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
             g.yOffset = static_cast<float>(yo);
             g.xAdvance = static_cast<float>(adv);
             g.page = static_cast<int>(page);
-            data.glyphs[static_cast<char32_t>(id)] = g;
+            data.glyphs.insert_or_assign(data.glyphs.end(), static_cast<char32_t>(id), g);
         } else if (tag == "kerning") {
             long first, second, amount;
             if (!numbers(f, {{"first", &first}, {"second", &second}, {"amount", &amount}}, bad)) {
@@ -184,7 +197,7 @@ BMFont* BMFont::load(const std::string& fntFile) {
         return nullptr;
     }
     const std::string dir = path.substr(0, path.find_last_of('/') + 1);
-    std::vector<RefPtr<Texture>> pages;
+    std::vector<std::string> pageFiles;
     for (int id = 0; id < data->pageCount; ++id) {
         const std::string& file = data->pageFiles.at(id);
         const std::string beside = dir + file;
@@ -193,11 +206,9 @@ BMFont* BMFont::load(const std::string& fntFile) {
             log("BMFont: page %d of %s not found: %s", id, fntFile.c_str(), file.c_str());
             return nullptr;
         }
-        Texture* page = TextureCache::getInstance().addImage(name);
-        if (!page) return nullptr;  // the texture cache logged why
-        pages.emplace_back(page);
+        pageFiles.push_back(name);
     }
-    BMFont* font = createAutoreleased<BMFont>(path, std::move(*data), std::move(pages));
+    BMFont* font = createAutoreleased<BMFont>(path, std::move(*data), std::move(pageFiles));
     if (font) cache[path] = font;
     return font;
 }
@@ -206,10 +217,12 @@ void BMFont::purgeCache() {
     fontCache().clear();
 }
 
-bool BMFont::init(std::string path, BMFontData data, std::vector<RefPtr<Texture>> pages) {
+bool BMFont::init(std::string path, BMFontData data, std::vector<std::string> pageFiles) {
     path_ = std::move(path);
     data_ = std::move(data);
-    pages_ = std::move(pages);
+    pageFiles_ = std::move(pageFiles);
+    pages_.resize(pageFiles_.size());
+    pageFailed_.assign(pageFiles_.size(), false);
     return true;
 }
 
@@ -223,8 +236,32 @@ float BMFont::kerning(char32_t first, char32_t second) const {
     return it == data_.kernings.end() ? 0.f : it->second;
 }
 
-Texture* BMFont::page(int id) const {
-    return id >= 0 && id < static_cast<int>(pages_.size()) ? pages_[id].get() : nullptr;
+Texture* BMFont::page(int id) {
+    if (id < 0 || id >= static_cast<int>(pageFiles_.size()) || pageFailed_[id]) return nullptr;
+    if (!pages_[id]) {
+        Texture* texture = TextureCache::getInstance().addImage(pageFiles_[id]);
+        if (!texture) {  // the texture cache logged why
+            pageFailed_[id] = true;
+            return nullptr;
+        }
+        pages_[id] = texture;
+    }
+    return pages_[id].get();
+}
+
+const BMGlyph* BMFont::glyphOrReplacement(char32_t c, char32_t& drawn) {
+    if (const BMGlyph* g = glyph(c)) {
+        drawn = c;
+        return g;
+    }
+    reportMissingGlyph(c);
+    for (char32_t mark : {U'\uFFFD', U'?'}) {
+        if (const BMGlyph* g = glyph(mark)) {
+            drawn = mark;
+            return g;
+        }
+    }
+    return nullptr;
 }
 
 void BMFont::reportMissingGlyph(char32_t c) {

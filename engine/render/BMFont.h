@@ -8,7 +8,10 @@
 //
 // BMFont::load() caches fonts by full path. It returns null, with one log
 // line, for a missing font, a missing page picture or a malformed file (no
-// common line, bad numbers, a glyph on a page that does not exist).
+// common line, bad numbers, a glyph on a page that does not exist). Pages are
+// decoded when a glyph on them is first drawn, so a big font costs only the
+// pages its texts use; a page that cannot be decoded is logged once and its
+// glyphs are not drawn.
 #pragma once
 
 #include <cstdint>
@@ -51,21 +54,27 @@ class BMFont : public Ref {
     float getLineHeight() const { return data_.lineHeight; }
     float getBase() const { return data_.base; }
     const BMGlyph* glyph(char32_t c) const;
+    // The glyph a label draws for `c`: its own, else the font's replacement
+    // mark (U+FFFD, else "?"), else null. A missing glyph is logged once.
+    const BMGlyph* glyphOrReplacement(char32_t c, char32_t& drawn);
     float kerning(char32_t first, char32_t second) const;
-    Texture* page(int id) const;
+    // The page picture, decoded on first use; null when it cannot be.
+    Texture* page(int id);
     const std::string& getPath() const { return path_; }
     // Logs a missing glyph the first time this font is asked for it.
     void reportMissingGlyph(char32_t c);
 
   private:
     BMFont() = default;
-    bool init(std::string path, BMFontData data, std::vector<RefPtr<Texture>> pages);
+    bool init(std::string path, BMFontData data, std::vector<std::string> pageFiles);
     template <class T, class... A>
     friend T* createAutoreleased(A&&...);
 
     std::string path_;
     BMFontData data_;
-    std::vector<RefPtr<Texture>> pages_;  // indexed by page id
+    std::vector<std::string> pageFiles_;  // indexed by page id
+    std::vector<RefPtr<Texture>> pages_;  // decoded pages, by page id
+    std::vector<bool> pageFailed_;
     std::set<char32_t> reported_;
 };
 

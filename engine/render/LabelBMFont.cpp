@@ -118,6 +118,40 @@ void LabelBMFont::setLineBreakWithoutSpace(bool on) {
     updateLabel();
 }
 
+namespace {
+
+// Characters set without spaces between them (CJK, kana, Hangul, full-width
+// forms): a line may break before or after any of them.
+bool isWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) ||
+           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000;
+}
+
+// The Japanese line-breaking rule: closing marks and small kana never start
+// a line, opening brackets never end one.
+bool neverStartsALine(char32_t c) {
+    static const std::u32string marks =
+        U"、。，．・：；？！゛゜ヽヾゝゞ々〻ー〜…‥）］｝〕〉》」』】〙〗〟’”｠»"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+        U"ｧｨｩｪｫｯｬｭｮｰ､｡･｣),.!?:;%]}";
+    return marks.find(c) != std::u32string::npos;
+}
+
+bool neverEndsALine(char32_t c) {
+    static const std::u32string marks = U"（［｛〔〈《「『【〘〖〝‘“｟«｢([{";
+    return marks.find(c) != std::u32string::npos;
+}
+
+}  // namespace
+
+bool LabelBMFont::canBreakBefore(const std::vector<char32_t>& p, size_t k) const {
+    const char32_t before = p[k - 1], after = p[k];
+    if (before == U' ' || after == U' ') return true;
+    if (neverStartsALine(after) || neverEndsALine(before)) return false;
+    return breakAnywhere_ || isWide(before) || isWide(after);
+}
+
 float LabelBMFont::advanceOf(const std::vector<char32_t>& chars) const {
     float width = 0;
     for (size_t i = 0; i < chars.size(); ++i) {
@@ -127,52 +161,48 @@ float LabelBMFont::advanceOf(const std::vector<char32_t>& chars) const {
     return width;
 }
 
-// Greedy wrapping in font pixels; `text` holds only characters with glyphs.
-std::vector<LabelBMFont::Line> LabelBMFont::wrap(const std::vector<char32_t>& text) const {
+// Greedy wrapping of one paragraph in font pixels: each line takes as much
+// as fits and ends at the last place the text may break; without one, it
+// breaks where it overflows. Spaces at a wrap are dropped.
+void LabelBMFont::wrapParagraph(const std::vector<char32_t>& p, std::vector<Line>& out) const {
     const float limit = width_ * contentScale();
-    std::vector<Line> lines(1);
-    bool wrapped = false;  // the current line continues the one above
-    auto finishLine = [&](std::vector<char32_t> carry, bool byWrap) {
-        trimTrailingSpaces(lines.back().chars);
-        lines.back().width = advanceOf(lines.back().chars);
-        lines.push_back({std::move(carry), 0});
-        wrapped = byWrap;
-    };
+    size_t start = 0;
+    for (bool wrapped = false;; wrapped = true) {
+        while (wrapped && start < p.size() && p[start] == U' ') ++start;
+        size_t end = start;
+        float pen = 0;
+        for (; end < p.size(); ++end) {
+            float next = pen + font_->glyph(p[end])->xAdvance;
+            if (end > start) next += font_->kerning(p[end - 1], p[end]);
+            if (limit > 0 && end > start && p[end] != U' ' && next > limit) break;
+            pen = next;
+        }
+        size_t cut = end;
+        if (end < p.size()) {
+            while (cut > start + 1 && !canBreakBefore(p, cut)) --cut;
+            if (cut == start + 1 && !canBreakBefore(p, cut)) cut = end;
+        }
+        Line line{{p.begin() + start, p.begin() + cut}, 0};
+        trimTrailingSpaces(line.chars);
+        line.width = advanceOf(line.chars);
+        out.push_back(std::move(line));
+        if (cut >= p.size()) return;
+        start = cut;
+    }
+}
+
+std::vector<LabelBMFont::Line> LabelBMFont::wrap(const std::vector<char32_t>& text) const {
+    std::vector<Line> lines;
+    std::vector<char32_t> paragraph;
     for (char32_t c : text) {
         if (c == U'\n') {
-            finishLine({}, false);
-            continue;
+            wrapParagraph(paragraph, lines);
+            paragraph.clear();
+        } else {
+            paragraph.push_back(c);
         }
-        std::vector<char32_t>& cur = lines.back().chars;
-        if (limit > 0 && !cur.empty()) {
-            std::vector<char32_t> candidate = cur;
-            candidate.push_back(c);
-            if (advanceOf(candidate) > limit) {
-                if (c == U' ') {  // the space ends the line and is dropped
-                    finishLine({}, true);
-                    continue;
-                }
-                auto space = std::find(cur.rbegin(), cur.rend(), U' ');
-                std::vector<char32_t> carry;
-                if (!breakAnywhere_ && space != cur.rend()) {
-                    carry.assign(space.base(), cur.end());
-                    cur.erase(space.base(), cur.end());
-                }
-                finishLine(std::move(carry), true);
-                // A carried word that still overflows breaks between characters.
-                std::vector<char32_t>& next = lines.back().chars;
-                candidate = next;
-                candidate.push_back(c);
-                if (!next.empty() && advanceOf(candidate) > limit) finishLine({}, true);
-            }
-        }
-        if (c == U' ' && wrapped && lines.back().chars.empty()) {
-            continue;  // no leading space on a wrapped line
-        }
-        lines.back().chars.push_back(c);
     }
-    trimTrailingSpaces(lines.back().chars);
-    lines.back().width = advanceOf(lines.back().chars);
+    wrapParagraph(paragraph, lines);
     return lines;
 }
 
@@ -180,10 +210,9 @@ void LabelBMFont::updateLabel() {
     quads_.clear();
     std::vector<char32_t> text;
     for (char32_t c : decodeUtf8(text_)) {
-        if (c == U'\n' || font_->glyph(c)) {
-            text.push_back(c);
-        } else if (c != U'\r') {
-            font_->reportMissingGlyph(c);
+        char32_t drawn = c;
+        if (c == U'\n' || (c != U'\r' && font_->glyphOrReplacement(c, drawn))) {
+            text.push_back(drawn);
         }
     }
     lines_.clear();
@@ -220,6 +249,17 @@ void LabelBMFont::updateLabel() {
         }
     }
     setContentSize({boxWidth / scale, height / scale});
+}
+
+Rect LabelBMFont::getInkBounds() const {
+    if (quads_.empty()) return {};
+    float minX = quads_[0].local.minX(), minY = quads_[0].local.minY();
+    float maxX = quads_[0].local.maxX(), maxY = quads_[0].local.maxY();
+    for (const Quad& q : quads_) {
+        minX = std::min(minX, q.local.minX()), minY = std::min(minY, q.local.minY());
+        maxX = std::max(maxX, q.local.maxX()), maxY = std::max(maxY, q.local.maxY());
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 void LabelBMFont::draw(Renderer& renderer, const DrawState& state) {

@@ -1,13 +1,16 @@
 // Text drawn with a bitmap font (AngelCode BMFont text format).
 //
 // The label lays out UTF-8 text: "\n" starts a new line; with a width limit
-// (points, 0 = as wide as the longest line) lines wrap at the last space that
-// fits, and a word wider than the limit (or any text without spaces, such as
-// Japanese) breaks between characters. setLineBreakWithoutSpace(true) breaks
-// between characters everywhere, ignoring spaces. Lines are aligned left,
-// centre or right within the content width: the limit when one is set, else
-// the longest line. Content height is lines x line height. Font pixels become
-// points through the director's content scale factor.
+// (points, 0 = as wide as the longest line) each line ends at the last break
+// that fits: a space, or a place beside a CJK character (kana, kanji,
+// Hangul, full-width forms), so Japanese wraps without spaces. The Japanese
+// rule holds at every break: closing punctuation and small kana ("。", "、",
+// "」", "ッ", ...) never start a line, opening brackets never end one. A word
+// wider than the limit breaks between characters. setLineBreakWithoutSpace
+// (true) lets every pair of characters break, Latin too (still by the rule). Lines are aligned
+// left, centre or right within the content width: the limit when one is set, else the longest line.
+// Content height is lines x line height. Font pixels become points through the director's content
+// scale factor.
 //
 // Every layout runs through the virtual updateLabel(); a subclass overrides
 // it to adjust itself after the text changed (call the base first, then read
@@ -20,8 +23,9 @@
 // imageOffset moves every glyph by that many points.
 //
 // create() returns null, with one log line, for a missing or malformed font
-// or a missing page picture. Characters the font lacks are skipped (each is
-// logged once per font).
+// or a missing page picture. A character the font lacks is drawn as the
+// font's replacement mark (U+FFFD, else "?"; skipped when it has neither) and
+// logged once per font, so a text never silently loses a character.
 #pragma once
 
 #include <string>
@@ -52,6 +56,8 @@ class LabelBMFont : public Node {
     bool isLineBreakWithoutSpace() const { return breakAnywhere_; }
     // The lines of the last layout, as UTF-8 (none for empty text).
     const std::vector<std::string>& getLines() const { return lines_; }
+    // Node-space box of every glyph drawn (an empty rect for no glyph).
+    Rect getInkBounds() const;
 
     // Lays the text out and sets the content size. Overrides call this first.
     virtual void updateLabel();
@@ -75,6 +81,8 @@ class LabelBMFont : public Node {
         float width = 0;  // font pixels
     };
     std::vector<Line> wrap(const std::vector<char32_t>& text) const;
+    void wrapParagraph(const std::vector<char32_t>& paragraph, std::vector<Line>& out) const;
+    bool canBreakBefore(const std::vector<char32_t>& paragraph, size_t k) const;
     float advanceOf(const std::vector<char32_t>& chars) const;
 
     RefPtr<BMFont> font_;

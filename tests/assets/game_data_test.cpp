@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "GameData.h"
 #include "engine/base/Log.h"
@@ -46,4 +47,21 @@ TEST(AssetGameData, MissingBossTitleFallsBackTo20AndSaysSo) {
     // The texts that do exist still decide the glyphs.
     EXPECT_TRUE(data.textCharacters.count(U'は'));
     fs::remove_all(root);
+}
+
+TEST(AssetGameData, StringLiteralsGiveTheirCharactersAndNothingElse) {
+    const struct {
+        const char* source;
+        std::u32string expected;
+    } cases[] = {
+        {"const char* a = \"違う\";", U"違う"},
+        {"// \"鬱\" in a comment\nf(\"x\");", U"x"},
+        {"/* \"鬱\" */ g(\"y\\\"z\");", U"\"yz"},  // an escaped quote stays in
+        {"char c = '\"'; h(\"w\\n\");", U"w"},     // a quote character; \n draws nothing
+        {"int n = 0;", U""},
+    };
+    for (const auto& c : cases) {
+        std::set<char32_t> expected(c.expected.begin(), c.expected.end());
+        EXPECT_EQ(assetgen::stringLiteralCharacters(c.source), expected) << c.source;
+    }
 }

@@ -34,8 +34,8 @@ fs::path scratchDir(const char* name) {
 
 TEST(AssetGenerator, SameSourceGivesByteIdenticalFiles) {
     fs::path out = scratchDir("assetgen_again_");
-    GeneratorRun r =
-        runGenerator("--out " + out.string() + " --data " + sourceResourceDir() + " --threads 3");
+    GeneratorRun r = runGenerator("--out " + out.string() + " --data " + sourceResourceDir() +
+                                  " --messages " + GRAZ_SERVER_MESSAGES + " --threads 3");
     ASSERT_EQ(r.status, 0) << r.output;
     int compared = 0;
     for (const auto& e : fs::recursive_directory_iterator(out)) {
@@ -51,10 +51,22 @@ TEST(AssetGenerator, SameSourceGivesByteIdenticalFiles) {
 
 TEST(AssetGenerator, MissingFontStopsWithOneLineNamingThePackage) {
     fs::path out = scratchDir("assetgen_nofont_");
-    GeneratorRun r = runGenerator("--out " + out.string() + " --data " + sourceResourceDir() +
-                                  " --font /nonexistent/VL-Gothic-Regular.ttf");
+    GeneratorRun r =
+        runGenerator("--out " + out.string() + " --data " + sourceResourceDir() + " --messages " +
+                     GRAZ_SERVER_MESSAGES + " --font /nonexistent/VL-Gothic-Regular.ttf");
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("fonts-vlgothic"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_FALSE(fs::exists(out / "HD" / "Font" / "LevelUp.fnt"));
+    fs::remove_all(out);
+}
+
+TEST(AssetGenerator, UnreadableServerMessagesStopWithOneLineNamingTheFile) {
+    fs::path out = scratchDir("assetgen_nomessages_");
+    GeneratorRun r = runGenerator("--out " + out.string() + " --data " + sourceResourceDir() +
+                                  " --messages /nonexistent/Messages.cpp");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("/nonexistent/Messages.cpp"), std::string::npos) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     EXPECT_FALSE(fs::exists(out / "HD" / "Font" / "LevelUp.fnt"));
     fs::remove_all(out);

@@ -149,11 +149,28 @@ TEST(AssetPack, CharacterSheetsHoldEveryFrameTheGameNames) {
     EXPECT_FALSE(priest.frames.empty());
 }
 
+TEST(AssetPack, MagicIconsFadeOutBeforeTheirEdge) {
+    for (int id = 0; id < 20; ++id) {
+        const std::string name = "EffectBtnImage_" + std::to_string(id) + ".png";
+        assetgen::Image icon = assetgen::readPng(findAsset(name));
+        ASSERT_GT(icon.width(), 0) << name;
+        int cut = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                bool border = x == 0 || y == 0 || x == icon.width() - 1 || y == icon.height() - 1;
+                if (border && icon.at(x, y).a > 0) ++cut;
+            }
+        EXPECT_EQ(cut, 0) << name << " is cut by its picture's edge";
+    }
+}
+
 TEST(AssetPack, LevelUpFontHasAGlyphForEveryCharacterOfTheTexts) {
     std::set<char32_t> needed;
     for (char32_t c = 32; c < 127; ++c) needed.insert(c);
+    // The server's message table counts whole: every character of the file.
     std::vector<std::string> sources = {sourceResourceDir() + "/HD/Localized_ja",
-                                        sourceResourceDir() + "/HD/Localized_en"};
+                                        sourceResourceDir() + "/HD/Localized_en",
+                                        GRAZ_SERVER_MESSAGES};
     for (const auto& e : fs::directory_iterator(sourceResourceDir() + "/HD/Data"))
         if (e.path().extension() == ".csv") sources.push_back(e.path().string());
     for (const std::string& s : sources) {
@@ -168,6 +185,13 @@ TEST(AssetPack, LevelUpFontHasAGlyphForEveryCharacterOfTheTexts) {
     for (char32_t c : needed)
         if (!font.chars.count(c)) missing.push_back("U+" + std::to_string(uint32_t(c)));
     EXPECT_TRUE(missing.empty()) << "no glyph for" << joined(missing);
+    // The common kanji (level 1 of the standard set: 2,965, from 亜 to 腕), the
+    // marks of Japanese texts and the replacement mark.
+    int kanji = 0;
+    for (const auto& [c, g] : font.chars) kanji += c >= 0x4E00 && c <= 0x9FFF;
+    EXPECT_GE(kanji, 2965);
+    for (char32_t c : std::u32string(U"亜腕違分試招「」『』、。！？ー〜・…々\uFFFD"))
+        EXPECT_TRUE(font.chars.count(c)) << "U+" << std::hex << uint32_t(c);
 }
 
 TEST(AssetPack, FontsAreCompleteBitmapFontsWithTheirPages) {

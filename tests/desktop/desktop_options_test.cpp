@@ -34,6 +34,12 @@ TEST(DesktopOptions, ScriptRecordAndSeed) {
     EXPECT_FALSE(recorded.seed);
 }
 
+TEST(DesktopOptions, LangTakesEveryLanguageCodeOfTheEngine) {
+    EXPECT_EQ(parsed({"--lang", "ko"}).language, engine::LanguageType::Korean);
+    EXPECT_EQ(parsed({"--lang", "ar"}).language, engine::LanguageType::Arabic);
+    EXPECT_EQ(parsed({"--lang", "fr"}).language, engine::LanguageType::French);
+}
+
 TEST(DesktopOptions, DefaultsAreJapaneseAndroidAtTwiceTheDesignSize) {
     auto o = parsed({});
     EXPECT_EQ(o.language, engine::LanguageType::Japanese);
@@ -46,7 +52,7 @@ TEST(DesktopOptions, BadInputIsRefusedWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},
         {"--lang"},
-        {"--lang", "fr"},
+        {"--lang", "xx"},
         {"--window", "640"},
         {"--window", "9x9"},
         {"--window", "640x1136px"},

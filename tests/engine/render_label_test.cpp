@@ -7,7 +7,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderCaches.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -34,7 +36,10 @@ std::string fontText(int pages = 2) {
     for (unsigned c = 'a'; c <= 'j'; ++c) glyph(c, (c - 'a') * 16, 0);
     glyph('A', 160, 0);
     glyph('B', 176, 0);
-    for (unsigned c : {0x3042u, 0x3044u, 0x3046u, 0x3048u, 0x304Au}) glyph(c, 0, 1);
+    // あいうえお and the marks of the Japanese line-breaking rule: 、。「」ッー！
+    for (unsigned c : {0x3042u, 0x3044u, 0x3046u, 0x3048u, 0x304Au, 0x3001u, 0x3002u, 0x300Cu,
+                       0x300Du, 0x30C3u, 0x30FCu, 0xFF01u})
+        glyph(c, 0, 1);
     t += "kernings count=1\nkerning first=65 second=66 amount=-4\n";
     return t;
 }
@@ -109,6 +114,34 @@ TEST_F(LabelTest, WrapsAtSpacesAndBetweenCharactersWithoutThem) {
     EXPECT_TRUE(driver.logLines().empty());
 }
 
+TEST_F(LabelTest, JapaneseLinesNeverStartWithClosingMarksNorEndWithOpeningBrackets) {
+    const struct {
+        const char* text;
+        float width;  // 10 points a character
+        Lines expected;
+    } cases[] = {
+        {"あいう。え", 35, {"あい", "う。え"}},
+        {"あいう、えお", 35, {"あい", "う、え", "お"}},
+        {"あい「うえ", 35, {"あい", "「うえ"}},
+        {"あいうッえ", 35, {"あい", "うッえ"}},
+        {"あいうー", 35, {"あい", "うー"}},
+        {"あいう」！", 35, {"あい", "う」！"}},
+        {"「あ」", 25, {"「あ", "」"}},  // nowhere to go: breaks where it overflows
+        {"。。。。", 25, {"。。", "。。"}},
+        {"abcあいう", 35, {"abc", "あいう"}},  // a Latin word stays whole beside kana
+        {"ab cd あいうえ。", 65, {"ab cd", "あいうえ。"}},
+        {"aaa bbb ccc", 35, {"aaa", "bbb", "ccc"}},  // English wraps at spaces
+    };
+    for (const auto& c : cases) {
+        LabelBMFont* label = LabelBMFont::create(c.text, "Test.fnt", c.width);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getLines(), c.expected) << c.text << " in " << c.width;
+        label->setLineBreakWithoutSpace(true);
+        EXPECT_EQ(label->getLines(), c.expected) << c.text << " breaking anywhere";
+    }
+    EXPECT_TRUE(driver.logLines().empty());
+}
+
 // The squeeze a game label does: base layout first, then fit the limit.
 class SqueezedLabel : public LabelBMFont {
   public:
@@ -146,16 +179,78 @@ TEST_F(LabelTest, RelayoutHookRunsAfterEveryLayout) {
     EXPECT_EQ(label->layouts, 3);
 }
 
-TEST_F(LabelTest, MissingGlyphsAreSkippedAndLoggedOncePerCharacter) {
-    LabelBMFont* label = LabelBMFont::create(
+TEST_F(LabelTest, MissingGlyphsDrawTheReplacementMarkAndLogOncePerCharacter) {
+    const std::string snowmen =
         "a\xE2\x98\x83"
-        "a\xE2\x98\x83z",
-        "Test.fnt");
+        "a\xE2\x98\x83z";
+    const std::string mark = "\xEF\xBF\xBD";
+    std::string withMark = fontText();
+    withMark +=
+        "char id=65533 x=192 y=0 width=16 height=20 xoffset=2 yoffset=4 xadvance=20 "
+        "page=0 chnl=15\n";
+    write("Mark.fnt", withMark);
+    std::string withQuestion = fontText();
+    withQuestion +=
+        "char id=63 x=208 y=0 width=16 height=20 xoffset=2 yoffset=4 xadvance=20 "
+        "page=0 chnl=15\n";
+    write("Question.fnt", withQuestion);
+    const struct {
+        const char* font;
+        std::string line;
+    } cases[] = {
+        {"Mark.fnt", "a" + mark + "a" + mark + mark},
+        {"Question.fnt", "a?a??"},
+        {"Test.fnt", "aa"},  // neither mark: the characters are left out, still logged
+    };
+    for (const auto& c : cases) {
+        driver.clearLog();
+        LabelBMFont* label = LabelBMFont::create(snowmen, c.font);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getLines(), (Lines{c.line})) << c.font;
+        label->setString("\xE2\x98\x83");
+        EXPECT_EQ(driver.logLines().size(), 2u)
+            << c.font << ": one line for the snowman, one for z";
+    }
+    // The mark is drawn: its glyph's pixels show where the snowman stood.
+    auto* scene = Scene::create();
+    LabelBMFont* label = LabelBMFont::create("\xE2\x98\x83", "Mark.fnt");
+    label->setAnchorPoint({0, 0});
+    scene->addChild(label);
+    driver.runScene(scene);
+    driver.stepFrames(1);
+    Image frame = driver.render();
+    // The glyph covers points (1..9, 4..14) of the label: its middle is white.
+    EXPECT_EQ(frame.pixelAt(10, frame.height() - 1 - 18).r, 255);
+    EXPECT_EQ(frame.pixelAt(40, frame.height() - 1 - 18).r, 0) << "nothing beside it";
+}
+
+TEST_F(LabelTest, PagesAreDecodedWhenTheirGlyphsAreFirstDrawn) {
+    auto* scene = Scene::create();
+    LabelBMFont* label = LabelBMFont::create("abc", "Test.fnt");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getLines(), (Lines{"aa"}));
-    EXPECT_EQ(label->getContentSize().width, 20);
-    label->setString("\xE2\x98\x83");
-    EXPECT_EQ(driver.logLines().size(), 2u) << "one line for the snowman, one for z";
+    scene->addChild(label);
+    driver.runScene(scene);
+    driver.stepFrames(1);
+    driver.render();
+    auto& textures = TextureCache::getInstance();
+    EXPECT_NE(textures.getTextureForKey("Font_0.png"), nullptr);
+    EXPECT_EQ(textures.getTextureForKey("Font_1.png"), nullptr) << "no kana drawn yet";
+    label->setString("a\xE3\x81\x82");
+    driver.render();
+    EXPECT_NE(textures.getTextureForKey("Font_1.png"), nullptr);
+
+    // A page that cannot be decoded: its glyphs are left out, logged once.
+    write("Broken_1.png", "not a picture");
+    std::string broken = fontText();
+    broken.replace(broken.find("Font_1.png"), 10, "Broken_1.png");
+    write("Broken.fnt", broken);
+    LabelBMFont* other = LabelBMFont::create("a\xE3\x81\x82", "Broken.fnt");
+    ASSERT_NE(other, nullptr);
+    scene->addChild(other);
+    driver.clearLog();
+    driver.render();
+    driver.render();
+    EXPECT_EQ(driver.logLines().size(), 1u);
 }
 
 TEST_F(LabelTest, BrokenFontsLogOneLineAndGiveNull) {

@@ -3,7 +3,10 @@
 // language is fixed for the process by the first text looked up.
 #include "DataKeeper.h"
 #include "FieldTest.h"
+#include "Geometry.h"
+#include "HxAlertView.h"
 #include "MainScene.h"
+#include "engine/render/LabelBMFont.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 
@@ -35,6 +38,22 @@ TEST_F(FirstStartJapaneseTest, FiveProloguePicturesThenTheFirstAlert) {
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(DataKeeper::getInstance()->getTutorial(), 0) << "step 1 comes with the alert's OK";
     EXPECT_TRUE(monsters().empty());
+
+    // The message wraps by the Japanese rule and stays on its panel.
+    driver->step(0.5);
+    engine::Node* panel = alert()->getChildByTag(HxAlertView::kPanelTag);
+    engine::LabelBMFont* message = nullptr;
+    for (engine::Node* node : panel->getChildren())
+        if (auto* label = dynamic_cast<engine::LabelBMFont*>(node); label && !message)
+            message = label;
+    ASSERT_NE(message, nullptr);
+    EXPECT_GT(message->getLines().size(), 1u);
+    const std::u32string closing = U"。、！？」』）ーッャュョァィゥェォっゃゅょぁぃぅぇぉ";
+    for (const std::string& line : message->getLines()) {
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(closing.find(engine::decodeUtf8(line).front()), std::u32string::npos) << line;
+    }
+    EXPECT_EQ(test::labelsOutside(panel, test::worldBox(panel)), std::vector<std::string>{});
 }
 
 TEST_F(FirstStartJapaneseTest, MainButtonsSitFiftyPointsUp) {

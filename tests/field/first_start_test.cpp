@@ -8,6 +8,8 @@
 #include "Monster.h"
 #include "ScrollViewEx.h"
 #include "ShopPanel.h"
+#include "StateBox.h"
+#include "engine/render/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
@@ -59,6 +61,10 @@ TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
     // Step 1: everything dimmed but a copy of the MONSTER button, with an arrow.
     EXPECT_EQ(keeper->getTutorial(), 1);
     EXPECT_EQ(keeper->getExp(), "10") << "set, not added";
+    auto* gold = dynamic_cast<engine::LabelBMFont*>(
+        field()->getChildByTag(MainScene::kTagStateBox)->getChildByTag(StateBox::kNumberTag));
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->getString(), "10 Gold") << "the box shows the payment at once";
     engine::Node* overlay = field()->getChildByTag(MainScene::kTagTutorial);
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getZOrder(), 7);

@@ -130,6 +130,12 @@ TEST_F(LocalizedFilesTest, LookupFallsBackToTheKey) {
     EXPECT_STREQ(LocalizedString("NO_SUCH_KEY", nullptr), "NO_SUCH_KEY");
 }
 
+TEST_F(LocalizedFilesTest, LanguagesWithoutTheirOwnFileReadTheEnglishOne) {
+    engine::Device::setCurrentLanguage(engine::LanguageType::French);
+    EXPECT_STREQ(LocalizedString("MENU_CLOSE", nullptr), "Close");
+    engine::Device::setCurrentLanguage(engine::LanguageType::English);
+}
+
 TEST(StringHelperTest, UrlEncodeKeepsOnlyUnreservedBytes) {
     EXPECT_EQ(GameUtility::urlEncode("Az09-._~"), "Az09-._~");
     EXPECT_EQ(GameUtility::urlEncode("a b\nc"), "a%20b%0Ac");
@@ -150,10 +156,17 @@ TEST(StringHelperTest, DigitGroupingByThreesFromTheRight) {
 }
 
 TEST(StringHelperTest, LanguageCode) {
-    engine::Device::setCurrentLanguage(engine::LanguageType::Japanese);
-    EXPECT_EQ(GameUtility::getCurrentLanguageStr(), "ja");
-    engine::Device::setCurrentLanguage(engine::LanguageType::Other);
-    EXPECT_EQ(GameUtility::getCurrentLanguageStr(), "en");
-    engine::Device::setCurrentLanguage(engine::LanguageType::English);
+    using L = engine::LanguageType;
+    const std::pair<L, const char*> cases[] = {
+        {L::Japanese, "ja"}, {L::English, "en"},   {L::Chinese, "zh"},    {L::French, "fr"},
+        {L::Italian, "it"},  {L::German, "de"},    {L::Spanish, "es"},    {L::Russian, "ru"},
+        {L::Korean, "ko"},   {L::Hungarian, "hu"}, {L::Portuguese, "pt"}, {L::Arabic, "ar"},
+        {L::Dutch, "en"},    {L::Other, "en"},
+    };
+    for (const auto& [language, code] : cases) {
+        engine::Device::setCurrentLanguage(language);
+        EXPECT_EQ(GameUtility::getCurrentLanguageStr(), code);
+    }
+    engine::Device::setCurrentLanguage(L::English);
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DataKeeper.h"
+#include "Geometry.h"
 #include "LabelOnBtn.h"
 #include "MagicBtn.h"
 #include "MagicLayer.h"
@@ -10,6 +11,7 @@
 #include "MenusFixture.h"
 #include "ScaleLabelBMFont.h"
 #include "SettingLayer.h"
+#include "engine/render/Image.h"
 #include "engine/ui/Menu.h"
 
 namespace {
@@ -52,6 +54,27 @@ TEST_F(MagicMenuTest, OnlyUnlockedMagicsAndTheNextOneOpen) {
     EXPECT_LT(cell(0)->getPosition().x, cell(1)->getPosition().x);
     tapNode(cell(2));
     EXPECT_TRUE(magic->getIsChoice()) << "a not-ready cell does not open";
+}
+
+TEST_F(MagicMenuTest, IconsStandOutOnTheLightCellsAndStayInside) {
+    ASSERT_NE(openMagic(), nullptr);
+    driver->stepFrames(1);
+    const engine::Image frame = driver->render();
+    for (int id = 0; id < MagicLayer::kMagicCount; ++id) {
+        engine::Node* icon = child(cell(id), MagicBtn::kTagIcon);
+        ASSERT_NE(icon, nullptr) << id;
+        const engine::Rect box = test::worldBox(icon);
+        EXPECT_TRUE(test::inside(box, test::worldBox(cell(id)))) << id;
+        // Share of the icon's pixels clearly darker than the cell around it.
+        int dark = 0, all = 0;
+        for (int y = int(box.minY() * 2); y < int(box.maxY() * 2); ++y)
+            for (int x = int(box.minX() * 2); x < int(box.maxX() * 2); ++x) {
+                const engine::Color4B p = frame.pixelAt(x, frame.height() - 1 - y);
+                dark += (p.r * 3 + p.g * 6 + p.b) / 10 < 110;
+                ++all;
+            }
+        EXPECT_GT(dark * 5, all) << "magic " << id << " fades into its cell";
+    }
 }
 
 TEST_F(MagicMenuTest, ProfitTextFollowsTheMultiplier) {

@@ -6,6 +6,7 @@
 #include "Badge.h"
 #include "DataKeeper.h"
 #include "EffectSwitchBtn.h"
+#include "Geometry.h"
 #include "LabelIconBtn.h"
 #include "LabelOnBtn.h"
 #include "MagicLayer.h"
@@ -20,6 +21,7 @@
 #include "SettingLayer.h"
 #include "SettingOtherLayer.h"
 #include "SettingScoreLayer.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemToggle.h"
 
@@ -69,6 +71,45 @@ TEST_F(SettingsMenuTest, GridShowsCaptionsAndBadges) {
     settings->installBtn();
     grid = static_cast<engine::Menu*>(child(settings, SettingLayer::kTagGridMenu));
     EXPECT_FALSE(grid->isEnabled()) << "a rebuilt grid stays locked under an open screen";
+}
+
+// Every caption and icon of the grid inside its cell, the switch's two looks too.
+void expectGridInsideItsCells(engine::Node* grid) {
+    int cells = 0;
+    for (engine::Node* item : grid->getChildren()) {
+        std::vector<engine::Node*> looks{item};
+        if (auto* toggle = dynamic_cast<engine::MenuItemToggle*>(item)) {
+            looks = {};
+            for (const auto& look : toggle->getSubItems()) looks.push_back(look.get());
+        }
+        for (engine::Node* look : looks) {
+            auto* cell = dynamic_cast<MenuBtn*>(look);
+            if (!cell) continue;
+            ++cells;
+            const engine::Rect box = test::worldBox(cell);
+            EXPECT_EQ(test::labelsOutside(cell, box), std::vector<std::string>{});
+            if (engine::Node* icon = cell->getChildByTag(MenuBtn::kTagIcon))
+                EXPECT_TRUE(test::inside(test::worldBox(icon), box))
+                    << test::describe(test::worldBox(icon)) << " in " << test::describe(box);
+        }
+    }
+    EXPECT_EQ(cells, 9) << "seven buttons and the two looks of the sound switch";
+}
+
+TEST_F(SettingsMenuTest, GridCaptionsAndIconsStayInsideTheirCellsInEnglish) {
+    DataKeeper::getInstance()->setJewel(1234567);
+    showSettings();
+    expectGridInsideItsCells(child(settings, SettingLayer::kTagGridMenu));
+}
+
+TEST_F(SettingsMenuTest, GridCaptionsAndIconsStayInsideTheirCellsInJapanese) {
+    engine::Device::setCurrentLanguage(engine::LanguageType::Japanese);
+    DataKeeper::getInstance()->setJewel(1234567);
+    showSettings();
+    saveScreen("settings_menu_ja");
+    ASSERT_EQ(labelText(gridItem(SettingLayer::kTagPictureBookBtn), MenuBtn::kTagCaption),
+              "モンスター図鑑");
+    expectGridInsideItsCells(child(settings, SettingLayer::kTagGridMenu));
 }
 
 TEST_F(SettingsMenuTest, TreasureBadgeForAnUnclaimedPresent) {

@@ -90,7 +90,7 @@ TEST_F(BossLayerTest, OnlyClearedBossesAndTheNextOneAreOpen) {
     }
     // The last panel built (BossClear 3): boss 4's line of the boss files.
     EXPECT_EQ(rowText(4, BossBtn::kTagTitle), "Feathered Curse");
-    EXPECT_EQ(rowText(4, BossBtn::kTagStats), "HP:2450 Atack:364");
+    EXPECT_EQ(rowText(4, BossBtn::kTagStats), "HP:2450 Attack:364");
     EXPECT_EQ(rowText(4, BossBtn::kTagReward), "3");
     EXPECT_EQ(rowText(3, BossBtn::kTagReward), "");
 }
@@ -126,7 +126,7 @@ TEST_F(BossLayerTest, ShowsTheHeroStatusAndTheHeartCountdown) {
     open();
     auto* status =
         static_cast<engine::LabelBMFont*>(panelPicture()->getChildByTag(BossLayer::kTagStatus));
-    EXPECT_EQ(status->getString(), "Level:1 HP:100 Atack:2");
+    EXPECT_EQ(status->getString(), "Level:1 HP:100 Attack:2");
     EXPECT_TRUE(tracked("ContentView", "View_BossLayer"));
     EXPECT_EQ(countdown(), "58:55");
     driver.step(1.0);
@@ -134,7 +134,7 @@ TEST_F(BossLayerTest, ShowsTheHeroStatusAndTheHeartCountdown) {
 
     keeper->setLevel(10);
     panel->show();
-    EXPECT_EQ(status->getString(), "Level:10 HP:2511 Atack:50");
+    EXPECT_EQ(status->getString(), "Level:10 HP:2511 Attack:50");
 }
 
 TEST_F(BossLayerTest, PressingAnOpenBossSpendsAHeartAndStartsTheBattle) {

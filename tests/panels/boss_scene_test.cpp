@@ -7,6 +7,7 @@
 #include "BossLayer.h"
 #include "BossScene.h"
 #include "DataKeeper.h"
+#include "Geometry.h"
 #include "HxAlertView.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
@@ -47,6 +48,18 @@ class BossSceneTest : public PanelTest {
         auto* label =
             dynamic_cast<engine::LabelBMFont*>(battle()->getChildByTag(BossScene::kTagResult));
         return label ? label->getString() : "";
+    }
+    // The result label is drawn whole, above the alert's panel.
+    void expectResultClearOfTheAlert(BossScene* scene) {
+        auto* result =
+            dynamic_cast<engine::LabelBMFont*>(scene->getChildByTag(BossScene::kTagResult));
+        ASSERT_NE(result, nullptr);
+        const engine::Rect ink = test::inkBox(result);
+        const engine::Rect panel =
+            test::worldBox(alertOn(scene)->getChildByTag(HxAlertView::kPanelTag));
+        EXPECT_GT(ink.minY(), panel.maxY())
+            << test::describe(ink) << " vs " << test::describe(panel);
+        EXPECT_TRUE(test::inside(ink, engine::Rect(0, 0, 320, 568))) << test::describe(ink);
     }
     // After an alert's last button: the fade back to a new main scene.
     MainScene* backOnTheField() {
@@ -99,6 +112,7 @@ TEST_F(BossSceneTest, FiveTapsWinAndTheFirstClearPaysOnce) {
                                     "\n2" + LocalizedString("BOSS_FIRST_CLEAR_ALERT_SU"));
     saveScreen("boss_battle_won");
     expectNothingMissing();
+    expectResultClearOfTheAlert(scene);
     pressAlert(scene, false);  // boss 1 offers no review
     MainScene* main = backOnTheField();
     ASSERT_NE(main, nullptr);
@@ -133,6 +147,7 @@ TEST_F(BossSceneTest, WithoutTapsTheHeroFallsToTheFourthAttackAtSixSeconds) {
                   ->getChildrenCount(),
               1u)
         << "OK only";
+    expectResultClearOfTheAlert(scene);
     tapScreen();
     driver.step(3.0);
     EXPECT_EQ(slashes(), 4u);

@@ -4,6 +4,7 @@
 #include "EquipmentBtn.h"
 #include "EquipmentLayer.h"
 #include "GameCalculator.h"
+#include "Geometry.h"
 #include "MainScene.h"
 #include "NumLbl.h"
 #include "PanelFixture.h"
@@ -220,7 +221,15 @@ TEST_F(EquipmentLayerTest, TutorialPointsAtTheFirstRowThenAtTheCloseButton) {
     engine::Node* closeArrow = panelPicture()->getChildByTag(EquipmentLayer::kTagArrow);
     ASSERT_NE(closeArrow, nullptr);
     engine::Node* close = closeMenu()->getChildByTag(shop_panel::kTagClosePicture);
-    EXPECT_NEAR(closeArrow->getPosition().y, close->getPosition().y + 30, 10.01f);
+    EXPECT_FLOAT_EQ(closeArrow->getRotation(), 270.f) << "pointing right, at the button";
+    for (int frame = 0; frame < 60; frame += 15) {  // wherever its bob takes it
+        const engine::Rect arrowBox = test::worldBox(closeArrow);
+        EXPECT_LT(arrowBox.maxX(), test::worldBox(close).minX());
+        EXPECT_FALSE(arrowBox.intersects(test::worldBox(
+            main->getChildByTag(MainScene::kTagMainMenu)->getChildByTag(MainScene::kTagFeverBtn))))
+            << "the jewel counter stays in sight";
+        driver.stepFrames(15);
+    }
 
     // Only the close button answers now.
     keeper->setExp("1000");

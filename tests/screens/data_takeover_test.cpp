@@ -229,4 +229,15 @@ TEST_F(DataTakeoverTest, LoadAnsweredAfterTheScreenClosedChangesNothing) {
     EXPECT_EQ(HxServerAccount::getUserId(), ownId);
 }
 
+TEST_F(DataTakeoverTest, TheLoadFormShowsItsOwnCaution) {
+    DataTakeoverLayer* takeover = openTakeover();
+    tapNode(button(takeover, 1));
+    const std::vector<std::string> texts = labelTexts(takeover);
+    auto shows = [&](const char* key) {
+        return std::count(texts.begin(), texts.end(), LocalizedString(key)) == 1;
+    };
+    EXPECT_TRUE(shows("DATA_TAKEOVER_CAUTION_LOAD"));
+    EXPECT_FALSE(shows("DATA_TAKEOVER_CAUTION_SAVE")) << "the save form's \"shown only once\"";
+}
+
 }  // namespace

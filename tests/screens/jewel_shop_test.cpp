@@ -3,6 +3,7 @@
 
 #include "DataKeeper.h"
 #include "GameUtility.h"
+#include "Geometry.h"
 #include "HxInAppPurchaseLauncher.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
@@ -10,6 +11,8 @@
 #include "PurchaseLayer.h"
 #include "ScreensFixture.h"
 #include "SettingLayer.h"
+#include "engine/platform/Device.h"
+#include "engine/render/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 
 namespace {
@@ -32,6 +35,23 @@ class JewelShopTest : public ScreensTest {
             host.firePriceResult("$" + std::to_string(jewels), product(jewels));
     }
     static std::string product(int jewels) { return kProductPrefix + std::to_string(jewels); }
+    // Any price stays inside its row, clear of the pack's text.
+    void expectPricesInsideTheirRows(PurchaseLayer* shop) {
+        pack(shop, 5)->setPrice("$100.99");
+        pack(shop, 4)->setPrice("1,234,567.89 Ft");
+        for (int tag = 0; tag < 6; ++tag) {
+            const engine::Rect row = test::worldBox(pack(shop, tag));
+            EXPECT_EQ(test::labelsOutside(pack(shop, tag), row), std::vector<std::string>{});
+            auto label = [&](int part) {
+                return static_cast<engine::LabelBMFont*>(child(pack(shop, tag), part));
+            };
+            EXPECT_LT(test::inkBox(label(PurchaseBtn::kTagText)).maxX(),
+                      test::inkBox(label(PurchaseBtn::kTagPrice)).minX())
+                << tag;
+            if (engine::Node* icon = child(pack(shop, tag), PurchaseBtn::kTagIcon))
+                EXPECT_TRUE(test::inside(test::worldBox(icon), row)) << tag;
+        }
+    }
     static HxInAppPurchaseRecieverDelegate* receiverDelegate() {
         return HxInAppPurchaseReciever::sharedInstance()->getDelegate();
     }
@@ -60,7 +80,22 @@ TEST_F(JewelShopTest, PacksStayLockedUntilSixPricesHaveCome) {
     EXPECT_EQ(pack(shop, 3)->getPrice(), "$30");
     EXPECT_EQ(pack(shop, 5)->getPrice(), "$100");
     EXPECT_EQ(pack(shop, 4)->getPrice(), "");
+    auto text = [&](int tag) {
+        return static_cast<engine::LabelBMFont*>(child(pack(shop, tag), PurchaseBtn::kTagText))
+            ->getString();
+    };
+    EXPECT_EQ(text(0), "1 jewel");
+    EXPECT_EQ(text(1), "5 jewels");
+    expectPricesInsideTheirRows(shop);
     saveScreen("jewel_shop");
+}
+
+TEST_F(JewelShopTest, JapanesePacksStayInsideTheirRows) {
+    engine::Device::setCurrentLanguage(engine::LanguageType::Japanese);
+    PurchaseLayer* shop = openShop();
+    answerAllPrices();
+    expectPricesInsideTheirRows(shop);
+    saveScreen("jewel_shop_ja");
 }
 
 TEST_F(JewelShopTest, PurchaseResultsPayByProductId) {

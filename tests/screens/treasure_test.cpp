@@ -3,13 +3,18 @@
 
 #include "AppToAppLayer.h"
 #include "DataKeeper.h"
+#include "Geometry.h"
 #include "HxServerAccount.h"
 #include "InputLayer.h"
 #include "LocalizedString.h"
 #include "MenuEx.h"
 #include "MenuScreenParts.h"
+#include "RewardRowParts.h"
 #include "ScreensFixture.h"
+#include "ServerTables.h"
 #include "SettingLayer.h"
+#include "engine/platform/Device.h"
+#include "engine/render/LabelBMFont.h"
 #include "engine/ui/EditBox.h"
 
 namespace {
@@ -43,6 +48,20 @@ class TreasureTest : public ServerScreensTest {
         tapNode(row);
         ASSERT_TRUE(waitForAlert(treasure)) << "no answer to the claim";
     }
+    // Every row's text and icon inside the row, the text clear of the icon.
+    static void expectRowsInsideTheirBoxes(AppToAppLayer* treasure) {
+        for (engine::MenuItem* row : rows(treasure)) {
+            const engine::Rect box = test::worldBox(row);
+            EXPECT_EQ(test::labelsOutside(row, box), std::vector<std::string>{});
+            engine::Node* icon = row->getChildByTag(reward_row::kTagIcon);
+            auto* text =
+                dynamic_cast<engine::LabelBMFont*>(row->getChildByTag(reward_row::kTagText));
+            if (!icon || !text) continue;
+            const engine::Rect iconBox = test::worldBox(icon);
+            EXPECT_TRUE(test::inside(iconBox, box)) << test::describe(iconBox);
+            EXPECT_GT(test::inkBox(text).minX(), iconBox.maxX()) << text->getString();
+        }
+    }
     static std::string rewardText(int reward) {
         return menu_screen::format("%s%d%s", LocalizedString("INVITATION_ID_PRESENT_GET_PRE"),
                                    reward, LocalizedString("INVITATION_ID_PRESENT_GET_SU"));
@@ -66,6 +85,7 @@ TEST_F(TreasureTest, PresentIsPaidOnceAndLeavesTheList) {
     AppToAppLayer* treasure = openTreasure();
     ASSERT_EQ(rows(treasure).size(), 3u);  // the present, the share row, the input row
     saveScreen("treasure");
+    expectRowsInsideTheirBoxes(treasure);
 
     claim(treasure, firstRow<PresentBtn>(treasure));
     EXPECT_EQ(alertText(treasure), rewardText(5));
@@ -107,6 +127,25 @@ TEST_F(TreasureTest, AClaimWhoseAnswerWasLostIsPaidOnceOnTheRetry) {
     EXPECT_EQ(jewels(), 6);
 }
 
+TEST_F(TreasureTest, JapaneseRowsStayInsideTheirBoxes) {
+    engine::Device::setCurrentLanguage(engine::LanguageType::Japanese);
+    localPresent("p1", 1);
+    for (const char* name : {"one", "two"}) {
+        AppToApp* offer = AppToApp::create();
+        offer->setAppToAppId(name);
+        offer->setName(name);
+        offer->setPacakgeName(std::string("com.example.") + name);
+        offer->setPresentNum(100);
+        offer->setIsGot(0);
+        AppToAppManager::create()->save(offer);
+    }
+    host.installedPackages = {"com.example.one"};
+    AppToAppLayer* treasure = openTreasure();
+    ASSERT_EQ(rows(treasure).size(), 5u);  // two offers, the present, share and input
+    saveScreen("treasure_ja");
+    expectRowsInsideTheirBoxes(treasure);
+}
+
 TEST_F(TreasureTest, OfferOpensTheStoreUntilInstalledThenPaysOnce) {
     signUp();
     ASSERT_EQ(
@@ -123,6 +162,7 @@ TEST_F(TreasureTest, OfferOpensTheStoreUntilInstalledThenPaysOnce) {
     EXPECT_TRUE(offerRow(treasure, "one")->getIsInstalled());
     EXPECT_FALSE(offerRow(treasure, "two")->getIsInstalled());
     saveScreen("treasure_offers");
+    expectRowsInsideTheirBoxes(treasure);
 
     tapNode(offerRow(treasure, "two"));
     driver->step(0.5);

@@ -14,7 +14,8 @@ cmake --build "$build" --target assets >/dev/null
 
 seconds() { date +%s.%N; }
 t0=$(seconds)
-taskset -c 0,1 "$build/tools/assetgen/assetgen" --out "$out" --data "$source_dir/Resources" --threads 2
+taskset -c 0,1 "$build/tools/assetgen/assetgen" --out "$out" --data "$source_dir/Resources" \
+    --messages "$source_dir/server/src/Messages.cpp" --threads 2
 t1=$(seconds)
 cmake --build "$build" --target assets >/dev/null
 t2=$(seconds)

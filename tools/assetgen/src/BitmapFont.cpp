@@ -22,10 +22,14 @@ struct PlacedGlyph {
     int xoffset = 0, yoffset = 0, xadvance = 0;
 };
 
-// Places the glyphs on shelves of square pages; returns the number of pages.
-int packShelves(const std::vector<PlacedGlyph*>& order, int pageSize) {
+// Places the glyphs on shelves of square pages, each group from a fresh
+// page; returns the number of pages.
+int packShelves(const std::vector<PlacedGlyph*>& order, const std::vector<int>& group,
+                int pageSize) {
     int page = 0, x = 0, y = 0, shelf = 0;
-    for (PlacedGlyph* g : order) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        PlacedGlyph* g = order[i];
+        if (i > 0 && group[i] != group[i - 1] && (x > 0 || y > 0)) ++page, x = 0, y = 0, shelf = 0;
         if (x + g->image.width() > pageSize) x = 0, y += shelf + kSpacing, shelf = 0;
         if (y + g->image.height() > pageSize) ++page, x = 0, y = 0, shelf = 0;
         g->x = x, g->y = y, g->page = page;
@@ -54,41 +58,62 @@ Image styledGlyph(const Glyph& g, const BitmapFontStyle& style) {
 }  // namespace
 
 bool writeBitmapFont(const std::string& dir, const std::string& name, const FontFace& face,
-                     const std::set<char32_t>& characters, const BitmapFontStyle& style) {
+                     const std::set<char32_t>& characters, const BitmapFontStyle& style,
+                     const std::vector<std::set<char32_t>>& later) {
     const int base = face.ascender(style.pixelSize) + style.outline;
     const int lineHeight = face.lineHeight(style.pixelSize) + style.outline * 2;
     std::vector<PlacedGlyph> glyphs;
+    std::vector<int> tierOf;
     std::string missing;
-    for (char32_t c : characters) {
-        if (c < 32) continue;
-        if (c != 32 && !face.hasGlyph(c)) {
-            missing += " U+" + [c] {
-                std::ostringstream o;
-                o << std::hex << uint32_t(c);
-                return o.str();
-            }();
-            continue;
-        }
-        Glyph g = face.glyph(c, style.pixelSize);
-        PlacedGlyph p{c, g.bitmap.empty() ? Image() : styledGlyph(g, style)};
+    auto place = [&](char32_t id, char32_t drawn, int tier) {
+        Glyph g = face.glyph(drawn, style.pixelSize);
+        PlacedGlyph p{id, g.bitmap.empty() ? Image() : styledGlyph(g, style)};
         p.xoffset = g.left;
         p.yoffset = base - g.top - style.outline;
         p.xadvance = g.advance + style.outline;
         glyphs.push_back(std::move(p));
+        tierOf.push_back(tier);
+    };
+    std::vector<const std::set<char32_t>*> groups{&characters};
+    for (const std::set<char32_t>& g : later) groups.push_back(&g);
+    std::set<char32_t> placed;
+    int tier = 0;
+    for (const std::set<char32_t>* set : groups) {
+        for (char32_t c : *set) {
+            if (c < 32 || c == kReplacementCharacter || !placed.insert(c).second) continue;
+            if (c != 32 && !face.hasGlyph(c)) {
+                missing += " U+" + [c] {
+                    std::ostringstream o;
+                    o << std::hex << uint32_t(c);
+                    return o.str();
+                }();
+                continue;
+            }
+            place(c, c, tier);
+        }
+        ++tier;
     }
+    if (face.hasGlyph(kReplacementCharacter))
+        place(kReplacementCharacter, kReplacementCharacter, 0);
+    else if (face.hasGlyph(U'\u25A1'))
+        place(kReplacementCharacter, U'\u25A1', 0);
     if (!missing.empty())
         engine::log("assetgen: %s lacks glyphs for%s", name.c_str(), missing.c_str());
 
-    // Shelf packing, tallest first so shelves stay tight.
-    std::vector<PlacedGlyph*> order;
-    for (PlacedGlyph& g : glyphs) order.push_back(&g);
-    std::stable_sort(order.begin(), order.end(), [](const PlacedGlyph* a, const PlacedGlyph* b) {
-        return a->image.height() > b->image.height();
+    // Shelf packing, group by group, tallest first so shelves stay tight.
+    std::vector<size_t> index(glyphs.size());
+    for (size_t i = 0; i < index.size(); ++i) index[i] = i;
+    std::stable_sort(index.begin(), index.end(), [&](size_t a, size_t b) {
+        if (tierOf[a] != tierOf[b]) return tierOf[a] < tierOf[b];
+        return glyphs[a].image.height() > glyphs[b].image.height();
     });
+    std::vector<PlacedGlyph*> order;
+    std::vector<int> group;
+    for (size_t i : index) order.push_back(&glyphs[i]), group.push_back(tierOf[i]);
     // The smallest square page that holds every glyph, else full-size pages.
     int pageSize = 128;
-    while (pageSize < kMaxPageSize && packShelves(order, pageSize) > 1) pageSize *= 2;
-    const int pages = packShelves(order, pageSize);
+    while (pageSize < kMaxPageSize && packShelves(order, group, pageSize) > 1) pageSize *= 2;
+    const int pages = packShelves(order, group, pageSize);
 
     std::ostringstream fnt;
     fnt << "info face=\"VL Gothic\" size=" << style.pixelSize

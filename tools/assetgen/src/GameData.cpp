@@ -63,4 +63,67 @@ GameData readGameData(const std::string& dataRoot) {
     return data;
 }
 
+std::set<char32_t> stringLiteralCharacters(const std::string& source) {
+    std::string literals;
+    enum { Code, Literal, LineComment, BlockComment, CharLiteral } state = Code;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        const char next = i + 1 < source.size() ? source[i + 1] : '\0';
+        switch (state) {
+            case Code:
+                if (c == '"')
+                    state = Literal;
+                else if (c == '\'')
+                    state = CharLiteral;
+                else if (c == '/' && next == '/')
+                    state = LineComment, ++i;
+                else if (c == '/' && next == '*')
+                    state = BlockComment, ++i;
+                break;
+            case Literal:
+                if (c == '"') {
+                    state = Code;
+                } else if (c == '\\' && next) {
+                    ++i;
+                    if (next == 'n' || next == 't') continue;  // line breaks draw nothing
+                    literals += next;
+                } else {
+                    literals += c;
+                }
+                break;
+            case CharLiteral:
+                if (c == '\\')
+                    ++i;
+                else if (c == '\'')
+                    state = Code;
+                break;
+            case LineComment:
+                if (c == '\n') state = Code;
+                break;
+            case BlockComment:
+                if (c == '*' && next == '/') state = Code, ++i;
+                break;
+        }
+    }
+    std::set<char32_t> out;
+    for (char32_t c : decodeUtf8(literals))
+        if (c >= 32) out.insert(c);
+    return out;
+}
+
+bool readStringLiteralCharacters(const std::string& sourceFile, std::set<char32_t>& out) {
+    std::string text;
+    if (!readText(sourceFile, text)) {
+        engine::log("assetgen: cannot read the server's messages %s", sourceFile.c_str());
+        return false;
+    }
+    std::set<char32_t> chars = stringLiteralCharacters(text);
+    if (chars.empty()) {
+        engine::log("assetgen: %s holds no text", sourceFile.c_str());
+        return false;
+    }
+    out.insert(chars.begin(), chars.end());
+    return true;
+}
+
 }  // namespace assetgen

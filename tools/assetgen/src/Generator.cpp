@@ -11,6 +11,7 @@
 #include "BitmapFont.h"
 #include "FontFace.h"
 #include "GameData.h"
+#include "JisCharacters.h"
 #include "Png.h"
 #include "Sheet.h"
 #include "art/Effects.h"
@@ -89,25 +90,36 @@ std::set<char32_t> asciiSet() {
     return s;
 }
 
-// Everything a label may show: ASCII, the texts of the game data, the kana
-// and the full-width forms (for names and messages that come from a server).
-std::set<char32_t> gameTextSet(const GameData& data) {
-    std::set<char32_t> s = asciiSet();
-    s.insert(data.textCharacters.begin(), data.textCharacters.end());
-    for (char32_t c = 0x3001; c <= 0x301F; ++c) s.insert(c);  // CJK punctuation
-    for (char32_t c = 0x3041; c <= 0x3096; ++c) s.insert(c);  // hiragana
-    for (char32_t c = 0x309B; c <= 0x30FF; ++c) s.insert(c);  // katakana
-    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) s.insert(c);
-    for (char32_t c : std::u32string(U"…・「」『』【】×÷→←↑↓★☆♪〜ー")) s.insert(c);
-    return s;
+// Everything a label may show, in three groups: the texts of the game data
+// and of the server; kana, punctuation and full-width forms; the rest of the
+// standard set (the level-1 kanji and symbols), for names and texts from
+// partners and the server. The game's own texts thus fill the first page
+// alone, and the screens of the game decode only that page.
+struct FontCharacters {
+    std::set<char32_t> game, kana, rest;
+};
+
+FontCharacters gameTextSet(const GameData& data, const std::set<char32_t>& server,
+                           const std::set<char32_t>& jis) {
+    FontCharacters f;
+    f.game = asciiSet();
+    f.game.insert(data.textCharacters.begin(), data.textCharacters.end());
+    f.game.insert(server.begin(), server.end());
+    for (char32_t c = 0x3000; c <= 0x301F; ++c) f.kana.insert(c);  // CJK punctuation
+    for (char32_t c = 0x3041; c <= 0x3096; ++c) f.kana.insert(c);  // hiragana
+    for (char32_t c = 0x309B; c <= 0x30FF; ++c) f.kana.insert(c);  // katakana
+    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) f.kana.insert(c);  // full-width forms
+    for (char32_t c = 0xFF61; c <= 0xFF9F; ++c) f.kana.insert(c);  // half-width kana
+    f.rest = jis;
+    return f;
 }
 
 void addFontJobs(std::vector<Job>& jobs, const GeneratorOptions& o, const FontFace& face,
-                 const GameData& data) {
+                 FontCharacters chars) {
     using namespace palette;
-    jobs.push_back([&o, &face, chars = gameTextSet(data)] {
-        return writeBitmapFont(dirOf(o, Folder::Font), "LevelUp", face, chars,
-                               {32, 3, white, rgb(0xfff4d0), ink});
+    jobs.push_back([&o, &face, chars = std::move(chars)] {
+        return writeBitmapFont(dirOf(o, Folder::Font), "LevelUp", face, chars.game,
+                               {32, 3, white, rgb(0xfff4d0), ink}, {chars.kana, chars.rest});
     });
     jobs.push_back([&o, &face] {
         return writeBitmapFont(dirOf(o, Folder::Font), "LevelUp_En", face, asciiSet(),
@@ -147,10 +159,16 @@ bool generatePack(const GeneratorOptions& o) {
     for (Folder f : {Folder::Effect, Folder::Font, Folder::Image, Folder::Sound})
         fs::create_directories(dirOf(o, f));
     const GameData data = readGameData(o.dataRoot);
+    std::set<char32_t> server;
+    if (!readStringLiteralCharacters(o.serverMessages, server)) return false;
+    std::set<char32_t> jis = jisX0208Rows(1, kJisSymbolRowsLast);
+    std::set<char32_t> kanji = jisX0208Rows(kJisLevel1First, kJisLevel1Last);
+    if (jis.empty() || kanji.empty()) return false;
+    jis.insert(kanji.begin(), kanji.end());
     const PaintContext ctx{face.get(), data.bossCount};
     // Fonts and music are the longest jobs: start them first.
     std::vector<Job> jobs;
-    addFontJobs(jobs, o, *face, data);
+    addFontJobs(jobs, o, *face, gameTextSet(data, server, jis));
     addSoundJobs(jobs, o);
     addSheetJobs(jobs, o, ctx);
     addPictureJobs(jobs, o, ctx);

@@ -14,7 +14,8 @@ struct GeneratorOptions {
     std::string outRoot;   // the build tree's Resources folder
     std::string dataRoot;  // the source tree's Resources folder (game data)
     int threads = 2;
-    std::string fontPath;  // empty: the fonts-vlgothic font
+    std::string fontPath;        // empty: the fonts-vlgothic font
+    std::string serverMessages;  // the server's message table (C++ source)
 };
 
 bool generatePack(const GeneratorOptions& options);

@@ -1,7 +1,8 @@
 // assetgen: writes the game's asset pack.
 //
-//   assetgen --out <build>/Resources --data <source>/Resources [--threads N] [--font TTF]
-//                [--stamp FILE]
+//   assetgen --out <build>/Resources --data <source>/Resources
+//            --messages <source>/server/src/Messages.cpp [--threads N] [--font TTF]
+//            [--stamp FILE]
 //
 // Exits 0 when every file was written (and touches the stamp file, which the
 // build uses to know the pack is up to date), 1 otherwise.
@@ -25,11 +26,15 @@ int main(int argc, char** argv) {
             options.threads = std::max(1, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--font"))
             options.fontPath = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--messages"))
+            options.serverMessages = argv[i + 1];
         else if (!std::strcmp(argv[i], "--stamp"))
             stamp = argv[i + 1];
     }
-    if (options.outRoot.empty() || options.dataRoot.empty()) {
-        engine::log("usage: assetgen --out DIR --data DIR [--threads N] [--stamp FILE]");
+    if (options.outRoot.empty() || options.dataRoot.empty() || options.serverMessages.empty()) {
+        engine::log(
+            "usage: assetgen --out DIR --data DIR --messages FILE [--threads N] [--font TTF] "
+            "[--stamp FILE]");
         return 1;
     }
     if (!assetgen::generatePack(options)) return 1;

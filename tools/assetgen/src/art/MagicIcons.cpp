@@ -1,12 +1,16 @@
 // The 20 magic icons: the telling frame of each magic's main effect.
 #include <algorithm>
+#include <cmath>
 
 #include "Art.h"
 #include "Effects.h"
+#include "Palette.h"
 
 namespace assetgen::art {
 
 namespace {
+constexpr float kBackingAlpha = 190.f;
+
 struct IconRecipe {
     EffectPainter paint;
     int variant;
@@ -27,17 +31,26 @@ const IconRecipe kRecipes[20] = {
 Image effectButtonImage(const PaintContext&, int magic, int w, int h) {
     const IconRecipe& r = kRecipes[std::clamp(magic, 0, 19)];
     Image light = r.paint(r.variant, r.frame, r.frames, w, h);
-    // Brightness becomes coverage: added, the icon is the same light on the
-    // button; drawn normally (the settings grid does), black is transparent.
+    // Brightness becomes coverage, over a dark round backing: on the light
+    // cells of the menus the light of the effect would fade into the cell.
+    // Towards the rim both fade out, so no glow ends flat at the edge.
     Image out(w, h);
+    const float cx = (w - 1) * 0.5f, cy = (h - 1) * 0.5f, radius = std::min(w, h) * 0.5f;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
+            const float d = std::hypot(x - cx, y - cy) / radius;
+            const float backing = std::clamp((0.94f - d) / 0.06f, 0.f, 1.f);
+            const float fade = std::clamp((0.98f - d) / 0.2f, 0.f, 1.f);
+            if (backing > 0)
+                out.set(x, y,
+                        Rgba{palette::ink.r, palette::ink.g, palette::ink.b,
+                             uint8_t(kBackingAlpha * backing)});
             Rgba p = light.at(x, y);
             int a = std::max({p.r, p.g, p.b});
-            if (a > 0)
-                out.set(x, y,
-                        Rgba{uint8_t(p.r * 255 / a), uint8_t(p.g * 255 / a), uint8_t(p.b * 255 / a),
-                             uint8_t(a)});
+            if (a > 0 && fade > 0)
+                out.blendOver(x, y,
+                              Rgba{uint8_t(p.r * 255 / a), uint8_t(p.g * 255 / a),
+                                   uint8_t(p.b * 255 / a), uint8_t(a * fade)});
         }
     return out;
 }
