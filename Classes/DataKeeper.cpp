@@ -97,6 +97,7 @@ void DataKeeper::fetch() {
     reviewVersion_ = getSPValue("ReviewVersion");
     effect_ = getSPValue("Effect");
     lastLogInTime_ = cutTo32Bits(getSPValue("LastLogInTime"));
+    lastSeenTime_ = cutTo32Bits(getSPValue("LastSeenTime"));
     exp_ = getBPValue("Exp");
     totalEarn_ = getBPValue("TotalEarn");
     totalExp_ = getBPValue("TotalExp");
@@ -115,7 +116,8 @@ bool DataKeeper::save() {
               setSPValue("Sound", sound_) && setSPValue("AppBGTime", appBGTime_) &&
               setSPValue("Tutorial", tutorial_) && setSPValue("Review", review_) &&
               setSPValue("ReviewVersion", reviewVersion_) && setSPValue("Effect", effect_) &&
-              setSPValue("LastLogInTime", lastLogInTime_) && setBPValue("Exp", exp_) &&
+              setSPValue("LastLogInTime", lastLogInTime_) &&
+              setSPValue("LastSeenTime", lastSeenTime_) && setBPValue("Exp", exp_) &&
               setBPValue("TotalEarn", totalEarn_) && setBPValue("TotalExp", totalExp_) &&
               setBPValue("FieldEarn", fieldEarn_);
     if (!ok) transaction.fail();
@@ -124,6 +126,11 @@ bool DataKeeper::save() {
         return false;
     }
     return true;
+}
+
+long DataKeeper::noteTimeSeen(long now) {
+    if (now > lastSeenTime_) lastSeenTime_ = now;
+    return lastSeenTime_;
 }
 
 MonsterMaster* DataKeeper::getMonsterMaster(int id) const {

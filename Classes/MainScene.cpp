@@ -6,6 +6,7 @@
 #include "EffectManager.h"
 #include "EquipmentLayer.h"
 #include "FeverBtn.h"
+#include "GameApplication.h"
 #include "GameCalculator.h"
 #include "GameController.h"
 #include "HxAPIManager.h"
@@ -16,8 +17,8 @@
 #include "MenuItemImageEx.h"
 #include "Player.h"
 #include "ScorePosting.h"
-#include "SettingLayer.h"
 #include "ServerTables.h"
+#include "SettingLayer.h"
 #include "StateBox.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -33,6 +34,8 @@ using engine::Vec2;
 namespace {
 
 constexpr float kAchievementInterval = 60.0f;
+// Our addition to the save moments: a crash loses at most a minute of play.
+constexpr float kAutosaveInterval = 60.0f;
 
 // A sprite batch on `file`, or a plain node when the sheet is missing, so the
 // field still shows its monsters one by one.
@@ -280,6 +283,7 @@ void MainScene::onEnterTransitionDidFinish() {
     setKeypadEnabled(true);
     startAdvent();
     scheduleUpdate();
+    schedule("autosave", kAutosaveInterval, [](float) { GameApplication::autosave(); });
     engine::AudioEngine::getInstance().playBackgroundMusic("BGM_0.mp3", true);
     DataKeeper* keeper = DataKeeper::getInstance();
     if (keeper->getFieldEarn() != "0") {

@@ -27,6 +27,8 @@ class Window {
     void drawFrame();
     bool hasVsync() const { return vsync_; }
     bool inBackground() const { return background_; }
+    // The run ends: the app goes to the background (once) so it can save.
+    void leave() { setBackground(true); }
 
     Application* app = nullptr;
 
@@ -225,6 +227,7 @@ int runWindowed(Application& app, const WindowOptions& options) {
         for (bool running = result == 0; running;) {
             SDL_Event event;
             while (running && SDL_PollEvent(&event)) running = window.handle(event);
+            if (!running) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             const float dt = static_cast<float>((now - last) / ticksPerSecond);
             last = now;
@@ -236,6 +239,7 @@ int runWindowed(Application& app, const WindowOptions& options) {
             }
             if (options.frameLimit && ++frames >= options.frameLimit) running = false;
         }
+        if (result == 0) window.leave();
         TextInput::setActivityHook({});
         Director::getInstance().reset();
         AudioEngine::setInstance(nullptr);  // closes the mixer before SDL goes
