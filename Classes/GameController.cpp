@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -136,12 +137,15 @@ bool GameController::initData() {
 }
 
 StoredDataState GameController::recoverDamagedData() {
-    StoredDataCopy restored = StoredDataBackup::restoreAfterDamage();
-    if (restored.path.empty()) {
+    std::optional<StoredDataCopy> restored = StoredDataBackup::restoreAfterDamage();
+    // A damaged file that cannot be moved aside must not be replaced: it is
+    // refused as an unreadable one is.
+    if (!restored) return StoredDataState::Unreadable;
+    if (restored->path.empty()) {
         startNotice_ = LocalizedString("DATA_DAMAGED_NEW_GAME_ALERT");
         return StoredDataState::Fresh;
     }
-    startNotice_ = std::string(LocalizedString("DATA_RESTORED_ALERT")) + "\n" + restored.time;
+    startNotice_ = std::string(LocalizedString("DATA_RESTORED_ALERT")) + "\n" + restored->time;
     return StoredDataState::Readable;
 }
 

@@ -145,7 +145,7 @@ bool StoredDataBackup::backUpIfDue() {
     return true;
 }
 
-StoredDataCopy StoredDataBackup::restoreAfterDamage() {
+std::optional<StoredDataCopy> StoredDataBackup::restoreAfterDamage() {
     const std::string path = gamePath();
     const std::string aside = unusedName(path + ".damaged-" + localStamp("%Y%m%d-%H%M%S"));
     // The journal belongs to the damaged file: played into a restored copy
@@ -153,7 +153,7 @@ StoredDataCopy StoredDataBackup::restoreAfterDamage() {
     std::error_code error;
     if (!renameInto(path, aside) || (fs::exists(path + "-journal", error) &&
                                      !renameInto(path + "-journal", aside + "-journal")))
-        return {};
+        return std::nullopt;
     engine::log("the damaged saved data was kept as %s", aside.c_str());
     for (const StoredDataCopy& copy : copies()) {
         if (StoredDataCheck::checkFile(copy.path) != StoredDataState::Readable) continue;
@@ -168,7 +168,7 @@ StoredDataCopy StoredDataBackup::restoreAfterDamage() {
         return copy;
     }
     engine::log("no backup of the saved data could be restored; a new game starts");
-    return {};
+    return StoredDataCopy{};
 }
 
 bool StoredDataBackup::createEmptyDatabase() {

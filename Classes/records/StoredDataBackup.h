@@ -14,6 +14,7 @@
 // "new.db" behind.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,9 @@ class StoredDataBackup {
 
     // Moves the damaged new.db and its journal aside and restores the newest
     // copy that can be read. Returns that copy, or a copy with an empty path
-    // when none could (new.db is then absent: a new game starts).
-    static StoredDataCopy restoreAfterDamage();
+    // when none could (new.db is then absent: a new game starts); nothing
+    // when the damaged file could not be moved (it is then left as it is).
+    static std::optional<StoredDataCopy> restoreAfterDamage();
     // A first start: removes a journal left without its database and puts an
     // empty database in place whole. False (logged) on failure.
     static bool createEmptyDatabase();
