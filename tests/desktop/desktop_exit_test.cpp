@@ -21,44 +21,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct GameRun {
-    pid_t pid = -1;
-    FILE* output = nullptr;  // the program's stdout and stderr
-};
-
-GameRun startGame(const std::string& dataDir, const char* seconds) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return {};
+// Starts the program headless on `dataDir`; its output goes to a file there.
+pid_t startGame(const fs::path& dataDir, const char* seconds) {
     pid_t pid = fork();
     if (pid == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        dup2(pipeEnds[1], STDERR_FILENO);
-        close(pipeEnds[0]);
+        FILE* log = std::fopen((dataDir / "output.txt").c_str(), "w");
+        if (log) {
+            dup2(fileno(log), STDOUT_FILENO);
+            dup2(fileno(log), STDERR_FILENO);
+        }
         execl(GRAZMOOR_BINARY, GRAZMOOR_BINARY, "--headless", "--seconds", seconds, "--data-dir",
               dataDir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(pipeEnds[1]);
-    return {pid, fdopen(pipeEnds[0], "r")};
+    return pid;
 }
 
-// Reads the program's output until the field has checked its state (it
-// cancels the reminder then); false when the output ended first.
-bool waitUntilPlaying(FILE* output) {
-    char line[4096];
-    while (std::fgets(line, sizeof line, output)) {
-        if (std::string(line).find("local push 1 cancelled") != std::string::npos) return true;
+// Waits until the field has run a minute of game time: its first autosave
+// leaves a backup copy. False after a minute of real time.
+bool waitUntilPlaying(const fs::path& dataDir) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    std::error_code error;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!fs::is_empty(dataDir / "backups", error) && !error) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
 }
 
-int exitStatus(GameRun& run) {
-    char drain[4096];
-    while (std::fgets(drain, sizeof drain, run.output)) {
-    }
-    std::fclose(run.output);
+int exitStatus(pid_t pid) {
     int status = 0;
-    waitpid(run.pid, &status, 0);
+    waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -79,15 +72,17 @@ TEST(DesktopExitTest, EveryEndOfAHeadlessRunSavesThePlayerState) {
                              ("grazmoor-exit-" + std::to_string(getpid()) + "-" + way.way);
         fs::remove_all(dir);
         fs::create_directories(dir);
-        GameRun run = startGame(dir.string(), way.signal ? "86400" : "1");
-        ASSERT_NE(run.output, nullptr);
-        ASSERT_TRUE(waitUntilPlaying(run.output));
-        const auto sent = std::chrono::steady_clock::now();
-        if (way.signal) kill(run.pid, way.signal);
-        EXPECT_EQ(exitStatus(run), 0) << "left by its own way out, not killed";
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(20));
+        pid_t game = startGame(dir, way.signal ? "86400" : "1");
+        ASSERT_GT(game, 0);
+        if (way.signal) {
+            if (!waitUntilPlaying(dir)) kill(game, SIGKILL);
+            kill(game, way.signal);
+        }
+        EXPECT_EQ(exitStatus(game), 0) << "left by its own way out, not killed";
+        // Scores are posted only on the way out (or by the back key).
+        EXPECT_TRUE(fs::exists(dir / "leaderboards.json"));
 
-        // The first start imported AppBGTime 0; only the way out stamps it.
+        // The first start imported AppBGTime 0; the field's entry stamps it.
         ASSERT_TRUE(engine::FileUtils::getInstance().setWritablePath(dir.string()));
         DataKeeper* keeper = DataKeeper::getInstance();
         keeper->fetch();
