@@ -93,11 +93,16 @@ bool AchievementManager::setAchievementRecord(AchievementRecord* record) {
 void AchievementManager::logInCheck() {
     DataKeeper* keeper = DataKeeper::getInstance();
     std::int64_t now = static_cast<std::int32_t>(engine::Clock::now());
+    std::int64_t lastLogIn = keeper->getLastLogInTime();
     std::tm today = engine::Clock::localTime(now);
-    std::tm last = engine::Clock::localTime(keeper->getLastLogInTime());
+    std::tm last = engine::Clock::localTime(lastLogIn);
     int days = today.tm_yday - last.tm_yday;
     int years = today.tm_year - last.tm_year;
-    if (days >= 1 || years == 1) {
+    // 0 is "never checked", not a day: west of UTC it falls on 31 December
+    // 1969, and the day rule would never count from there. A clock set back
+    // behind the last login counts nothing.
+    bool firstCheck = lastLogIn == 0;
+    if (firstCheck || (now > lastLogIn && (days >= 1 || years == 1))) {
         keeper->setLastLogInTime(static_cast<long>(now));
         addRecord(kLoginDays, 1);
     }

@@ -36,7 +36,8 @@ class AchievementManager {
     // Stores one record at once.
     bool setAchievementRecord(AchievementRecord* record);
 
-    // Counts a login day: the first check on each later calendar day.
+    // Counts a login day: the very first check, then the first check on each
+    // later calendar day (local time).
     void logInCheck();
     // Counter 6 := player monster rows with level > 9, read from the database.
     void levelTenMonsterCheck();

@@ -8,6 +8,7 @@
 #include "BossScene.h"
 #include "DataKeeper.h"
 #include "GameCalculator.h"
+#include "GameController.h"
 #include "GameUtility.h"
 #include "HeartMeter.h"
 #include "HxAlertView.h"
@@ -163,6 +164,8 @@ void BossLayer::consumeHeart() {
 void BossLayer::transitionBossScene() {
     if (MainScene* main = mainScene())
         DataKeeper::getInstance()->setFieldEarn(main->getFieldEarn());
+    // The field stops here: only the battle's own seconds are time away.
+    GameController::sharedInstance()->setAppBgTime();
     engine::Director::getInstance().replaceScene(BossScene::scene(pressBtnId_));
 }
 

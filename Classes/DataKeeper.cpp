@@ -1,6 +1,9 @@
 #include "DataKeeper.h"
 
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "HxTransaction.h"
 #include "engine/base/Log.h"
@@ -40,6 +43,25 @@ bool writeValue(const std::string& name, const Value& value) {
     }
     row->setValue(value);
     return static_cast<bool>(manager->save(row.get()));
+}
+
+// Writes several named values of one table: the table is read once, then
+// each value updates the last row of its name in place, or a row is inserted.
+// The same rows as writeValue, in a third of the statements.
+template <class Manager, class Value>
+bool writeValues(const std::vector<std::pair<const char*, Value>>& values) {
+    Manager* manager = Manager::create();
+    std::map<std::string, typename Manager::Row> byStoredName;
+    for (const auto& row : manager->selectAll()) byStoredName[row->getStored("name")] = row;
+    for (const auto& [name, value] : values) {
+        typename Manager::Row row(Manager::EntityType::create());
+        row->setName(name);
+        auto existing = byStoredName.find(row->getStored("name"));
+        if (existing != byStoredName.end()) row = existing->second;
+        row->setValue(value);
+        if (!manager->save(row.get())) return false;
+    }
+    return true;
 }
 
 long cutTo32Bits(long long seconds) {
@@ -97,6 +119,7 @@ void DataKeeper::fetch() {
     reviewVersion_ = getSPValue("ReviewVersion");
     effect_ = getSPValue("Effect");
     lastLogInTime_ = cutTo32Bits(getSPValue("LastLogInTime"));
+    lastSeenTime_ = cutTo32Bits(getSPValue("LastSeenTime"));
     exp_ = getBPValue("Exp");
     totalEarn_ = getBPValue("TotalEarn");
     totalExp_ = getBPValue("TotalExp");
@@ -107,23 +130,39 @@ void DataKeeper::fetch() {
 
 bool DataKeeper::save() {
     HxTransaction transaction(kGameDatabaseFile);
-    bool ok = transaction.isActive() && setPPValue("Jewel", jewel_) &&
-              setPPValue("Level", level_) && setPPValue("Magic", magic_) &&
-              setPPValue("MagicUnlock", magicUnlock_) && setPPValue("LevelTweet", levelTweet_) &&
-              setPPValue("MovieTweet", movieTweet_) && setPPValue("BossClear", bossClear_) &&
-              setPPValue("Heart", heart_) && setPPValue("RecoverTime", recoverTime_) &&
-              setSPValue("Sound", sound_) && setSPValue("AppBGTime", appBGTime_) &&
-              setSPValue("Tutorial", tutorial_) && setSPValue("Review", review_) &&
-              setSPValue("ReviewVersion", reviewVersion_) && setSPValue("Effect", effect_) &&
-              setSPValue("LastLogInTime", lastLogInTime_) && setBPValue("Exp", exp_) &&
-              setBPValue("TotalEarn", totalEarn_) && setBPValue("TotalExp", totalExp_) &&
-              setBPValue("FieldEarn", fieldEarn_);
+    bool ok = transaction.isActive() &&
+              writeValues<PlayerParameterManager, long long>({{"Jewel", jewel_},
+                                                              {"Level", level_},
+                                                              {"Magic", magic_},
+                                                              {"MagicUnlock", magicUnlock_},
+                                                              {"LevelTweet", levelTweet_},
+                                                              {"MovieTweet", movieTweet_},
+                                                              {"BossClear", bossClear_},
+                                                              {"Heart", heart_},
+                                                              {"RecoverTime", recoverTime_}}) &&
+              writeValues<SystemParameterManager, long long>({{"Sound", sound_},
+                                                              {"AppBGTime", appBGTime_},
+                                                              {"Tutorial", tutorial_},
+                                                              {"Review", review_},
+                                                              {"ReviewVersion", reviewVersion_},
+                                                              {"Effect", effect_},
+                                                              {"LastLogInTime", lastLogInTime_},
+                                                              {"LastSeenTime", lastSeenTime_}}) &&
+              writeValues<BigParameterManager, std::string>({{"Exp", exp_},
+                                                             {"TotalEarn", totalEarn_},
+                                                             {"TotalExp", totalExp_},
+                                                             {"FieldEarn", fieldEarn_}});
     if (!ok) transaction.fail();
     if (!transaction.commit()) {
         engine::log("player state not saved; the stored state is unchanged");
         return false;
     }
     return true;
+}
+
+long DataKeeper::noteTimeSeen(long now) {
+    if (now > lastSeenTime_) lastSeenTime_ = now;
+    return lastSeenTime_;
 }
 
 MonsterMaster* DataKeeper::getMonsterMaster(int id) const {

@@ -13,6 +13,12 @@
 // import refused leaves a gap, so look rows up by id with getMonsterMaster /
 // getMonsterData.
 //
+// Besides the twenty values of the specification's list the state keeps
+// "LastSeenTime" (in "SystemParameter"): the latest time the game has seen.
+// Time away is counted from the later of AppBGTime and this mark, so a clock
+// moved back and forth again pays nothing twice. An older file without the
+// row reads 0 and gets the row on the first read.
+//
 // Times are whole seconds since the Unix epoch, cut to 32 bits.
 #pragma once
 
@@ -70,6 +76,10 @@ class DataKeeper {
     void setEffect(long long v) { effect_ = v; }
     long getLastLogInTime() const { return lastLogInTime_; }
     void setLastLogInTime(long v) { lastLogInTime_ = v; }
+    long getLastSeenTime() const { return lastSeenTime_; }
+    void setLastSeenTime(long v) { lastSeenTime_ = v; }
+    // The mark moves forward to `now`, never back; returns the mark.
+    long noteTimeSeen(long now);
     std::string getExp() const { return exp_; }
     void setExp(std::string v) { exp_ = std::move(v); }
     std::string getTotalEarn() const { return totalEarn_; }
@@ -100,6 +110,7 @@ class DataKeeper {
     long appBGTime_ = 0;
     long long tutorial_ = 0, review_ = 0, reviewVersion_ = 0, effect_ = 2;
     long lastLogInTime_ = 0;
+    long lastSeenTime_ = 0;
     std::string exp_ = "0", totalEarn_ = "0", totalExp_ = "0", fieldEarn_ = "0";
     MonsterMasterManager::Rows monsterMasters_;
     MonsterDataManager::Rows monsterDatas_;

@@ -1,13 +1,18 @@
 #include "GameApplication.h"
 
+#include <cstdint>
+
 #include "AchievementManager.h"
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameSettings.h"
 #include "GameUtility.h"
+#include "HxTransaction.h"
 #include "MainScene.h"
 #include "ScorePosting.h"
 #include "SplashScene.h"
+#include "StoredDataBackup.h"
+#include "engine/base/Clock.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -57,15 +62,28 @@ void GameApplication::applicationDidEnterBackground() {
     engine::AudioEngine::getInstance().pauseBackgroundMusic();
     if (!dataReady) return;
 
-    DataKeeper* keeper = DataKeeper::getInstance();
-    if (auto* main = dynamic_cast<MainScene*>(GameUtility::getRunningScene()))
-        keeper->setFieldEarn(main->getFieldEarn());
     GameController* controller = GameController::sharedInstance();
     controller->setAppBgTime();
     controller->setLocalPush();
     postPlayerScores();
-    keeper->save();
-    AchievementManager::getInstance()->save();
+    saveState();
+}
+
+bool GameApplication::saveState() {
+    if (!dataReady) return false;
+    DataKeeper* keeper = DataKeeper::getInstance();
+    if (auto* main = dynamic_cast<MainScene*>(GameUtility::getRunningScene()))
+        keeper->setFieldEarn(main->getFieldEarn());
+    HxTransaction transaction(kGameDatabaseFile);
+    if (!keeper->save() || !AchievementManager::getInstance()->save()) transaction.fail();
+    if (!transaction.commit()) return false;
+    StoredDataBackup::backUpIfDue();
+    return true;
+}
+
+bool GameApplication::autosave() {
+    DataKeeper::getInstance()->noteTimeSeen(static_cast<std::int32_t>(engine::Clock::now()));
+    return saveState();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -1,5 +1,10 @@
 // The application object: configures resources and geometry, picks the
 // first scene, and keeps the player's state safe across background and back.
+//
+// The backends also run the background handler on every way out of the
+// program (window closed, SIGTERM, SIGINT, the end of a headless run), so
+// leaving saves what going to the background saves. While the field runs it
+// saves the same state every 60 s of play as well (autosave()).
 #pragma once
 
 #include <functional>
@@ -20,4 +25,13 @@ class GameApplication : public engine::Application {
     // Called when the data becomes ready, before the first screen is made
     // (a scripted session sets up its player state there).
     static void setDataReadyHook(std::function<void()> hook);
+
+    // What the background handler saves, in one transaction: the field's
+    // value (when the field is the running screen), the player state and the
+    // achievements; then a backup copy when one is due. False when nothing
+    // was saved (the stored state is then unchanged).
+    static bool saveState();
+    // The field's periodic save: the latest time seen moves to now, then
+    // saveState().
+    static bool autosave();
 };

@@ -1,5 +1,6 @@
 #include "GameCalculator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,13 +18,18 @@ constexpr long long kHeartRecoverSeconds = 3600;
 constexpr double kPriceGrowth = 1.5;
 constexpr double kHeroExponent = 1.4;
 
-bool isDecimalInteger(const std::string& text) {
-    std::size_t digits = text.size() - (!text.empty() && text[0] == '-' ? 1 : 0);
-    if (digits == 0) return false;
-    for (std::size_t i = text.size() - digits; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
+// The digits of a decimal integer without its sign and leading zeros ("0"
+// for zero), or empty when `text` is not one. cpp_int would read a leading
+// zero as octal, so it only ever sees the digits returned here.
+std::string canonicalDigits(const std::string& text, bool& negative) {
+    negative = !text.empty() && text[0] == '-';
+    std::size_t start = negative ? 1 : 0;
+    if (start == text.size()) return {};
+    for (std::size_t i = start; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return {};
     }
-    return true;
+    std::size_t first = text.find_first_not_of('0', start);
+    return first == std::string::npos ? "0" : text.substr(first);
 }
 
 // floor(1.5^n): the double-precision value the formula names, and the exact
@@ -50,11 +56,14 @@ std::int32_t nowSeconds() {
 }  // namespace
 
 BigInt GameCalculator::toBigInt(const std::string& number) {
-    if (!isDecimalInteger(number)) {
+    bool negative = false;
+    std::string digits = canonicalDigits(number, negative);
+    if (digits.empty()) {
         engine::log("not a big number: \"%s\"; read as 0", number.c_str());
         return 0;
     }
-    return BigInt(number);
+    BigInt value(digits);
+    return negative ? BigInt(-value) : value;
 }
 
 std::string GameCalculator::toString(const BigInt& number) {
@@ -82,8 +91,16 @@ std::string GameCalculator::stringDivision(const std::string& a, const std::stri
     return toString(toBigInt(a) / divisor);  // cpp_int truncates toward zero
 }
 
+long GameCalculator::seenNow() {
+    long now = nowSeconds();
+    long mark = DataKeeper::getInstance()->getLastSeenTime();
+    return now > mark ? now : mark;
+}
+
 long long GameCalculator::secondsAway() {
-    return static_cast<long long>(nowSeconds()) - DataKeeper::getInstance()->getAppBGTime();
+    DataKeeper* keeper = DataKeeper::getInstance();
+    long from = std::max(keeper->getAppBGTime(), keeper->getLastSeenTime());
+    return static_cast<long long>(nowSeconds()) - from;
 }
 
 std::string GameCalculator::bgEarnCheck() {
@@ -96,7 +113,7 @@ std::string GameCalculator::bgEarnCheck() {
 void GameCalculator::bgRecoverTimeCheck() {
     DataKeeper* keeper = DataKeeper::getInstance();
     if (keeper->getRecoverTime() == 0) return;
-    long long remaining = static_cast<long long>(keeper->getRecoverTime()) - nowSeconds();
+    long long remaining = static_cast<long long>(keeper->getRecoverTime()) - seenNow();
     if (remaining <= 0) {
         keeper->setHeart(kFullHearts);
         keeper->setRecoverTime(0);

@@ -2,8 +2,10 @@
 //
 // Big numbers are decimal text ("0", "12345", "-3"): canonical, with no
 // leading zeros and no "-0". The four string operations read both operands
-// into cpp_int, compute exactly and write canonical text. Text that is not a
-// decimal integer reads as 0 and division by zero gives "0"; both are logged.
+// into cpp_int, compute exactly and write canonical text. Operands are read
+// as decimal whatever their form ("010" is 10, "-007" is -7); text that is not
+// a decimal integer reads as 0 and division by zero gives "0", both logged.
+// Nothing throws.
 //
 // The formulas read the player state (DataKeeper) and the master rows; only
 // bgRecoverTimeCheck changes state, in memory.
@@ -26,13 +28,18 @@ class GameCalculator {
     static BigInt toBigInt(const std::string& number);
     static std::string toString(const BigInt& number);
 
-    // Seconds since the app last went to the background (negative when the
-    // clock went back): the time away that the entry credit pays.
+    // Now, but never earlier than the latest time the game has seen
+    // (DataKeeper LastSeenTime): a clock set back stands still.
+    static long seenNow();
+    // Seconds away that the entry credit pays: since the later of AppBGTime
+    // and the latest time seen, so a clock moved back and forth again pays
+    // nothing extra (negative when the clock is behind).
     static long long secondsAway();
-    // Earnings since the app last went to the background: TotalEarn per whole
-    // 5 seconds away (negative when the clock went back).
+    // Earnings for the time away: TotalEarn per whole 5 seconds of
+    // secondsAway() (negative when the clock is behind).
     static std::string bgEarnCheck();
-    // Hearts that came back while away; updates Heart and RecoverTime.
+    // Hearts that came back while away (counted at seenNow()); updates Heart
+    // and RecoverTime.
     static void bgRecoverTimeCheck();
     // Price of the next purchase of kind `id`: price x floor(1.5^(level + 1)).
     // "0" (logged) when the kind has no rows.

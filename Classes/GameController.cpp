@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "AchievementTables.h"
@@ -16,6 +18,7 @@
 #include "KeyValueParameters.h"
 #include "LocalizedString.h"
 #include "MonsterTables.h"
+#include "StoredDataBackup.h"
 #include "StoredDataCheck.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -116,11 +119,14 @@ GameController* GameController::sharedInstance() {
 }
 
 bool GameController::initData() {
+    StoredDataState state = StoredDataCheck::check();
+    if (state == StoredDataState::Damaged) state = recoverDamagedData();
     // A saved game that cannot be read must never be saved over with zeros:
     // from here on the database only opens read-only.
-    bool unreadable = StoredDataCheck::check() == StoredDataState::Unreadable;
+    bool unreadable = state == StoredDataState::Unreadable;
     HxBaseManager::setReadOnly(unreadable);
     if (unreadable) return false;
+    if (state == StoredDataState::Fresh) StoredDataBackup::createEmptyDatabase();
     importMasterData();
     preloadAssets();
     DataKeeper* keeper = DataKeeper::getInstance();
@@ -128,6 +134,23 @@ bool GameController::initData() {
     engine::AudioEngine::getInstance().setBackgroundMusicVolume(volume);
     engine::AudioEngine::getInstance().setEffectsVolume(volume);
     return true;
+}
+
+StoredDataState GameController::recoverDamagedData() {
+    std::optional<StoredDataCopy> restored = StoredDataBackup::restoreAfterDamage();
+    // A damaged file that cannot be moved aside must not be replaced: it is
+    // refused as an unreadable one is.
+    if (!restored) return StoredDataState::Unreadable;
+    if (restored->path.empty()) {
+        startNotice_ = LocalizedString("DATA_DAMAGED_NEW_GAME_ALERT");
+        return StoredDataState::Fresh;
+    }
+    startNotice_ = std::string(LocalizedString("DATA_RESTORED_ALERT")) + "\n" + restored->time;
+    return StoredDataState::Readable;
+}
+
+std::string GameController::takeStartNotice() {
+    return std::exchange(startNotice_, std::string());
 }
 
 void GameController::importMasterData() {
@@ -191,7 +214,10 @@ void GameController::preloadAssets() {
 }
 
 void GameController::setAppBgTime() {
-    DataKeeper::getInstance()->setAppBGTime(static_cast<std::int32_t>(engine::Clock::now()));
+    DataKeeper* keeper = DataKeeper::getInstance();
+    auto now = static_cast<std::int32_t>(engine::Clock::now());
+    keeper->setAppBGTime(now);
+    keeper->noteTimeSeen(now);
 }
 
 void GameController::setLocalPush() {

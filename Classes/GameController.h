@@ -6,7 +6,10 @@
 // when it cannot, it touches nothing, turns the database read-only for the
 // rest of the process (so no later save can overwrite it) and returns false;
 // start-up then tells the player (text key "DATA_UNREADABLE_ALERT") instead
-// of playing on. Then,
+// of playing on. A damaged file is kept aside and the newest readable backup
+// restored ("DATA_RESTORED_ALERT" with the copy's time), or, without one, a
+// new game starts ("DATA_DAMAGED_NEW_GAME_ALERT"); start-up shows that
+// notice once (takeStartNotice). Then,
 // in one transaction, it fills every empty table from its CSV file (a line
 // with too few fields, or a monster kind with a zero "earn" or "carry", is
 // logged with its file and line and skipped), preloads the music, sounds and
@@ -14,6 +17,9 @@
 // state and sets both volumes to the Sound value.
 #pragma once
 
+#include <string>
+
+#include "StoredDataCheck.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -27,7 +33,10 @@ class GameController : public engine::Ref {
 
     // False when the saved game cannot be read; nothing was changed then.
     bool initData();
-    // DataKeeper AppBGTime := now (in memory).
+    // The notice about a damaged saved game for the player, once; then "".
+    std::string takeStartNotice();
+    // DataKeeper AppBGTime := now, and the latest time seen moves up to it
+    // (in memory).
     void setAppBgTime();
     // Schedules notification 1 for when the next monster kind becomes
     // affordable, if that is 10 seconds or more away.
@@ -42,6 +51,9 @@ class GameController : public engine::Ref {
 
   private:
     GameController() = default;
+    StoredDataState recoverDamagedData();
     void importMasterData();
     void preloadAssets();
+
+    std::string startNotice_;
 };

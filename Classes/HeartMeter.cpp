@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "DataKeeper.h"
+#include "GameCalculator.h"
 #include "ScaleLabelBMFont.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Clock.h"
@@ -105,7 +106,7 @@ float HeartMeter::consumeHeart() {
     }
     keeper->setHeart(hearts - 1);
     long recoverTime = keeper->getRecoverTime();
-    long now = static_cast<long>(engine::Clock::now());
+    long now = GameCalculator::seenNow();  // a clock set back must not bring it sooner
     keeper->setRecoverTime((recoverTime != 0 ? recoverTime : now) + kSecondsPerHeart);
     return kSpendSeconds;
 }

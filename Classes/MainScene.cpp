@@ -7,6 +7,7 @@
 #include "EffectManager.h"
 #include "EquipmentLayer.h"
 #include "FeverBtn.h"
+#include "GameApplication.h"
 #include "GameCalculator.h"
 #include "GameController.h"
 #include "HxAPIManager.h"
@@ -39,6 +40,8 @@ constexpr float kAchievementInterval = 60.0f;
 // "Tutorial" steps: monsters may be tapped at step 2; from step 4 on it is over.
 constexpr long long kTutorialTapStep = 2;
 constexpr long long kTutorialEndedByFever = 4;
+// Our addition to the save moments: a crash loses at most a minute of play.
+constexpr float kAutosaveInterval = 60.0f;
 
 // A sprite batch on `file` drawing with `mode`, or a plain node when the sheet
 // is missing, so the field still shows its monsters one by one.
@@ -298,6 +301,7 @@ void MainScene::onEnterTransitionDidFinish() {
     setKeypadEnabled(true);
     startAdvent();
     scheduleUpdate();
+    schedule("autosave", kAutosaveInterval, [](float) { GameApplication::autosave(); });
     engine::AudioEngine::getInstance().playBackgroundMusic("BGM_0.mp3", true);
     DataKeeper* keeper = DataKeeper::getInstance();
     if (keeper->getFieldEarn() != "0") {

@@ -2,6 +2,7 @@
 
 #include "GameApplication.h"
 #include "GameController.h"
+#include "HxAlertView.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "engine/actions/Action.h"
@@ -35,9 +36,19 @@ engine::Scene* SplashScene::scene() {
 }
 
 engine::Scene* SplashScene::loadDataAndGetMainScene() {
-    if (!GameController::sharedInstance()->initData()) return unreadableDataScene();
+    GameController* controller = GameController::sharedInstance();
+    if (!controller->initData()) return unreadableDataScene();
     GameApplication::setDataReady(true);
-    return MainScene::scene();
+    engine::Scene* scene = MainScene::scene();
+    std::string notice = controller->takeStartNotice();
+    auto* field = scene->getChildren().empty()
+                      ? nullptr
+                      : dynamic_cast<engine::Layer*>(scene->getChildren().front());
+    if (!notice.empty()) {
+        engine::log("%s", notice.c_str());
+        HxAlertView::showAlert(nullptr, nullptr, field, notice.c_str(), kHxAlertOkOnly);
+    }
+    return scene;
 }
 
 bool SplashScene::init() {

@@ -10,8 +10,9 @@ class SplashScene : public engine::Layer {
 
     static SplashScene* create() { return engine::createAutoreleased<SplashScene>(); }
     static engine::Scene* scene();
-    // Imports the master data; the main scene on success, else a scene that
-    // only shows the unreadable-data message (the file is left untouched).
+    // Imports the master data; the main scene on success (with the notice
+    // about a damaged saved game over it, when there is one), else a scene
+    // that only shows the unreadable-data message (the file is left untouched).
     static engine::Scene* loadDataAndGetMainScene();
 
     bool init() override;

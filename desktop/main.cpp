@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DesktopOptions.h"
+#include "ExitSignals.h"
 #include "GameApplication.h"
 #include "GameSettings.h"
 #include "GameUtility.h"
@@ -21,24 +22,32 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+int saveScreenshot(engine::HeadlessRunner& runner, const std::string& file) {
+    if (!runner.saveScreenshot(file)) {
+        std::fprintf(stderr, "grazmoor: could not save %s\n", file.c_str());
+        return 1;
+    }
+    std::printf("%s\n", file.c_str());
+    return 0;
+}
+
 int playHeadless(GameApplication& app, const desktop::DesktopOptions& options,
                  desktop::ScriptSession& scripting) {
     engine::HeadlessRunner runner(
         app, {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+    desktop::catchExitSignals();
     if (!runner.launch()) return 1;
     // A failed script still ends the run the ordinary way, with status 2.
-    const int status = scripting.scripted() && !scripting.play(app, runner) ? 2 : 0;
+    int status = scripting.scripted() && !scripting.play(app, runner) ? 2 : 0;
     if (!scripting.scripted()) {
         auto frames = static_cast<long>(options.seconds / kFrame + 0.5);
-        for (long i = 0; i < frames; ++i) runner.step(static_cast<float>(kFrame));
+        for (long i = 0; i < frames && !desktop::exitRequested(); ++i)
+            runner.step(static_cast<float>(kFrame));
     }
-    if (options.screenshot.empty()) return status;
-    if (!runner.saveScreenshot(options.screenshot)) {
-        std::fprintf(stderr, "grazmoor: could not save %s\n", options.screenshot.c_str());
-        return 1;
-    }
-    std::printf("%s\n", options.screenshot.c_str());
-    return 0;
+    if (status == 0 && !options.screenshot.empty())
+        status = saveScreenshot(runner, options.screenshot);
+    runner.finish();
+    return status;
 }
 
 }  // namespace

@@ -72,26 +72,62 @@ void checkTable(sqlite3* db, const HxTableDefinition& table, Tally& tally) {
     if (rc != SQLITE_DONE) tally.broken = true;
     sqlite3_finalize(statement);
 }
+
+// SQLite's own verdict on the file's structure; the first read also rolls
+// back a hot journal.
+bool passesIntegrityCheck(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    bool ok =
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW &&
+        std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok";
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+sqlite3* openForCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) return db;
+    sqlite3_close(db);
+    db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) return db;
+    sqlite3_close(db);
+    return nullptr;
+}
 }  // namespace
 
 StoredDataState StoredDataCheck::check() {
-    std::string path = HxBaseManager::databasePath(kGameDatabaseFile);
+    return checkFile(HxBaseManager::databasePath(kGameDatabaseFile));
+}
+
+StoredDataState StoredDataCheck::checkFile(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return StoredDataState::Fresh;
-    sqlite3* db = nullptr;
-    Tally tally;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        tally.broken = true;
+    const char* name = path.c_str() + path.find_last_of('/') + 1;
+    // The game never leaves an empty file behind (a first start puts its
+    // database in place whole), so an empty one has lost its content.
+    if (std::filesystem::file_size(path, error) == 0 || error) {
+        engine::log("saved data in %s is empty", name);
+        return StoredDataState::Damaged;
     }
+    sqlite3* db = openForCheck(path);
+    const bool opened = db != nullptr;
+    Tally tally;
+    tally.broken = !opened || !passesIntegrityCheck(db);
     for (const HxTableDefinition* table : gameTables()) {
         if (!tally.broken) checkTable(db, *table, tally);
     }
     sqlite3_close(db);
+    if (tally.broken) {
+        engine::log("saved data in %s is damaged: %s", name,
+                    opened ? "it fails SQLite's integrity check" : "it cannot be opened");
+        return StoredDataState::Damaged;
+    }
     // A value or two that fail are tampering and read as zero; a file in
     // which nothing decrypts was written under another key.
-    if (tally.broken || (tally.failed > 0 && tally.decrypted == 0)) {
+    if (tally.failed > 0 && tally.decrypted == 0) {
         engine::log("saved data in %s cannot be read with the value key; it is left untouched",
-                    kGameDatabaseFile);
+                    name);
         return StoredDataState::Unreadable;
     }
     return StoredDataState::Readable;

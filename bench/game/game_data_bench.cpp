@@ -1,10 +1,11 @@
-// The first-start import into an empty database and DataKeeper::save(), with
-// the number of SQL statements each runs. Targets: import <= 50 ms,
-// save <= 2 ms (median). BM_FirstStartToFirstText adds what the first screen
-// needs of the text font: LevelUp.fnt read and the pages of the first
-// tutorial alert (in Japanese) decoded; /1 does the same with the font in
-// $GRAZ_BASELINE_FONT_DIR (another build's LevelUp.fnt), to compare fonts in
-// one run.
+// The first-start import into an empty database, DataKeeper::save(), the
+// field's autosave and a backup copy, with the number of SQL statements each
+// runs. Targets: import <= 50 ms, save <= 2 ms (median), autosave within the
+// save's figure, backup <= 20 ms (median). BM_FirstStartToFirstText adds what
+// the first screen needs of the text font: LevelUp.fnt read and the pages of
+// the first tutorial alert (in Japanese) decoded; /1 does the same with the
+// font in $GRAZ_BASELINE_FONT_DIR (another build's LevelUp.fnt), to compare
+// fonts in one run.
 //
 //   build/<dir>/bench/game/game_data_bench --benchmark_repetitions=10
 //   (add --benchmark_report_aggregates_only=true for medians only)
@@ -15,11 +16,14 @@
 #include <set>
 #include <string>
 
+#include "AchievementManager.h"
 #include "DataKeeper.h"
+#include "GameApplication.h"
 #include "GameController.h"
 #include "GameSettings.h"
 #include "HxBaseManager.h"
 #include "HxHostLauncher.h"
+#include "StoredDataBackup.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -136,6 +140,44 @@ void BM_DataKeeperSave(benchmark::State& state) {
     reportStatements(state, before);
 }
 BENCHMARK(BM_DataKeeperSave)->Unit(benchmark::kMillisecond);
+
+// A played game: imported, its state and achievements loaded.
+DataKeeper* playedGame() {
+    GameWorld& game = world();
+    game.emptyDatabase();
+    GameController::sharedInstance()->initData();
+    DataKeeper* keeper = DataKeeper::getInstance();
+    keeper->fetch();
+    AchievementManager::getInstance()->fetch();
+    GameApplication::setDataReady(true);
+    return keeper;
+}
+
+// The 60-second save of the field: player state and achievements in one
+// transaction (its backup is due once per ten minutes, timed below).
+void BM_Autosave(benchmark::State& state) {
+    DataKeeper* keeper = playedGame();
+    StoredDataBackup::backUpIfDue();  // the first copy of the process
+    long long jewels = 0;
+    unsigned long long before = HxBaseManager::executedStatements();
+    for (auto _ : state) {
+        engine::AutoreleasePool pool;
+        keeper->setJewel(++jewels);
+        AchievementManager::getInstance()->addRecord(5, 1);
+        if (!GameApplication::autosave()) state.SkipWithError("autosave failed");
+    }
+    reportStatements(state, before);
+}
+BENCHMARK(BM_Autosave)->Unit(benchmark::kMillisecond);
+
+void BM_Backup(benchmark::State& state) {
+    playedGame();
+    for (auto _ : state) {
+        if (!StoredDataBackup::backUp()) state.SkipWithError("backup failed");
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(world().dir / "new.db"));
+}
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,4 +1,5 @@
 // Achievements: login days, the level-ten counter and ready rewards.
+#include <cstdlib>
 #include <ctime>
 
 #include "AchievementManager.h"
@@ -43,6 +44,40 @@ TEST_F(AchievementTest, CountsOneLoginPerCalendarDayAcrossNewYear) {
     driver->advanceClock(3600);
     achievements->logInCheck();
     EXPECT_EQ(counter(4), 2);
+}
+
+// A fresh install plays ten days in a row at noon, over New Year, in three
+// time zones: every day counts, the first one included.
+TEST_F(AchievementTest, AFreshInstallCountsEveryLoginDayInEveryTimeZone) {
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous ? previous : "";
+    for (const char* zone : {"UTC0", "JST-9", "EST5EDT,M3.2.0,M11.1.0"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        DataKeeper::getInstance()->setLastLogInTime(0);
+        achievements->setRecord(4, 0);
+        for (int day = 0; day < 10; ++day) {
+            std::int64_t noon = localNoon(2026, 12, 27 + day);  // mktime carries into January
+            driver->advanceClock(noon - driver->now());
+            achievements->logInCheck();
+            achievements->logInCheck();
+            EXPECT_EQ(counter(4), day + 1) << "day " << day;
+        }
+    }
+    if (previous) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+TEST_F(AchievementTest, AClockSetBackCountsNoLoginDay) {
+    DataKeeper::getInstance()->setLastLogInTime(static_cast<long>(localNoon(2026, 6, 1)));
+    driver->advanceClock(localNoon(2025, 6, 5) - driver->now());  // a year back, later in the year
+    achievements->logInCheck();
+    EXPECT_EQ(counter(4), 0);
 }
 
 TEST_F(AchievementTest, CountersAddSetAndPersistOnSave) {

@@ -40,11 +40,42 @@ TEST(BigNumberTest, ThirtyDigitProductIsExact) {
               "1" + std::string(58, '0'));
 }
 
-TEST(BigNumberTest, OutsideTheDomainGivesZeroNotACrash) {
+TEST(BigNumberTest, EveryTextReadsAsItsDecimalValueOrAsZeroWithALogLine) {
+    test::Driver driver;  // captures the log
+    const struct {
+        const char* text;
+        const char* value;
+        bool logged;
+    } cases[] = {
+        {"010", "10", false},
+        {"09", "9", false},
+        {"0", "0", false},
+        {"000", "0", false},
+        {"-0", "0", false},
+        {"-007", "-7", false},
+        {"0777", "777", false},
+        {"00000000000000000000123456789012345678901234567890", "123456789012345678901234567890",
+         false},
+        {"", "0", true},
+        {"-", "0", true},
+        {"12\r", "0", true},
+        {"0x10", "0", true},
+        {"+5", "0", true},
+        {" 5", "0", true},
+        {"1e3", "0", true},
+        {"1,000", "0", true},
+        {"--1", "0", true},
+        {"\xff", "0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        driver.clearLog();
+        EXPECT_EQ(GameCalculator::stringSum(c.text, "0"), c.value);
+        EXPECT_EQ(GameCalculator::toString(GameCalculator::toBigInt(c.text)), c.value);
+        EXPECT_EQ(driver.logged("not a big number"), c.logged);
+    }
+    EXPECT_EQ(GameCalculator::stringMultiplication("010", "010"), "100");
     EXPECT_EQ(GameCalculator::stringDivision("12", "0"), "0");
-    EXPECT_EQ(GameCalculator::stringSum("12\r", "1"), "1");
-    EXPECT_EQ(GameCalculator::stringSum("", "-"), "0");
-    EXPECT_EQ(GameCalculator::stringSum("0x10", "1"), "1");
 }
 
 class EconomyTest : public GameTest {
@@ -91,6 +122,20 @@ TEST_F(EconomyTest, HeartsComeBackByTheHour) {
     keeper->setRecoverTime(0);
     GameCalculator::bgRecoverTimeCheck();
     EXPECT_EQ(keeper->getHeart(), 1) << "nothing pending, nothing changes";
+}
+
+TEST_F(EconomyTest, HeartsCountFromTheLatestTimeSeenWhenTheClockIsSetBack) {
+    const long seen = static_cast<long>(driver->now());
+    keeper->setLastSeenTime(seen);
+    keeper->setHeart(0);
+    keeper->setRecoverTime(seen + 1800);
+    driver->advanceClock(-24 * 3600);
+    EXPECT_EQ(GameCalculator::seenNow(), seen);
+    GameCalculator::bgRecoverTimeCheck();
+    EXPECT_EQ(keeper->getHeart(), 2) << "half an hour left, as when last seen";
+    driver->advanceClock(24 * 3600 + 1800);
+    GameCalculator::bgRecoverTimeCheck();
+    EXPECT_EQ(keeper->getHeart(), 3);
 }
 
 TEST_F(EconomyTest, PurchasePriceGrowsByTheTruncatedFactor) {

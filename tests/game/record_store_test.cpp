@@ -255,9 +255,5 @@ TEST_F(RecordStoreTest, SavedDataCheckTellsFreshReadableAndUnreadableWithoutWrit
     EXPECT_EQ(StoredDataCheck::check(), StoredDataState::Unreadable);
     EXPECT_EQ(fileBytes(), before) << "the check never writes";
     EXPECT_TRUE(driver->logged("cannot be read with the value key"));
-
-    std::ofstream(databasePath(), std::ios::binary | std::ios::trunc) << "not a database at all";
-    useValueKey(kValueKey);
-    EXPECT_EQ(StoredDataCheck::check(), StoredDataState::Unreadable);
 }
 }  // namespace

@@ -56,6 +56,10 @@ void HeadlessRunner::enterForeground() {
     app_.applicationWillEnterForeground();
 }
 
+void HeadlessRunner::finish() {
+    if (launched_) enterBackground();
+}
+
 void HeadlessRunner::pressBack() {
     Director::getInstance().getKeypadDispatcher().backClicked();
 }

@@ -52,6 +52,9 @@ class HeadlessRunner {
 
     void enterBackground();
     void enterForeground();
+    // The run ends as a window's close does: enterBackground() (nothing when
+    // the app is already there), so the app can save on its way out.
+    void finish();
     // The back key (Esc in the window).
     void pressBack();
     // One touch (id 0) in view coordinates; a new began replaces an open one.

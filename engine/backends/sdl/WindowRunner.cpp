@@ -27,6 +27,8 @@ class Window {
     void drawFrame();
     bool hasVsync() const { return vsync_; }
     bool inBackground() const { return background_; }
+    // The run ends: the app goes to the background (once) so it can save.
+    void leave() { setBackground(true); }
 
     Application* app = nullptr;
     InputObserver* observer = nullptr;
@@ -237,6 +239,7 @@ int runWindowed(Application& app, const WindowOptions& options) {
             while (running && SDL_PollEvent(&event)) running = window.handle(event);
             // A script's end closes the window the way its close button does.
             if (running && options.beforeFrame && !options.beforeFrame()) running = false;
+            if (!running) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             const float measured = static_cast<float>((now - last) / ticksPerSecond);
             const float dt = options.fixedStep > 0 ? options.fixedStep : measured;
@@ -249,6 +252,7 @@ int runWindowed(Application& app, const WindowOptions& options) {
             }
             if (options.frameLimit && ++frames >= options.frameLimit) running = false;
         }
+        if (result == 0) window.leave();
         TextInput::setActivityHook({});
         Director::getInstance().reset();
         AudioEngine::setInstance(nullptr);  // closes the mixer before SDL goes

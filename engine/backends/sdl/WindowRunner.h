@@ -16,7 +16,11 @@
 // - resizing updates Director::setFrameSize (exact fit keeps the whole design
 //   area); hiding or minimising calls applicationDidEnterBackground, showing
 //   or restoring applicationWillEnterForeground, once per change;
-// - SDL_mixer audio is installed as the AudioEngine for the run.
+// - SDL_mixer audio is installed as the AudioEngine for the run;
+// - every way out (the close button, SIGTERM or SIGINT, which SDL turns into
+//   its quit event, or the frame limit) ends the run between two frames and
+//   calls applicationDidEnterBackground once, unless the app is already in
+//   the background, so a game saves as it does when it goes away.
 //
 // Scripted and recorded sessions hook in through WindowOptions: beforeFrame
 // runs before every frame (false closes the window the way its close button

@@ -1,0 +1,57 @@
+// Time away is paid once: a clock moved back and forth again, and a boss
+// battle between two stretches of play, credit only the time the field was
+// not running.
+#include "BossLayer.h"
+#include "BossScene.h"
+#include "DataKeeper.h"
+#include "FieldTest.h"
+#include "GameCalculator.h"
+#include "GameUtility.h"
+#include "MainScene.h"
+
+namespace {
+
+class FieldTimeAwayTest : public FieldTest {};
+
+TEST_F(FieldTimeAwayTest, AClockMovedBackAndForthPaysOnlyTheTimeReallyAway) {
+    savedGame([](DataKeeper& keeper) { keeper.setTotalEarn("5"); });
+    start();
+    const std::string before = field()->getFieldEarn();
+
+    driver->enterBackground();  // at T
+    driver->advanceClock(-24 * 3600);
+    driver->enterForeground();
+    driver->step(0.05);
+    EXPECT_EQ(field()->getFieldEarn(), before) << "a clock set back pays nothing";
+    driver->enterBackground();
+    driver->advanceClock(24 * 3600 + 60);  // T + 60 s and a frame or so
+    driver->enterForeground();
+    driver->step(0.05);
+    // 60 s are 12 ticks of 5; a day would be 17,280 ticks.
+    EXPECT_EQ(field()->getFieldEarn(), GameCalculator::stringSum(before, "60"));
+}
+
+TEST_F(FieldTimeAwayTest, ReturningFromABattlePaysOnlyTheBattlesSeconds) {
+    savedGame([](DataKeeper& keeper) { keeper.setTotalEarn("5"); });
+    start();
+    for (int second = 0; second < 600; ++second) driver->stepFrame(1.0);  // ten minutes of play
+    driver->step(1.0);                                                    // fusions settle
+    const std::string atBattle = field()->getFieldEarn();
+    ASSERT_NE(atBattle, "0");
+
+    BossLayer* panel = field()->getBossLayer();
+    panel->setPressBtnId(1);
+    panel->transitionBossScene();
+    driver->stepFrames(1);
+    ASSERT_NE(dynamic_cast<BossScene*>(GameUtility::getRunningScene()), nullptr);
+    driver->advanceClock(10);  // the battle's seconds: 10 and the frames below
+    driver->step(0.9);         // past "Battle Start"
+    driver->pressBack();       // left at once
+    driver->step(0.6);         // the fade, the entry and its state check, no fusion yet
+    ASSERT_NE(field(), nullptr);
+
+    // About 11.5 s in all: 2 ticks of 5 on top of the field as it was left.
+    EXPECT_EQ(field()->getFieldEarn(), GameCalculator::stringSum(atBattle, "10"));
+}
+
+}  // namespace
