@@ -26,13 +26,17 @@ struct ApiRequest {
     std::string path;                            // "/app/present"; a query string is ignored
     std::map<std::string, std::string> headers;  // names in lower case
     std::string body;
-    std::string clientAddress;
+    std::string clientAddress;  // the real client, behind a trusted proxy
 };
 
 struct ApiResponse {
-    int status = 200;
-    std::string body;          // JSON
-    long long retryAfter = 0;  // seconds, sent as Retry-After when > 0
+    ApiResponse(int status = 200, std::string body = {}, long long retryAfter = 0)
+        : status(status), body(std::move(body)), retryAfter(retryAfter) {}
+
+    int status;
+    std::string body;      // JSON
+    long long retryAfter;  // seconds, sent as Retry-After when > 0
+    std::string userId;    // the account acted for, for the access log; empty if none
 };
 
 class ApiService {
@@ -42,6 +46,9 @@ class ApiService {
     ApiService(const Settings& settings, Store& store, WallClock clock = {});
 
     ApiResponse handle(const ApiRequest& request);
+    // True for the requests that run Argon2, which the front end keeps on a
+    // pool of their own.
+    static bool usesPasswordHashing(const ApiRequest& request);
     // The answer for a refusal made before a request reaches `handle` (the
     // HTTP layer's 404 and 413).
     static ApiResponse refusal(int status, Message message, const std::string& lang);
