@@ -39,8 +39,18 @@ HttpFrontend::HttpFrontend(const Settings& s, ApiService& a)
     : settings(s),
       api(a),
       requests(static_cast<size_t>(s.threads), static_cast<size_t>(s.maxConnections)),
-      hashing(static_cast<size_t>(s.argon2Parallel), static_cast<size_t>(s.argon2Queue)) {
+      hashing(static_cast<size_t>(s.argon2Parallel), static_cast<size_t>(s.argon2Queue)),
+      readsOnIoThreads(s.store == "sqlite") {
     ProxyList::parse(s.trustedProxies, &proxies);  // checked with the other settings
+}
+
+ApiResponse HttpFrontend::handle(const ApiRequest& request) {
+    try {
+        return api.handle(request);
+    } catch (const std::exception& e) {
+        logLine("request failed: %s", e.what());
+        return ApiService::refusal(500, Message::ServerError, settings.defaultLang);
+    }
 }
 
 HttpConnection::HttpConnection(net::ip::tcp::socket socket, HttpFrontend& frontend)
@@ -164,16 +174,14 @@ void HttpConnection::dispatch() {
         return answer({200, f_.metrics.render(), 0});
     }
 
-    WorkPool& pool = ApiService::usesPasswordHashing(request) ? f_.hashing : f_.requests;
+    bool hashes = ApiService::usesPasswordHashing(request);
+    // A read on SQLite in WAL mode never waits for a lock and takes
+    // microseconds: cheaper here than the hop to a worker and back.
+    if (f_.readsOnIoThreads && !hashes && request.method == "GET")
+        return answer(f_.handle(request));
+    WorkPool& pool = hashes ? f_.hashing : f_.requests;
     auto job = [self = shared_from_this(), request = std::move(request)] {
-        ApiResponse response;
-        try {
-            response = self->f_.api.handle(request);
-        } catch (const std::exception& e) {
-            logLine("request failed: %s", e.what());
-            response =
-                ApiService::refusal(500, Message::ServerError, self->f_.settings.defaultLang);
-        }
+        ApiResponse response = self->f_.handle(request);
         net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
             self->answer(std::move(response));
         });

@@ -1,7 +1,7 @@
 // One client connection of the HTTP front end. It reads one request at a
 // time (pipelined ones wait in the buffer, so answers go out in order), hands
-// it to a worker pool and writes the answer; the I/O threads never wait for
-// the store or for Argon2.
+// it to a worker pool (or, for a SQLite read, answers it itself) and writes
+// the answer; the I/O threads never wait for a lock, the network or Argon2.
 //
 // Deadlines: `keep_alive_seconds` for the first byte of a request, then
 // `request_seconds` for all of it; the head is bounded by bytes and lines
@@ -34,6 +34,8 @@ class HttpConnection;
 // What every connection shares: the settings, the API, the pools, the counts.
 struct HttpFrontend {
     HttpFrontend(const Settings& s, ApiService& a);
+    // The API's answer; a 500 and a log line when it throws.
+    ApiResponse handle(const ApiRequest& request);
 
     const Settings& settings;
     ApiService& api;
@@ -41,6 +43,7 @@ struct HttpFrontend {
     Metrics metrics;
     WorkPool requests;  // store reads and writes
     WorkPool hashing;   // requests that run Argon2, so reads never queue behind them
+    const bool readsOnIoThreads;
     std::atomic<bool> stopping{false};
 
     std::mutex connectionsMutex;

@@ -1,10 +1,10 @@
 #include "HttpServer.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <thread>
 #include <vector>
 
@@ -32,15 +32,21 @@ const char kTooManyConnections[] =
 
 }  // namespace
 
+// One I/O context per thread, each connection on one of them: no locks or
+// wake-ups between I/O threads on the request path.
 struct HttpServer::Impl {
     Impl(const Settings& s, ApiService& api)
         : frontend(s, api),
-          acceptor(net::make_strand(io)),
-          retryTimer(acceptor.get_executor()),
-          stopTimer(acceptor.get_executor()) {}
+          ios(static_cast<size_t>(s.ioThreads)),
+          acceptor(ios[0]),
+          retryTimer(ios[0]),
+          stopTimer(ios[0]) {
+        for (auto& io : ios) guards.emplace_back(io.get_executor());
+    }
 
     void accept() {
-        acceptor.async_accept(net::make_strand(io), [this](error_code ec, tcp::socket socket) {
+        net::io_context& target = ios[nextIo++ % ios.size()];
+        acceptor.async_accept(target, [this](error_code ec, tcp::socket socket) {
             if (frontend.stopping) return;
             if (ec) {  // out of descriptors, most likely: try again shortly
                 logLine("accept failed: %s", ec.message().c_str());
@@ -91,17 +97,19 @@ struct HttpServer::Impl {
     void waitForConnections() {
         if (frontend.metrics.openConnections() == 0 ||
             std::chrono::steady_clock::now() >= stopDeadline) {
-            io.stop();
+            for (auto& io : ios) io.stop();
             return;
         }
         stopTimer.expires_after(kStopPoll);
         stopTimer.async_wait([this](error_code) { waitForConnections(); });
     }
 
-    // The front end outlives the I/O context, whose destructor frees the
-    // connections still queued in it.
+    // The front end outlives the I/O contexts, whose destructors free the
+    // connections still queued in them.
     HttpFrontend frontend;
-    net::io_context io;
+    std::vector<net::io_context> ios;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
+    size_t nextIo = 0;
     tcp::acceptor acceptor;
     net::steady_timer retryTimer, stopTimer;
     std::chrono::steady_clock::time_point stopDeadline;
@@ -132,11 +140,11 @@ int HttpServer::bind() {
 
 bool HttpServer::run() {
     if (!impl_->acceptor.is_open()) return false;
-    net::post(impl_->acceptor.get_executor(), [this] { impl_->accept(); });
+    net::post(impl_->ios[0], [this] { impl_->accept(); });
     std::vector<std::thread> threads;
-    for (std::int64_t i = 1; i < impl_->frontend.settings.ioThreads; ++i)
-        threads.emplace_back([this] { impl_->io.run(); });
-    impl_->io.run();
+    for (size_t i = 1; i < impl_->ios.size(); ++i)
+        threads.emplace_back([this, i] { impl_->ios[i].run(); });
+    impl_->ios[0].run();
     for (auto& t : threads) t.join();
     // Queued requests are dropped; running ones finish before the pools go.
     impl_->frontend.hashing.stop();
@@ -145,7 +153,7 @@ bool HttpServer::run() {
 }
 
 void HttpServer::stop() {
-    net::post(impl_->acceptor.get_executor(), [this] { impl_->beginStop(); });
+    net::post(impl_->ios[0], [this] { impl_->beginStop(); });
 }
 
 }  // namespace graz::server

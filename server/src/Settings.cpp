@@ -220,11 +220,15 @@ std::string validateSettings(const Settings& s) {
     if (s.store == "postgres" && s.postgres.empty()) return "postgres connection string is not set";
     if (s.sqliteSynchronous != "NORMAL" && s.sqliteSynchronous != "FULL")
         return "sqlite_synchronous must be NORMAL or FULL";
-    if (s.maxBodyBytes < s.maxSaveBytes) return "max_body_bytes must be at least max_save_bytes";
     // Every running check holds its work area at once.
     if (s.argon2MemKib * s.argon2Parallel > kMaxArgon2TotalKib)
         return "argon2_mem_kib times argon2_parallel must be at most " +
                std::to_string(kMaxArgon2TotalKib) + " KiB";
+    // SQLite reads run on the I/O threads and must always find a connection
+    // free, even with every writer holding one.
+    if (s.store == "sqlite" && s.dbConnections < s.threads + s.argon2Parallel + s.ioThreads)
+        return "db_connections must be at least threads + argon2_parallel + io_threads on sqlite";
+    if (s.maxBodyBytes < s.maxSaveBytes) return "max_body_bytes must be at least max_save_bytes";
     if (std::string err = ProxyList::parse(s.trustedProxies, nullptr); !err.empty())
         return "trusted_proxies: " + err;
     return {};

@@ -22,17 +22,17 @@ struct Settings {
     std::string appId = "Grazmoor";
     std::string defaultLang = "en";
     std::int64_t ioThreads = 2;          // threads reading and writing connections
-    std::int64_t threads = 16;           // threads running requests (store reads and writes)
+    std::int64_t threads = 8;            // threads running requests that wait on the store
     std::int64_t maxConnections = 4096;  // open connections; more are refused with 503
     std::int64_t keepAliveSeconds = 2;   // idle connections are closed after this; also the
                                          // longest a stop waits for requests in flight
     std::int64_t requestSeconds = 10;    // a whole request must arrive within this
     std::int64_t maxHeadBytes = 16384;   // request line and header lines together
     std::int64_t maxHeadLines = 64;      // header lines
-    std::string trustedProxies;  // comma-separated addresses or networks whose X-Forwarded-For
-                                 // names the client
-    std::string metricsKey;      // the key for GET /metrics; the API key when empty
-    std::int64_t dbConnections = 16;
+    std::string trustedProxies;       // comma-separated addresses or networks whose X-Forwarded-For
+                                      // names the client
+    std::string metricsKey;           // the key for GET /metrics; the API key when empty
+    std::int64_t dbConnections = 16;  // on SQLite more than all the threads, so a read never waits
     std::int64_t maxBodyBytes = 1 << 20;
     std::int64_t maxSaveBytes = 256 << 10;
     std::int64_t savesKept = 5;
