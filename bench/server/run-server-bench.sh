@@ -116,19 +116,22 @@ measure_sqlite() {
   local alone loaded
   alone=$(get_present)
   echo "get-present: $alone"
-  # 1,000 idle keep-alive connections and an endless head during the next run.
+  # 1,000 idle keep-alive connections held open during the next run.
   taskset -c "$load_cpus" "$http_load" hold "$port" "$idle_connections" "$((seconds + 2))" /healthz \
     >"$work/hold.out" &
   local hold=$!
-  taskset -c "$load_cpus" "$http_load" endless-head "$port" "$((seconds + 1))" >"$work/endless.out" &
-  local endless=$!
   sleep 1
   loaded=$(get_present)
-  echo "get-present with $idle_connections idle connections and an endless head: $loaded"
+  echo "get-present with $idle_connections idle connections: $loaded"
   wait "$hold" || true
-  wait "$endless" || true
   echo "idle connections: $(cat "$work/hold.out")"
+  # Then a client sending header lines without end, for the memory figure.
+  taskset -c "$load_cpus" "$http_load" endless-head "$port" "$((seconds + 1))" >"$work/endless.out" &
+  local endless=$!
+  echo "get-present beside an endless head: $(get_present)"
+  wait "$endless" || true
   echo "endless head: $(cat "$work/endless.out")"
+  echo "peak_rss_kib so far=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")"
   echo "create-user: $(on_load_cpus "$http_load" run "$port" 32 "$seconds" POST /account/user \
     --header "APIKEY: $key" --header "APPID: Grazmoor" --body lang=en)"
   on_load_cpus "$load" "$port" "$key" store 8 "$seconds" || true
