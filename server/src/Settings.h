@@ -27,7 +27,7 @@ struct Settings {
     std::int64_t keepAliveSeconds = 2;   // idle connections are closed after this; also the
                                          // longest a stop waits for requests in flight
     std::int64_t requestSeconds = 10;    // a whole request must arrive within this
-    std::int64_t maxHeadBytes = 16384;   // request line and header lines together
+    std::int64_t maxHeadBytes = 8192;    // request line and header lines together
     std::int64_t maxHeadLines = 64;      // header lines
     std::string trustedProxies;       // comma-separated addresses or networks whose X-Forwarded-For
                                       // names the client
