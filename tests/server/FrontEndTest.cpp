@@ -246,19 +246,22 @@ TEST(FrontEnd, SigtermStopsWithinTheKeepAliveTimeWhateverTheClientsDo) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));  // keep_alive_seconds + 1
 }
 
-TEST(FrontEnd, ArgonWorkNeverHoldsUpReads) {
-    ServerProcess server(withFlags({"--argon2-mem-kib", "65536", "--argon2-parallel", "1"}));
+TEST(FrontEnd, ArgonWorkIsQueuedApartFromReadsAndItsQueueIsBounded) {
+    ServerProcess server(
+        withFlags({"--argon2-mem-kib", "65536", "--argon2-parallel", "1", "--argon2-queue", "3"}));
     ASSERT_TRUE(server.start());
     ApiClient api(server);
     auto a = api.createUser();
     ASSERT_TRUE(a);
-    std::atomic<int> stored{0};
+    constexpr int kStores = 12;
+    std::atomic<int> stored{0}, busy{0};
     std::vector<std::thread> stores;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < kStores; ++i)
         stores.emplace_back([&] {
             ApiClient own(server);
             auto res = own.post("account/data/store", &*a, {{"data", "{}"}});
-            if (res && (res->status == 200 || res->status == 429)) ++stored;
+            if (res && res->status == 200) ++stored;
+            if (res && res->status == 429 && res->get_header_value("Retry-After") == "1") ++busy;
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     auto res = api.get("app/present", &*a);
@@ -266,8 +269,10 @@ TEST(FrontEnd, ArgonWorkNeverHoldsUpReads) {
     for (auto& t : stores) t.join();
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_LT(storedWhenRead, 12);  // the read did not wait behind the queue of hashes
-    EXPECT_EQ(stored.load(), 12);
+    EXPECT_LT(storedWhenRead, stored.load());  // the read did not wait behind the hashes
+    EXPECT_EQ(stored + busy, kStores);
+    EXPECT_GT(busy.load(), 0);  // one hashing and three waiting: the rest are told to come back
+    EXPECT_GE(stored.load(), 4);
 }
 
 TEST(FrontEnd, ProxiesTheLogAndTheMetricsTellTheOperatorWhatHappened) {
