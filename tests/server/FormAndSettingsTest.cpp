@@ -1,4 +1,5 @@
-// The form decoder, the settings loader, the proxy list, log escaping,
+// The form decoder, the settings loader (and a hash they cannot make), the
+// proxy list, log escaping,
 // metrics and the attempt limiter.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 
 #include <thread>
 
+#include "ApiService.h"
 #include "FailureLimiter.h"
 #include "FairGate.h"
 #include "FormDecoder.h"
@@ -14,6 +16,7 @@
 #include "Metrics.h"
 #include "ProxyList.h"
 #include "Settings.h"
+#include "TestStores.h"
 
 namespace graz::server {
 namespace {
@@ -128,6 +131,34 @@ TEST(Settings, EveryIntegerHasARangeAndOneOutsideItNamesTheSetting) {
         ASSERT_EQ(loadSettings(t, c.args), "");
         EXPECT_EQ(validateSettings(t), c.expected);
     }
+}
+
+// Argon2 limits libsodium refuses (beyond its largest work area, so nothing
+// is allocated) make a store fail as a server error, not as "busy".
+TEST(Settings, AHashThatFailsIsAServerErrorNeverBusy) {
+    test::TestStore db("sqlite");
+    auto store = db.open();
+    ASSERT_TRUE(store);
+    Settings s;
+    s.apiKey = "k";
+    s.argon2Ops = 1;
+    s.argon2MemKib = 5'000'000'000;
+    ApiService api(s, *store);
+    ApiRequest create{
+        "POST", "/account/user", {{"apikey", "k"}, {"appid", "Grazmoor"}}, "", "1.2.3.4"};
+    ApiResponse user = api.handle(create);
+    ASSERT_EQ(user.status, 200);
+    std::string id = user.userId;
+    std::string token = user.body.substr(user.body.find("\"token\":\"") + 9, 64);
+    ApiRequest save{"POST",
+                    "/account/data/store",
+                    {{"apikey", "k"}, {"appid", "Grazmoor"}, {"userid", id}, {"token", token}},
+                    "data=%7B%7D",
+                    "1.2.3.4"};
+    ApiResponse stored = api.handle(save);
+    EXPECT_EQ(stored.status, 500) << stored.body;
+    EXPECT_EQ(stored.retryAfter, 0);
+    EXPECT_EQ(stored.userId, id);  // named in the access log
 }
 
 TEST(ProxyList, OnlyTrustedHopsNameTheClient) {
