@@ -1,6 +1,5 @@
 // The form decoder, the settings loader (and a hash they cannot make), the
-// proxy list, log escaping,
-// metrics and the attempt limiter.
+// proxy list, log escaping, metrics and the attempt limiter.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
