@@ -1,6 +1,8 @@
 #include "HttpConnection.h"
 
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
@@ -17,6 +19,7 @@ constexpr size_t kFirstRead = 1024;
 constexpr size_t kBufferSlack = 1024;
 constexpr auto kDrainTime = std::chrono::seconds(1);
 constexpr size_t kDrainBytes = 1 << 20;
+constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
 
 std::string pathOnly(const std::string& target) {
     return target.substr(0, target.find('?'));  // a query may hold anything
@@ -128,6 +131,18 @@ void HttpConnection::onHead(error_code ec) {
     }
     if (ec) return failed(ec);
     if (parser_->is_done()) return dispatch();
+    auto expect = parser_->request.headers.find("expect");
+    if (expect == parser_->request.headers.end() || !beast::iequals(expect->second, "100-continue"))
+        return readBody();
+    // The client holds the body back until told it is wanted (its length is already allowed).
+    net::async_write(stream_, net::buffer(kContinue, sizeof kContinue - 1),
+                     [self = shared_from_this()](error_code e, size_t) {
+                         if (e) return self->close();
+                         self->readBody();
+                     });
+}
+
+void HttpConnection::readBody() {
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](error_code e, size_t) { self->onBody(e); });
 }

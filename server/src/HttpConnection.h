@@ -67,6 +67,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     void onFirstBytes(error_code ec, size_t bytes);
     void readHead();
     void onHead(error_code ec);
+    void readBody();
     void onBody(error_code ec);
     void failed(error_code ec);
     void dispatch();

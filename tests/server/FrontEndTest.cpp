@@ -41,6 +41,7 @@ class RawClient {
         if (fd_ >= 0) ::close(fd_);
     }
     bool connected() const { return connected_; }
+    int fd() const { return fd_; }
 
     bool send(const std::string& bytes) {
         size_t done = 0;
@@ -163,6 +164,23 @@ TEST(FrontEnd, PipelinedRequestsAreAllAnsweredInOrder) {
          at = got.find("HTTP/1.1 ", at + 1))
         statuses += got.substr(at + 9, 3);
     EXPECT_EQ(statuses, expected);
+}
+
+TEST(FrontEnd, AClientWaitingForContinueIsToldToSendItsBody) {
+    ServerProcess server;
+    ASSERT_TRUE(server.start());
+    RawClient c(server.port(), 2000);
+    ASSERT_TRUE(c.send("POST /account/user HTTP/1.1\r\nHost: x\r\nAPIKEY: " + server.apiKey() +
+                       "\r\nAPPID: Grazmoor\r\nExpect: 100-continue\r\nContent-Length: 7\r\n"
+                       "Connection: close\r\n"
+                       "Content-Type: application/x-www-form-urlencoded\r\n\r\n"));
+    char buf[64] = {};
+    ASSERT_GT(recv(c.fd(), buf, sizeof buf - 1, 0), 0);
+    EXPECT_EQ(std::string(buf), "HTTP/1.1 100 Continue\r\n\r\n");
+    ASSERT_TRUE(c.send("lang=ja"));
+    std::string answer = c.readAll();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    EXPECT_NE(answer.find("\"user_id\""), std::string::npos);
 }
 
 TEST(FrontEnd, SlowAndIdleClientsAreCutOffAndNeverHoldOthersUp) {
