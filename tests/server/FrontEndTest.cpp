@@ -1,7 +1,7 @@
 // The HTTP front end as hostile clients and an operator see it: bounded
 // heads and bodies, slow and stuck clients, pipelining, the connection bound,
 // stopping, proxies, the access log and the metrics. The front end is the
-// same for both stores, so these run on SQLite.
+// same for both stores, so these run on SQLite, but for the pools' test.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -12,7 +12,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ServerProcess.h"
+#include "ServerTestBase.h"
 
 namespace graz::server::test {
 namespace {
@@ -264,10 +264,21 @@ TEST(FrontEnd, SigtermStopsWithinTheKeepAliveTimeWhateverTheClientsDo) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));  // keep_alive_seconds + 1
 }
 
-TEST(FrontEnd, ArgonWorkIsQueuedApartFromReadsAndItsQueueIsBounded) {
-    ServerProcess server(
-        withFlags({"--argon2-mem-kib", "65536", "--argon2-parallel", "1", "--argon2-queue", "3"}));
-    ASSERT_TRUE(server.start());
+// On SQLite a read is answered on the I/O thread, on PostgreSQL on the
+// request pool: neither waits behind the Argon2 pool.
+class FrontEndOnStore : public ::testing::TestWithParam<std::string> {
+  protected:
+    TestStore db_{GetParam()};
+};
+
+TEST_P(FrontEndOnStore, ArgonWorkIsQueuedApartFromReadsAndItsQueueIsBounded) {
+    GRAZ_SKIP_UNLESS_AVAILABLE(db_);
+    ServerOptions options = optionsFor(db_);
+    for (const char* flag :
+         {"--argon2-mem-kib", "65536", "--argon2-parallel", "1", "--argon2-queue", "3"})
+        options.extraArgs.push_back(flag);
+    ServerProcess server(options);
+    ASSERT_TRUE(server.start()) << server.logText();
     ApiClient api(server);
     auto a = api.createUser();
     ASSERT_TRUE(a);
@@ -292,6 +303,9 @@ TEST(FrontEnd, ArgonWorkIsQueuedApartFromReadsAndItsQueueIsBounded) {
     EXPECT_GT(busy.load(), 0);  // one hashing and three waiting: the rest are told to come back
     EXPECT_GE(stored.load(), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, FrontEndOnStore, kBackends,
+                         [](const auto& info) { return info.param; });
 
 TEST(FrontEnd, ProxiesTheLogAndTheMetricsTellTheOperatorWhatHappened) {
     ServerProcess server(withFlags({"--trusted-proxies", "127.0.0.1", "--metrics-key", "M-key"}));
