@@ -221,6 +221,7 @@ void HttpConnection::answer(ApiResponse r) {
     response_.keep_alive(keepAlive);
     response_.body() = std::move(r.body);
     response_.prepare_payload();
+    if (method_ == "HEAD") response_.body().clear();  // the length stays, the body goes
 
     double seconds = std::chrono::duration<double>(Clock::now() - started_).count();
     f_.metrics.countRequest(path_, method_, r.status, seconds);

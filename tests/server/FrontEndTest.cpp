@@ -164,6 +164,13 @@ TEST(FrontEnd, PipelinedRequestsAreAllAnsweredInOrder) {
          at = got.find("HTTP/1.1 ", at + 1))
         statuses += got.substr(at + 9, 3);
     EXPECT_EQ(statuses, expected);
+
+    RawClient head(server.port());  // a HEAD answer has no body, or the next one would be lost
+    ASSERT_TRUE(head.send("HEAD /nowhere HTTP/1.1\r\nHost: x\r\n\r\n" +
+                          get("/healthz", "Connection: close\r\n")));
+    std::string both = head.readAll();
+    EXPECT_EQ(both.rfind("HTTP/1.1 404", 0), 0u) << both;
+    EXPECT_EQ(both.substr(both.find("\r\n\r\n") + 4, 12), "HTTP/1.1 200") << both;
 }
 
 TEST(FrontEnd, AClientWaitingForContinueIsToldToSendItsBody) {
