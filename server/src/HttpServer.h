@@ -1,6 +1,7 @@
 // The HTTP front end on Boost.Beast: a few I/O threads serve every
-// connection without blocking; requests run on a worker pool, and those that
-// run Argon2 on a pool of their own. Open connections are bounded (more get a
+// connection without blocking; requests run on a worker pool (SQLite reads on
+// the I/O threads themselves), and those that run Argon2 on a pool of their
+// own. Open connections are bounded (more get a
 // 503 and are closed). One access log line per answer: method, path (no
 // query), status, bytes, client address, user id and time; never headers or
 // bodies, which hold tokens and passwords.
