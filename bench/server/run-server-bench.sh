@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # Measures the server on loopback, on SQLite and on PostgreSQL: requests per
 # second and latency per endpoint, and the server's peak resident memory.
-# Bounded: a few seconds per endpoint. Build first, in Release:
+# GET app/present is compared with nginx serving the same answer as a static
+# file on the same cores, alone and with 1,000 idle keep-alive connections and
+# a client sending header lines without end. Bounded: a few seconds per
+# figure. Build first, in Release:
 #   cmake -S . -B build/server-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRAZ_TESTS=OFF
-#   cmake --build build/server-release --target grazmoor-server server_load_generator
+#   cmake --build build/server-release --target grazmoor-server server_load_generator server_http_load
 #   bash bench/server/run-server-bench.sh build/server-release
+# BENCH_SERVER_CPUS and BENCH_LOAD_CPUS (default 0-3 and 4-7) pin the server
+# (or nginx) and the load generators with taskset.
 set -euo pipefail
 build=${1:?build directory}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 server="$build/server/grazmoor-server"
 load="$build/bench/server/server_load_generator"
+http_load="$build/bench/server/server_http_load"
 key=BenchApiKey00016
 seconds=${BENCH_SECONDS:-3}
+server_cpus=${BENCH_SERVER_CPUS:-0-3}
+load_cpus=${BENCH_LOAD_CPUS:-4-7}
+idle_connections=1000
 work=$(mktemp -d /tmp/graz-server-bench-XXXXXX)
 chmod 755 "$work"  # the PostgreSQL cluster runs as its own user
 pg_port=$((40000 + RANDOM % 10000))
+nginx_port=$((30000 + RANDOM % 10000))
 pid=""
 
 cleanup() {
@@ -24,28 +34,128 @@ cleanup() {
 }
 trap cleanup EXIT
 
-measure() {  # store-name, extra server flags...
-  local name=$1
-  shift
-  rm -f "$work/port"
-  # One load generator on one address: lift the per-address and per-account rates.
-  "$server" --api-key "$key" --port 0 --port-file "$work/port" --accounts-per-address 1000000000 \
-    --stores-per-account 1000000000 --stores-per-address 1000000000 "$@" 2>"$work/$name.log" &
+on_load_cpus() { taskset -c "$load_cpus" "$@"; }  # foreground only: a background
+                                                   # function would be a subshell
+rps_of() { sed -n 's/.* rps=\([0-9]*\).*/\1/p' <<<"$1"; }
+
+install_nginx() {
+  command -v nginx >/dev/null && return
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends nginx >/dev/null
+}
+
+# nginx with one worker per server core, serving the answer GET app/present
+# gives an account without presents.
+measure_nginx() {
+  install_nginx
+  mkdir -p "$work/www" "$work/nginx-tmp"
+  printf '{"presents":[]}' >"$work/www/present.json"
+  local workers
+  workers=$(taskset -c "$server_cpus" nproc)
+  cat >"$work/nginx.conf" <<CONF
+worker_processes $workers;
+daemon off;
+pid $work/nginx.pid;
+error_log stderr;
+events { worker_connections 4096; }
+http {
+  access_log off;
+  client_body_temp_path $work/nginx-tmp; proxy_temp_path $work/nginx-tmp;
+  fastcgi_temp_path $work/nginx-tmp; uwsgi_temp_path $work/nginx-tmp; scgi_temp_path $work/nginx-tmp;
+  keepalive_requests 100000000;
+  keepalive_timeout 60;
+  server { listen 127.0.0.1:$nginx_port; root $work/www; default_type application/json; }
+}
+CONF
+  taskset -c "$server_cpus" nginx -c "$work/nginx.conf" -p "$work" 2>"$work/nginx.log" &
   pid=$!
-  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-  local port
-  port=$(cat "$work/port")
-  echo "== $name store"
-  "$load" "$port" "$key" get-present 32 "$seconds" || true
-  "$load" "$port" "$key" create-user 32 "$seconds" || true
-  "$load" "$port" "$key" store 8 "$seconds" || true
-  "$load" "$port" "$key" restore 8 "$seconds" || true
-  echo "peak_rss_kib=$(awk '/VmHWM/ {print $2}' /proc/$pid/status)"
+  for _ in $(seq 50); do curl -sf "http://127.0.0.1:$nginx_port/present.json" >/dev/null && break; sleep 0.1; done
+  nginx_line=$(on_load_cpus "$http_load" run "$nginx_port" 32 "$seconds" GET /present.json \
+    --header "APIKEY: $key" --header "APPID: Grazmoor" --header "USERID: ABCDEFGH" \
+    --header "TOKEN: $(printf '%064d' 0)")
+  echo "nginx static file: $nginx_line"
   kill -TERM "$pid"
   wait "$pid" || true
   pid=""
 }
 
-measure sqlite --store sqlite --sqlite-path "$work/bench.db"
-bash "$root/server/scripts/pg-test-cluster.sh" start "$work/pg" "$pg_port" >/dev/null
-measure postgres --store postgres --postgres "postgresql://postgres@127.0.0.1:$pg_port/postgres"
+start_server() {  # log-name, extra server flags...
+  local name=$1
+  shift
+  rm -f "$work/port"
+  taskset -c "$server_cpus" "$server" --api-key "$key" --port 0 --port-file "$work/port" \
+    --io-threads "$(taskset -c "$server_cpus" nproc)" --keep-alive-seconds 60 --access-log false \
+    --accounts-per-address 1000000000 --stores-per-account 1000000000 \
+    --stores-per-address 1000000000 "$@" 2>"$work/$name.log" &
+  pid=$!
+  for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+  port=$(cat "$work/port")
+  local user
+  user=$(curl -sf -X POST -H "APIKEY: $key" -H "APPID: Grazmoor" -d lang=en \
+    "http://127.0.0.1:$port/account/user")
+  user_id=$(sed -n 's/.*"user_id":"\([^"]*\)".*/\1/p' <<<"$user")
+  token=$(sed -n 's/.*"token":"\([^"]*\)".*/\1/p' <<<"$user")
+}
+
+get_present() {
+  on_load_cpus "$http_load" run "$port" 32 "$seconds" GET /app/present \
+    --header "APIKEY: $key" --header "APPID: Grazmoor" --header "USERID: $user_id" \
+    --header "TOKEN: $token"
+}
+
+stop_server() {
+  echo "peak_rss_kib=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")"
+  kill -TERM "$pid"
+  wait "$pid" || true
+  pid=""
+}
+
+measure_sqlite() {
+  start_server sqlite --store sqlite --sqlite-path "$work/bench.db"
+  echo "== sqlite store"
+  local alone loaded
+  alone=$(get_present)
+  echo "get-present: $alone"
+  # 1,000 idle keep-alive connections held open during the next run.
+  taskset -c "$load_cpus" "$http_load" hold "$port" "$idle_connections" "$((seconds + 2))" /healthz \
+    >"$work/hold.out" &
+  local hold=$!
+  sleep 1
+  loaded=$(get_present)
+  echo "get-present with $idle_connections idle connections: $loaded"
+  wait "$hold" || true
+  echo "idle connections: $(cat "$work/hold.out")"
+  # Then a client sending header lines without end, for the memory figure.
+  taskset -c "$load_cpus" "$http_load" endless-head "$port" "$((seconds + 1))" >"$work/endless.out" &
+  local endless=$!
+  echo "get-present beside an endless head: $(get_present)"
+  wait "$endless" || true
+  echo "endless head: $(cat "$work/endless.out")"
+  echo "peak_rss_kib so far=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")"
+  echo "create-user: $(on_load_cpus "$http_load" run "$port" 32 "$seconds" POST /account/user \
+    --header "APIKEY: $key" --header "APPID: Grazmoor" --body lang=en)"
+  on_load_cpus "$load" "$port" "$key" store 8 "$seconds" || true
+  on_load_cpus "$load" "$port" "$key" restore 8 "$seconds" || true
+  stop_server
+  awk -v s="$(rps_of "$alone")" -v l="$(rps_of "$loaded")" -v n="$(rps_of "$nginx_line")" \
+    'BEGIN { printf "ratio to nginx: %.0f%% alone, %.0f%% with idle connections; idle cost %.1f%%\n",
+             100 * s / n, 100 * l / n, 100 * (s - l) / s }'
+}
+
+measure_postgres() {
+  bash "$root/server/scripts/pg-test-cluster.sh" start "$work/pg" "$pg_port" >/dev/null
+  start_server postgres --store postgres --postgres "postgresql://postgres@127.0.0.1:$pg_port/postgres"
+  echo "== postgres store"
+  echo "get-present: $(get_present)"
+  echo "create-user: $(on_load_cpus "$http_load" run "$port" 32 "$seconds" POST /account/user \
+    --header "APIKEY: $key" --header "APPID: Grazmoor" --body lang=en)"
+  on_load_cpus "$load" "$port" "$key" store 8 "$seconds" || true
+  on_load_cpus "$load" "$port" "$key" restore 8 "$seconds" || true
+  stop_server
+}
+
+echo "server on cpus $server_cpus, load generators on cpus $load_cpus"
+measure_nginx
+measure_sqlite
+measure_postgres

@@ -88,6 +88,12 @@ ApiResponse ApiService::refusal(int status, Message message, const std::string& 
     return {status, value(object{{"detail", value(messageText(message, lang))}}).serialize(), 0};
 }
 
+bool ApiService::usesPasswordHashing(const ApiRequest& request) {
+    std::string path = request.path.substr(0, request.path.find('?'));
+    return request.method == "POST" &&
+           (path == "/account/data/store" || path == "/account/data/restore");
+}
+
 ApiResponse ApiService::handle(const ApiRequest& request) {
     std::string path = request.path.substr(0, request.path.find('?'));
     if (!path.empty() && path[0] == '/') path.erase(0, 1);
@@ -121,20 +127,24 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
     if (route == Route::CreateUser) return createUser(*form, request.clientAddress);
     Caller caller;
     if (!authenticate(request, &caller)) return refusal(401, Message::NotSignedIn, lang);
-    switch (route) {
-        case Route::Offers:
-            return get ? listOffers(caller) : claimOffer(caller, *form);
-        case Route::Invitations:
-            return get ? listInvitations(caller) : postInvitation(caller, *form);
-        case Route::Presents:
-            return get ? listPresents(caller) : claimPresent(caller, *form);
-        case Route::Store:
-            return storeData(caller, *form, request.clientAddress);
-        case Route::Restore:
-            return restoreData(caller, *form, request.clientAddress);
-        default:
-            return refusal(404, Message::NotFound, lang);
-    }
+    ApiResponse answer = [&] {
+        switch (route) {
+            case Route::Offers:
+                return get ? listOffers(caller) : claimOffer(caller, *form);
+            case Route::Invitations:
+                return get ? listInvitations(caller) : postInvitation(caller, *form);
+            case Route::Presents:
+                return get ? listPresents(caller) : claimPresent(caller, *form);
+            case Route::Store:
+                return storeData(caller, *form, request.clientAddress);
+            case Route::Restore:
+                return restoreData(caller, *form, request.clientAddress);
+            default:
+                return refusal(404, Message::NotFound, lang);
+        }
+    }();
+    answer.userId = caller.userId;
+    return answer;
 }
 
 bool ApiService::authenticate(const ApiRequest& request, Caller* caller) {
@@ -186,9 +196,12 @@ ApiResponse ApiService::createUser(const Form& form, const std::string& address)
     for (int attempt = 0; attempt < kAccountIdAttempts; ++attempt) {
         std::string userId = randomCode(kUserIdLength);
         Result r = store_.createAccount(userId, hash, lang, clock_());
-        if (r == Result::Ok)
-            return ok(object{
+        if (r == Result::Ok) {
+            ApiResponse answer = ok(object{
                 {"user", value(object{{"user_id", value(userId)}, {"token", value(token)}})}});
+            answer.userId = userId;
+            return answer;
+        }
         if (r != Result::AlreadyDone) break;
     }
     return refusal(500, Message::ServerError, lang);
@@ -319,7 +332,7 @@ ApiResponse ApiService::storeData(const Caller& c, const Form& form, const std::
 
     std::string password = randomCode(kPasswordLength);
     std::string hash = hasher_.hash(password, kHashWait);
-    if (hash.empty()) return {429, refusal(429, Message::Busy, c.lang).body, 1};
+    if (hash.empty()) return refusal(500, Message::ServerError, c.lang);  // logged by the hasher
     // Kept in picojson's own compact form, so a restore can embed it as is.
     if (store_.storeSave(c.userId, save.serialize(), hash, settings_.savesKept, clock_()) !=
         Result::Ok)
@@ -386,7 +399,10 @@ ApiResponse ApiService::restoreData(const Caller& c, const Form& form, const std
     std::string token = randomToken();
     PendingRestore pending{record.hash, newKeySalt(), "", tokenHash(token), "", clock_()};
     std::string key = hasher_.deriveKey(password, pending.salt, kHashWait);
-    if (key.empty()) return {429, refusal(429, Message::Busy, c.lang).body, 1};
+    if (key.empty()) {
+        logLine("restore of %s: the token key could not be derived", userId.c_str());
+        return refusal(500, Message::ServerError, c.lang);
+    }
     pending.sealedToken = seal(token, key);
     switch (store_.beginRestore(userId, &pending)) {
         case Result::Ok:

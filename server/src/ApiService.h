@@ -39,9 +39,13 @@ struct ApiRequest {
 };
 
 struct ApiResponse {
-    int status = 200;
-    std::string body;          // JSON
-    long long retryAfter = 0;  // seconds, sent as Retry-After when > 0
+    ApiResponse(int status = 200, std::string body = {}, long long retryAfter = 0)
+        : status(status), body(std::move(body)), retryAfter(retryAfter) {}
+
+    int status;
+    std::string body;      // JSON
+    long long retryAfter;  // seconds, sent as Retry-After when > 0
+    std::string userId;    // the account acted for, for the access log; empty if none
 };
 
 inline constexpr std::int64_t kRestoreReplaySeconds = 600;
@@ -53,6 +57,9 @@ class ApiService {
     ApiService(const Settings& settings, Store& store, WallClock clock = {});
 
     ApiResponse handle(const ApiRequest& request);
+    // True for the requests that run Argon2, which the front end keeps on a
+    // pool of their own.
+    static bool usesPasswordHashing(const ApiRequest& request);
     // The answer for a refusal made before a request reaches `handle` (the
     // HTTP layer's 404 and 413).
     static ApiResponse refusal(int status, Message message, const std::string& lang);

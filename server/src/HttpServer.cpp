@@ -1,107 +1,159 @@
 #include "HttpServer.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <thread>
+#include <vector>
 
-#include <cctype>
-
+#include "HttpConnection.h"
 #include "Log.h"
 
 namespace graz::server {
 namespace {
 
-constexpr int kKeepAliveRequests = 10000;
-constexpr int kReadTimeoutSeconds = 10;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using error_code = boost::system::error_code;
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+constexpr auto kStopPoll = std::chrono::milliseconds(20);
 
-void send(httplib::Response& res, const ApiResponse& answer) {
-    res.status = answer.status;
-    res.set_content(answer.body, "application/json; charset=utf-8");
-    if (answer.retryAfter > 0) res.set_header("Retry-After", std::to_string(answer.retryAfter));
-}
+const char kTooManyConnections[] =
+    "HTTP/1.1 503 Service Unavailable\r\n"
+    "Content-Type: application/json; charset=utf-8\r\n"
+    "Retry-After: 1\r\n"
+    "Connection: close\r\n"
+    "Content-Length: 35\r\n"
+    "\r\n"
+    "{\"detail\":\"too many connections\"}\r\n";
 
 }  // namespace
 
-HttpServer::HttpServer(const Settings& settings, ApiService& api)
-    : settings_(settings), api_(api), server_(std::make_unique<httplib::Server>()) {
-    size_t threads = static_cast<size_t>(settings.threads);
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server_->set_payload_max_length(static_cast<size_t>(settings.maxBodyBytes));
-    server_->set_tcp_nodelay(true);  // else small answers wait for delayed ACKs
-    server_->set_keep_alive_max_count(kKeepAliveRequests);
-    server_->set_keep_alive_timeout(static_cast<time_t>(settings.keepAliveSeconds));
-    server_->set_read_timeout(kReadTimeoutSeconds, 0);
+// One I/O context per thread, each connection on one of them: no locks or
+// wake-ups between I/O threads on the request path.
+struct HttpServer::Impl {
+    Impl(const Settings& s, ApiService& api)
+        : frontend(s, api),
+          ios(static_cast<size_t>(s.ioThreads)),
+          acceptor(ios[0]),
+          retryTimer(ios[0]),
+          stopTimer(ios[0]) {
+        for (auto& io : ios) guards.emplace_back(io.get_executor());
+    }
 
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
-        ApiRequest request{req.method, req.path, {}, req.body, req.remote_addr};
-        for (const auto& [name, value] : req.headers) request.headers[lower(name)] = value;
-        send(res, api_.handle(request));
-    };
-    server_->Get(".*", handler);
-    server_->Post(".*", handler);
-
-    // Refusals made by the library itself (oversized body, unknown method)
-    // get a "detail" too.
-    server_->set_error_handler(httplib::Server::HandlerWithResponse(
-        [this](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            bool tooLarge = res.status == 413;
-            int status = tooLarge ? 413 : (res.status == 400 ? 400 : 404);
-            send(res, ApiService::refusal(
-                          status,
-                          tooLarge ? Message::BodyTooLarge
-                                   : (status == 400 ? Message::BadRequest : Message::NotFound),
-                          settings_.defaultLang));
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    server_->set_exception_handler(
-        [this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-            send(res, ApiService::refusal(500, Message::ServerError, settings_.defaultLang));
-        });
-
-    if (settings.accessLog) {
-        server_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            logLine("access %s %s %d %zu %s", req.method.c_str(), req.path.c_str(), res.status,
-                    res.body.size(), req.remote_addr.c_str());
+    void accept() {
+        net::io_context& target = ios[nextIo++ % ios.size()];
+        acceptor.async_accept(target, [this](error_code ec, tcp::socket socket) {
+            if (frontend.stopping) return;
+            if (ec) {  // out of descriptors, most likely: try again shortly
+                logLine("accept failed: %s", ec.message().c_str());
+                retryTimer.expires_after(kAcceptRetry);
+                retryTimer.async_wait([this](error_code e) {
+                    if (!e) accept();
+                });
+                return;
+            }
+            if (frontend.metrics.openConnections() >= frontend.settings.maxConnections)
+                refuse(std::move(socket));
+            else
+                std::make_shared<HttpConnection>(std::move(socket), frontend)->start();
+            accept();
         });
     }
-}
+
+    // A full server says so at once instead of leaving the client waiting.
+    void refuse(tcp::socket socket) {
+        frontend.metrics.connectionRefused();
+        error_code ec;
+        auto peer = socket.remote_endpoint(ec);
+        logLine("access - - 503 0 %s over max_connections",
+                ec ? "-" : addressText(peer.address()).c_str());
+        socket.non_blocking(true, ec);
+        socket.write_some(net::buffer(kTooManyConnections, sizeof kTooManyConnections - 1), ec);
+        socket.shutdown(tcp::socket::shutdown_both, ec);
+        socket.close(ec);
+    }
+
+    void beginStop() {
+        if (frontend.stopping.exchange(true)) return;
+        error_code ec;
+        acceptor.close(ec);
+        retryTimer.cancel();
+        std::vector<std::shared_ptr<HttpConnection>> open;
+        {
+            std::lock_guard lock(frontend.connectionsMutex);
+            for (auto& [raw, weak] : frontend.connections)
+                if (auto c = weak.lock()) open.push_back(std::move(c));
+        }
+        for (auto& c : open) c->stopSoon();
+        stopDeadline = std::chrono::steady_clock::now() +
+                       std::chrono::seconds(frontend.settings.keepAliveSeconds);
+        waitForConnections();
+    }
+
+    void waitForConnections() {
+        if (frontend.metrics.openConnections() == 0 ||
+            std::chrono::steady_clock::now() >= stopDeadline) {
+            for (auto& io : ios) io.stop();
+            return;
+        }
+        stopTimer.expires_after(kStopPoll);
+        stopTimer.async_wait([this](error_code) { waitForConnections(); });
+    }
+
+    // The front end outlives the I/O contexts, whose destructors free the
+    // connections still queued in them.
+    HttpFrontend frontend;
+    std::vector<net::io_context> ios;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
+    size_t nextIo = 0;
+    tcp::acceptor acceptor;
+    net::steady_timer retryTimer, stopTimer;
+    std::chrono::steady_clock::time_point stopDeadline;
+};
+
+HttpServer::HttpServer(const Settings& settings, ApiService& api)
+    : impl_(std::make_unique<Impl>(settings, api)) {}
 
 HttpServer::~HttpServer() = default;
 
 int HttpServer::bind() {
-    int listenSocket = -1;
-    server_->set_socket_options([&listenSocket](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        listenSocket = sock;
-    });
-    int port = settings_.port == 0 ? server_->bind_to_any_port(settings_.listenAddress.c_str())
-                                   : (server_->bind_to_port(settings_.listenAddress.c_str(),
-                                                            static_cast<int>(settings_.port))
-                                          ? static_cast<int>(settings_.port)
-                                          : -1);
-    if (port < 0) {
-        logLine("cannot listen on %s:%lld", settings_.listenAddress.c_str(),
-                static_cast<long long>(settings_.port));
+    const Settings& s = impl_->frontend.settings;
+    error_code ec;
+    auto address = net::ip::make_address(s.listenAddress, ec);
+    tcp::endpoint endpoint(address, static_cast<unsigned short>(s.port));
+    tcp::acceptor& a = impl_->acceptor;
+    if (!ec) a.open(endpoint.protocol(), ec);
+    if (!ec) a.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) a.bind(endpoint, ec);
+    if (!ec) a.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        logLine("cannot listen on %s:%lld: %s", s.listenAddress.c_str(),
+                static_cast<long long>(s.port), ec.message().c_str());
         return -1;
     }
-    // The library listens with a backlog of 5, which drops connections when
-    // many clients connect at once; listening again only raises the backlog.
-    if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
-    return port;
+    return a.local_endpoint().port();
 }
 
 bool HttpServer::run() {
-    return server_->listen_after_bind();
+    if (!impl_->acceptor.is_open()) return false;
+    net::post(impl_->ios[0], [this] { impl_->accept(); });
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < impl_->ios.size(); ++i)
+        threads.emplace_back([this, i] { impl_->ios[i].run(); });
+    impl_->ios[0].run();
+    for (auto& t : threads) t.join();
+    // Queued requests are dropped; running ones finish before the pools go.
+    impl_->frontend.hashing.stop();
+    impl_->frontend.requests.stop();
+    return true;
 }
 
 void HttpServer::stop() {
-    server_->stop();
+    net::post(impl_->ios[0], [this] { impl_->beginStop(); });
 }
 
 }  // namespace graz::server

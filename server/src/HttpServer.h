@@ -1,17 +1,16 @@
-// The HTTP front end: a fixed pool of worker threads (cpp-httplib) that hands
-// every request to ApiService, enforces the body limit, and writes one access
-// log line per request (method, path, status, bytes, client address;
-// never headers or bodies, which hold tokens and passwords).
+// The HTTP front end on Boost.Beast: a few I/O threads serve every
+// connection without blocking; requests run on a worker pool (SQLite reads on
+// the I/O threads themselves), and those that run Argon2 on a pool of their
+// own. Open connections are bounded (more get a
+// 503 and are closed). One access log line per answer: method, path (no
+// query), status, bytes, client address, user id and time; never headers or
+// bodies, which hold tokens and passwords.
 #pragma once
 
 #include <memory>
 
 #include "ApiService.h"
 #include "Settings.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace graz::server {
 
@@ -24,13 +23,13 @@ class HttpServer {
     int bind();
     // Serves until stop(); returns false when serving failed.
     bool run();
-    // Safe from any thread; in-flight requests finish first.
+    // Safe from any thread. Stops accepting and closes idle connections at
+    // once; requests in flight get up to keep_alive_seconds to be answered.
     void stop();
 
   private:
-    const Settings& settings_;
-    ApiService& api_;
-    std::unique_ptr<httplib::Server> server_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace graz::server

@@ -25,4 +25,20 @@ void logLine(const char* format, ...) {
     std::fprintf(stderr, "%s %s\n", stamp, text);
 }
 
+std::string escapeForLog(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c > ' ' && c < 0x7f && c != '"' && c != '\\') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
+}
+
 }  // namespace graz::server

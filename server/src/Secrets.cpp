@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "Log.h"
+
 namespace graz::server {
 
 bool initSecrets() {
@@ -88,12 +90,19 @@ PasswordHasher::PasswordHasher(long long opsLimit, long long memLimitKib, long l
 }
 
 std::string PasswordHasher::hash(std::string_view password, std::chrono::milliseconds wait) {
-    if (!slots_.enter(wait)) return {};
+    if (!slots_.enter(wait)) {
+        logLine("argon2 hash: no free slot within %lld ms", static_cast<long long>(wait.count()));
+        return {};
+    }
     char out[crypto_pwhash_STRBYTES];
     int rc = crypto_pwhash_str_alg(out, password.data(), password.size(), ops_, memBytes_,
                                    crypto_pwhash_ALG_ARGON2ID13);
     slots_.leave();
-    return rc == 0 ? std::string(out) : std::string();
+    if (rc != 0) {
+        logLine("argon2 hash failed (%zu KiB work area)", memBytes_ / 1024);
+        return {};
+    }
+    return out;
 }
 
 PasswordHasher::Outcome PasswordHasher::verify(std::string_view storedHash,

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "ProxyList.h"
+
 namespace graz::server {
 namespace {
 
@@ -17,11 +19,15 @@ using Field = std::variant<std::string Settings::*, std::int64_t Settings::*, bo
 struct Entry {
     const char* name;
     Field field;
+    std::int64_t min = 0, max = 0;  // the range of an integer setting
 };
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kMaxArgon2TotalKib = 4 << 20;
 
 const Entry kEntries[] = {
     {"listen_address", &Settings::listenAddress},
-    {"port", &Settings::port},
+    {"port", &Settings::port, 0, 65535},
     {"port_file", &Settings::portFile},
     {"store", &Settings::store},
     {"sqlite_path", &Settings::sqlitePath},
@@ -30,27 +36,35 @@ const Entry kEntries[] = {
     {"api_key", &Settings::apiKey},
     {"app_id", &Settings::appId},
     {"default_lang", &Settings::defaultLang},
-    {"threads", &Settings::threads},
-    {"keep_alive_seconds", &Settings::keepAliveSeconds},
-    {"db_connections", &Settings::dbConnections},
-    {"max_body_bytes", &Settings::maxBodyBytes},
-    {"max_save_bytes", &Settings::maxSaveBytes},
-    {"saves_kept", &Settings::savesKept},
-    {"password_days", &Settings::passwordDays},
-    {"restore_max_failures", &Settings::restoreMaxFailures},
-    {"restore_max_failures_per_address", &Settings::restoreMaxFailuresPerAddress},
-    {"restore_lock_seconds", &Settings::restoreLockSeconds},
-    {"restore_max_delay_seconds", &Settings::restoreMaxDelaySeconds},
-    {"accounts_per_address", &Settings::accountsPerAddress},
-    {"stores_per_account", &Settings::storesPerAccount},
-    {"stores_per_address", &Settings::storesPerAddress},
-    {"rate_window_seconds", &Settings::rateWindowSeconds},
-    {"argon2_ops", &Settings::argon2Ops},
-    {"argon2_mem_kib", &Settings::argon2MemKib},
-    {"argon2_parallel", &Settings::argon2Parallel},
-    {"invitation_input_num", &Settings::invitationInputNum},
-    {"invitation_reward_num", &Settings::invitationRewardNum},
-    {"invitation_present_type", &Settings::invitationPresentType},
+    {"io_threads", &Settings::ioThreads, 1, 256},
+    {"threads", &Settings::threads, 1, 1024},
+    {"max_connections", &Settings::maxConnections, 1, 1000000},
+    {"keep_alive_seconds", &Settings::keepAliveSeconds, 1, 300},
+    {"request_seconds", &Settings::requestSeconds, 1, 600},
+    {"max_head_bytes", &Settings::maxHeadBytes, 1024, 1048576},
+    {"max_head_lines", &Settings::maxHeadLines, 8, 1000},
+    {"trusted_proxies", &Settings::trustedProxies},
+    {"metrics_key", &Settings::metricsKey},
+    {"db_connections", &Settings::dbConnections, 1, 1024},
+    {"max_body_bytes", &Settings::maxBodyBytes, 2, 67108864},
+    {"max_save_bytes", &Settings::maxSaveBytes, 2, 67108864},
+    {"saves_kept", &Settings::savesKept, 1, 1000},
+    {"password_days", &Settings::passwordDays, 1, 3650},
+    {"restore_max_failures", &Settings::restoreMaxFailures, 1, 1000000},
+    {"restore_max_failures_per_address", &Settings::restoreMaxFailuresPerAddress, 1, 1000000},
+    {"restore_lock_seconds", &Settings::restoreLockSeconds, 1, kDay * 30},
+    {"restore_max_delay_seconds", &Settings::restoreMaxDelaySeconds, 1, kDay},
+    {"accounts_per_address", &Settings::accountsPerAddress, 1, 1000000000},
+    {"stores_per_account", &Settings::storesPerAccount, 1, 1000000000},
+    {"stores_per_address", &Settings::storesPerAddress, 1, 1000000000},
+    {"rate_window_seconds", &Settings::rateWindowSeconds, 1, kDay * 30},
+    {"argon2_ops", &Settings::argon2Ops, 1, 32},
+    {"argon2_mem_kib", &Settings::argon2MemKib, 8, 1048576},
+    {"argon2_parallel", &Settings::argon2Parallel, 1, 256},
+    {"argon2_queue", &Settings::argon2Queue, 1, 100000},
+    {"invitation_input_num", &Settings::invitationInputNum, 0, 1000000},
+    {"invitation_reward_num", &Settings::invitationRewardNum, 0, 1000000},
+    {"invitation_present_type", &Settings::invitationPresentType, 0, 1000},
     {"invitation_icon", &Settings::invitationIcon},
     {"access_log", &Settings::accessLog},
 };
@@ -197,21 +211,31 @@ std::string describeSettings(const Settings& s) {
 }
 
 std::string validateSettings(const Settings& s) {
+    for (const Entry& e : kEntries) {
+        auto field = std::get_if<std::int64_t Settings::*>(&e.field);
+        if (!field) continue;
+        if (e.min >= e.max) return std::string(e.name) + " has no range";
+        std::int64_t v = s.**field;
+        if (v < e.min || v > e.max)
+            return std::string(e.name) + " must be between " + std::to_string(e.min) + " and " +
+                   std::to_string(e.max) + " (is " + std::to_string(v) + ")";
+    }
     if (s.apiKey.empty()) return "api_key is not set";
     if (s.store != "sqlite" && s.store != "postgres") return "store must be sqlite or postgres";
     if (s.store == "postgres" && s.postgres.empty()) return "postgres connection string is not set";
-    if (s.port < 0 || s.port > 65535) return "port out of range";
-    if (s.threads < 1 || s.dbConnections < 1 || s.argon2Parallel < 1)
-        return "threads, db_connections and argon2_parallel must be at least 1";
-    if (s.savesKept < 1) return "saves_kept must be at least 1";
-    if (s.restoreMaxFailures < 1 || s.restoreMaxFailuresPerAddress < 1 ||
-        s.restoreLockSeconds < 1 || s.restoreMaxDelaySeconds < 1 || s.accountsPerAddress < 1 ||
-        s.storesPerAccount < 1 || s.storesPerAddress < 1 || s.rateWindowSeconds < 1)
-        return "restore and rate limits must be at least 1";
     if (s.sqliteSynchronous != "NORMAL" && s.sqliteSynchronous != "FULL")
         return "sqlite_synchronous must be NORMAL or FULL";
-    if (s.maxSaveBytes < 2 || s.maxBodyBytes < s.maxSaveBytes)
-        return "max_body_bytes must be at least max_save_bytes";
+    // Every running check holds its work area at once.
+    if (s.argon2MemKib * s.argon2Parallel > kMaxArgon2TotalKib)
+        return "argon2_mem_kib times argon2_parallel must be at most " +
+               std::to_string(kMaxArgon2TotalKib) + " KiB";
+    // SQLite reads run on the I/O threads and must always find a connection
+    // free, even with every writer holding one.
+    if (s.store == "sqlite" && s.dbConnections < s.threads + s.argon2Parallel + s.ioThreads)
+        return "db_connections must be at least threads + argon2_parallel + io_threads on sqlite";
+    if (s.maxBodyBytes < s.maxSaveBytes) return "max_body_bytes must be at least max_save_bytes";
+    if (std::string err = ProxyList::parse(s.trustedProxies, nullptr); !err.empty())
+        return "trusted_proxies: " + err;
     return {};
 }
 

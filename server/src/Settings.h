@@ -21,9 +21,18 @@ struct Settings {
     std::string apiKey;
     std::string appId = "Grazmoor";
     std::string defaultLang = "en";
-    std::int64_t threads = 64;          // each keep-alive connection holds one worker
-    std::int64_t keepAliveSeconds = 2;  // an idle connection also delays a stop this long
-    std::int64_t dbConnections = 16;
+    std::int64_t ioThreads = 2;          // threads reading and writing connections
+    std::int64_t threads = 8;            // threads running requests that wait on the store
+    std::int64_t maxConnections = 4096;  // open connections; more are refused with 503
+    std::int64_t keepAliveSeconds = 2;   // idle connections are closed after this; also the
+                                         // longest a stop waits for requests in flight
+    std::int64_t requestSeconds = 10;    // a whole request must arrive within this
+    std::int64_t maxHeadBytes = 8192;    // request line and header lines together
+    std::int64_t maxHeadLines = 64;      // header lines
+    std::string trustedProxies;       // comma-separated addresses or networks whose X-Forwarded-For
+                                      // names the client
+    std::string metricsKey;           // the key for GET /metrics; the API key when empty
+    std::int64_t dbConnections = 16;  // on SQLite more than all the threads, so a read never waits
     std::int64_t maxBodyBytes = 1 << 20;
     std::int64_t maxSaveBytes = 256 << 10;
     std::int64_t savesKept = 5;
@@ -39,6 +48,7 @@ struct Settings {
     std::int64_t argon2Ops = 2;             // libsodium's interactive limits
     std::int64_t argon2MemKib = 64 * 1024;  //
     std::int64_t argon2Parallel = 2;        // password checks running at once
+    std::int64_t argon2Queue = 64;          // requests waiting for a check; more get 429
     std::int64_t invitationInputNum = 10;   // jewels for entering an invitation id
     std::int64_t invitationRewardNum = 10;  // jewels for the inviter
     std::int64_t invitationPresentType = 1;
@@ -58,7 +68,8 @@ std::string loadSettings(Settings& settings, const std::vector<std::string>& arg
 // One line per setting: its flag and its current value (the API key hidden).
 std::string describeSettings(const Settings& settings);
 
-// What is missing or out of range for running; empty when usable.
+// What is missing or out of range for running, naming the setting; empty
+// when usable.
 std::string validateSettings(const Settings& settings);
 
 }  // namespace graz::server

@@ -174,6 +174,10 @@ class SqliteDatabase : public Database {
 
 std::unique_ptr<Database> openSqlite(const std::string& path, const std::string& synchronous,
                                      int connections) {
+    // Memory statistics take one process-wide mutex on every allocation,
+    // which the I/O threads' reads would contend on; nothing reads them.
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     try {
         auto db = std::make_unique<SqliteDatabase>(path, synchronous, connections);
         db->check();

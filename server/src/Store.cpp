@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Log.h"
+#include "Metrics.h"
 
 namespace graz::server {
 namespace {
@@ -153,6 +154,7 @@ Result Store::transact(TxKind kind, const char* what,
         return r.result;
     } catch (const SqlError& e) {
         logLine("store %s failed: %s", what, e.what());
+        countStoreError();
         return Result::Failed;
     }
 }

@@ -1,7 +1,9 @@
 // grazmoor-server: the game's HTTP service. See server/README.md for flags.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,22 @@ bool writePortFile(const std::string& path, int port) {
     return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
+// Each connection takes a descriptor; the store and the log take a few more.
+bool raiseDescriptorLimit(std::int64_t connections) {
+    constexpr rlim_t kSpare = 64;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return true;
+    rlim_t wanted = static_cast<rlim_t>(connections) + kSpare;
+    if (limit.rlim_cur >= wanted) return true;
+    limit.rlim_cur = std::min(wanted, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur >= wanted) return true;
+    logLine("grazmoor-server: max_connections %lld needs %llu descriptors; the limit is %llu",
+            static_cast<long long>(connections), static_cast<unsigned long long>(wanted),
+            static_cast<unsigned long long>(limit.rlim_max));
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +67,15 @@ int main(int argc, char** argv) {
         logLine("grazmoor-server: libsodium could not start");
         return 1;
     }
+    // A work area this machine cannot give would fail every store later.
+    if (PasswordHasher(settings.argon2Ops, settings.argon2MemKib, 1)
+            .hash("trial", std::chrono::seconds(1))
+            .empty()) {
+        logLine("grazmoor-server: argon2_mem_kib %lld cannot be hashed with here",
+                static_cast<long long>(settings.argon2MemKib));
+        return 2;
+    }
+    if (!raiseDescriptorLimit(settings.maxConnections)) return 2;
 
     // Signals go to one waiting thread only; workers never see them.
     sigset_t stopSignals;

@@ -1,4 +1,5 @@
-// The form decoder, the settings loader and the attempt limiter.
+// The form decoder, the settings loader (and a hash they cannot make), the
+// proxy list, log escaping, metrics and the attempt limiter.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,9 +7,16 @@
 
 #include <thread>
 
+#include "ApiService.h"
 #include "FairGate.h"
 #include "FormDecoder.h"
+#include "Log.h"
+#include "Metrics.h"
+#include "ProxyList.h"
+#include "SampleSave.h"
+#include "ServerProcess.h"
 #include "Settings.h"
+#include "TestStores.h"
 
 namespace graz::server {
 namespace {
@@ -98,6 +106,113 @@ TEST(Settings, ReportsWhatIsWrong) {
     s.apiKey = "k";
     s.store = "postgres";
     EXPECT_EQ(validateSettings(s), "postgres connection string is not set");
+}
+
+TEST(Settings, EveryIntegerHasARangeAndOneOutsideItNamesTheSetting) {
+    Settings s;
+    s.apiKey = "k";
+    EXPECT_EQ(validateSettings(s), "");  // the defaults; also fails for a setting without a range
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    } cases[] = {
+        {{"--argon2-mem-kib", "100000000"},
+         "argon2_mem_kib must be between 8 and 1048576 (is 100000000)"},
+        {{"--keep-alive-seconds", "-1"}, "keep_alive_seconds must be between 1 and 300 (is -1)"},
+        {{"--password-days", "-5"}, "password_days must be between 1 and 3650 (is -5)"},
+        {{"--port", "65536"}, "port must be between 0 and 65535 (is 65536)"},
+        {{"--argon2-mem-kib", "1048576", "--argon2-parallel", "8"},
+         "argon2_mem_kib times argon2_parallel must be at most 4194304 KiB"},
+        {{"--trusted-proxies", "10.0.0.1, nonsense"}, "trusted_proxies: not an address: nonsense"},
+        {{"--trusted-proxies", "10.0.0.0/33"}, "trusted_proxies: not a network: 10.0.0.0/33"},
+    };
+    for (const Case& c : cases) {
+        Settings t = s;
+        ASSERT_EQ(loadSettings(t, c.args), "");
+        EXPECT_EQ(validateSettings(t), c.expected);
+    }
+}
+
+// Argon2 limits libsodium refuses (beyond its largest work area, so nothing
+// is allocated) make a store fail as a server error, not as "busy".
+TEST(Settings, AHashThatFailsIsAServerErrorNeverBusy) {
+    test::TestStore db("sqlite");
+    auto store = db.open();
+    ASSERT_TRUE(store);
+    Settings s;
+    s.apiKey = "k";
+    s.argon2Ops = 1;
+    s.argon2MemKib = 5'000'000'000;
+    ApiService api(s, *store);
+    ApiRequest create{
+        "POST", "/account/user", {{"apikey", "k"}, {"appid", "Grazmoor"}}, "", "1.2.3.4"};
+    ApiResponse user = api.handle(create);
+    ASSERT_EQ(user.status, 200);
+    std::string id = user.userId;
+    std::string token = user.body.substr(user.body.find("\"token\":\"") + 9, 64);
+    ApiRequest save{"POST",
+                    "/account/data/store",
+                    {{"apikey", "k"}, {"appid", "Grazmoor"}, {"userid", id}, {"token", token}},
+                    graz::testing::formEncode({{"data", graz::testing::sampleSave()}}),
+                    "1.2.3.4"};
+    ApiResponse stored = api.handle(save);
+    EXPECT_EQ(stored.status, 500) << stored.body;
+    EXPECT_EQ(stored.retryAfter, 0);
+    EXPECT_EQ(stored.userId, id);  // named in the access log
+}
+
+TEST(ProxyList, OnlyTrustedHopsNameTheClient) {
+    ProxyList proxies;
+    ASSERT_EQ(ProxyList::parse("10.0.0.0/8, 192.168.1.5, ::1", &proxies), "");
+    auto addr = [](const char* text) { return boost::asio::ip::make_address(text); };
+    struct Case {
+        const char* peer;
+        std::vector<std::string_view> forwarded;
+        const char* client;
+    } cases[] = {
+        {"203.0.113.7", {"198.51.100.1"}, "203.0.113.7"},  // an untrusted peer's line is ignored
+        {"10.1.2.3", {}, "10.1.2.3"},                      // a proxy without the line
+        {"10.1.2.3", {"198.51.100.1"}, "198.51.100.1"},    // behind one proxy
+        {"10.1.2.3", {"6.6.6.6, 198.51.100.1, 192.168.1.5"}, "198.51.100.1"},  // made-up left part
+        {"10.1.2.3", {"6.6.6.6", "198.51.100.1"}, "198.51.100.1"},  // several lines, in order
+        {"10.1.2.3", {"garbage, 10.9.9.9"}, "10.9.9.9"},      // garbage: the proxy that sent it
+        {"::ffff:10.1.2.3", {"2001:db8::1"}, "2001:db8::1"},  // mapped IPv4 peer
+        {"::1", {"192.168.1.5"}, "192.168.1.5"},              // all trusted: the farthest
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(proxies.clientAddress(addr(c.peer), c.forwarded), c.client) << c.peer;
+    ProxyList none;
+    EXPECT_EQ(none.clientAddress(addr("10.1.2.3"), {"198.51.100.1"}), "10.1.2.3");
+}
+
+TEST(Log, EscapingLeavesNoWayToForgeALine) {
+    EXPECT_EQ(escapeForLog("/app/present"), "/app/present");
+    EXPECT_EQ(escapeForLog("/a\n2026 access GET / 200\r\x7f\"\\ \xe6"),
+              "/a\\x0a2026\\x20access\\x20GET\\x20/\\x20200\\x0d\\x7f\\x22\\x5c\\x20\\xe6");
+}
+
+TEST(Metrics, CountsByEndpointMethodAndStatusWithAFixedSetOfLabels) {
+    Metrics m;
+    m.countRequest("/app/present", "GET", 200, 0.0007);
+    m.countRequest("/app/present", "GET", 200, 0.2);
+    m.countRequest("/made/up/path/123", "DELETE", 404, 0.001);
+    m.connectionOpened();
+    std::string text = m.render();
+    EXPECT_NE(text.find("grazmoor_http_requests_total{endpoint=\"app/present\",method=\"GET\","
+                        "status=\"200\"} 2\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("{endpoint=\"other\",method=\"other\",status=\"404\"} 1\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("made/up"), std::string::npos);
+    EXPECT_NE(text.find("grazmoor_http_request_duration_seconds_bucket{endpoint=\"app/present\","
+                        "le=\"0.001\"} 1\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("grazmoor_http_request_duration_seconds_bucket{endpoint=\"app/present\","
+                        "le=\"0.25\"} 2\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("grazmoor_http_open_connections 1\n"), std::string::npos);
+    EXPECT_NE(text.find("grazmoor_store_errors_total "), std::string::npos);
 }
 
 TEST(FairGate, AWaiterThatGivesUpDoesNotBlockTheOnesBehindIt) {

@@ -1,0 +1,289 @@
+#include "HttpConnection.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include "Log.h"
+
+namespace graz::server {
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+constexpr size_t kFirstRead = 1024;
+constexpr size_t kBufferSlack = 1024;
+constexpr auto kDrainTime = std::chrono::seconds(1);
+constexpr size_t kDrainBytes = 1 << 20;
+constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+
+std::string pathOnly(const std::string& target) {
+    return target.substr(0, target.find('?'));  // a query may hold anything
+}
+
+bool isMetrics(const ApiRequest& r) {
+    return r.method == "GET" && pathOnly(r.path) == "/metrics";
+}
+
+bool headerEquals(const ApiRequest& r, const char* name, const std::string& prefix,
+                  const std::string& key) {
+    auto it = r.headers.find(name);
+    return it != r.headers.end() && it->second.rfind(prefix, 0) == 0 &&
+           constantTimeEquals(std::string_view(it->second).substr(prefix.size()), key);
+}
+
+}  // namespace
+
+HttpFrontend::HttpFrontend(const Settings& s, ApiService& a)
+    : settings(s),
+      api(a),
+      requests(static_cast<size_t>(s.threads), static_cast<size_t>(s.maxConnections)),
+      hashing(static_cast<size_t>(s.argon2Parallel), static_cast<size_t>(s.argon2Queue)),
+      readsOnIoThreads(s.store == "sqlite") {
+    ProxyList::parse(s.trustedProxies, &proxies);  // checked with the other settings
+}
+
+ApiResponse HttpFrontend::handle(const ApiRequest& request) {
+    try {
+        return api.handle(request);
+    } catch (const std::exception& e) {
+        logLine("request failed: %s", e.what());
+        return ApiService::refusal(500, Message::ServerError, settings.defaultLang);
+    }
+}
+
+HttpConnection::HttpConnection(net::ip::tcp::socket socket, HttpFrontend& frontend)
+    : f_(frontend),
+      stream_(std::move(socket)),
+      buffer_(static_cast<size_t>(frontend.settings.maxHeadBytes) + kBufferSlack) {
+    error_code ec;
+    auto endpoint = stream_.socket().remote_endpoint(ec);
+    if (!ec) peer_ = endpoint.address();
+    client_ = addressText(peer_);
+    stream_.socket().set_option(net::ip::tcp::no_delay(true), ec);
+    f_.metrics.connectionOpened();
+}
+
+HttpConnection::~HttpConnection() {
+    f_.metrics.connectionClosed();
+    std::lock_guard lock(f_.connectionsMutex);
+    f_.connections.erase(this);
+}
+
+void HttpConnection::start() {
+    {
+        std::lock_guard lock(f_.connectionsMutex);
+        f_.connections.emplace(this, weak_from_this());
+    }
+    net::post(stream_.get_executor(), [self = shared_from_this()] { self->awaitRequest(); });
+}
+
+void HttpConnection::stopSoon() {
+    net::post(stream_.get_executor(), [self = shared_from_this()] {
+        if (self->idle_) self->close();
+    });
+}
+
+void HttpConnection::awaitRequest() {
+    if (f_.stopping) return close();
+    if (buffer_.size() > 0) {  // a pipelined request is already here
+        started_ = Clock::now();
+        stream_.expires_after(std::chrono::seconds(f_.settings.requestSeconds));
+        return readHead();
+    }
+    idle_ = true;
+    stream_.expires_after(std::chrono::seconds(f_.settings.keepAliveSeconds));
+    stream_.async_read_some(
+        buffer_.prepare(kFirstRead),
+        [self = shared_from_this()](error_code ec, size_t n) { self->onFirstBytes(ec, n); });
+}
+
+void HttpConnection::onFirstBytes(error_code ec, size_t bytes) {
+    idle_ = false;
+    if (ec) return close();  // idle too long, closed by the client, or a stop
+    buffer_.commit(bytes);
+    started_ = Clock::now();
+    stream_.expires_after(std::chrono::seconds(f_.settings.requestSeconds));
+    readHead();
+}
+
+void HttpConnection::readHead() {
+    const Settings& s = f_.settings;
+    parser_.emplace(static_cast<size_t>(s.maxHeadBytes), static_cast<size_t>(s.maxHeadLines),
+                    static_cast<size_t>(s.maxBodyBytes));
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](error_code ec, size_t) { self->onHead(ec); });
+}
+
+void HttpConnection::onHead(error_code ec) {
+    if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+        return refuse(431, Message::BadRequest);
+    if (ec == http::error::body_limit) return refuse(413, Message::BodyTooLarge);
+    if (ec == beast::error::timeout) {
+        logLine("access - - 408 0 %s request head not complete within request_seconds",
+                escapeForLog(client_).c_str());
+        return close();
+    }
+    if (ec) return failed(ec);
+    if (parser_->is_done()) return dispatch();
+    auto expect = parser_->request.headers.find("expect");
+    if (expect == parser_->request.headers.end() || !beast::iequals(expect->second, "100-continue"))
+        return readBody();
+    // The client holds the body back until told it is wanted (its length is already allowed).
+    net::async_write(stream_, net::buffer(kContinue, sizeof kContinue - 1),
+                     [self = shared_from_this()](error_code e, size_t) {
+                         if (e) return self->close();
+                         self->readBody();
+                     });
+}
+
+void HttpConnection::readBody() {
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](error_code e, size_t) { self->onBody(e); });
+}
+
+void HttpConnection::onBody(error_code ec) {
+    if (ec == http::error::body_limit) return refuse(413, Message::BodyTooLarge);
+    if (ec == beast::error::timeout) {
+        logLine("access %s %s 408 0 %s body not complete within request_seconds",
+                escapeForLog(parser_->request.method).c_str(),
+                escapeForLog(pathOnly(parser_->request.path)).c_str(),
+                escapeForLog(client_).c_str());
+        return close();
+    }
+    if (ec) return failed(ec);
+    dispatch();
+}
+
+// A malformed request gets 400; a client that went away, nothing.
+void HttpConnection::failed(error_code ec) {
+    bool malformed = ec.category() == http::make_error_code(http::error::bad_method).category() &&
+                     ec != http::error::end_of_stream && ec != http::error::partial_message;
+    if (malformed) return refuse(400, Message::BadRequest);
+    close();
+}
+
+void HttpConnection::dispatch() {
+    stream_.expires_never();  // the pools bound the work; a stop bounds the wait
+    keepAlive_ = parser_->keep_alive();
+    ApiRequest request = std::move(parser_->request);
+    std::vector<std::string_view> forwarded(parser_->forwardedFor.begin(),
+                                            parser_->forwardedFor.end());
+    client_ = f_.proxies.clientAddress(peer_, forwarded);
+    request.clientAddress = client_;
+    method_ = request.method;
+    path_ = pathOnly(request.path);
+    parser_.reset();
+
+    if (isMetrics(request)) {
+        const std::string& key =
+            f_.settings.metricsKey.empty() ? f_.settings.apiKey : f_.settings.metricsKey;
+        if (!headerEquals(request, "apikey", "", key) &&
+            !headerEquals(request, "authorization", "Bearer ", key))
+            return answer(ApiService::refusal(403, Message::BadApiKey, f_.settings.defaultLang));
+        return answer({200, f_.metrics.render(), 0});
+    }
+
+    bool hashes = ApiService::usesPasswordHashing(request);
+    // A read on SQLite in WAL mode never waits for a lock and takes
+    // microseconds: cheaper here than the hop to a worker and back.
+    if (f_.readsOnIoThreads && !hashes && request.method == "GET")
+        return answer(f_.handle(request));
+    WorkPool& pool = hashes ? f_.hashing : f_.requests;
+    auto job = [self = shared_from_this(), request = std::move(request)] {
+        ApiResponse response = self->f_.handle(request);
+        net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
+            self->answer(std::move(response));
+        });
+    };
+    if (!pool.submit(std::move(job))) {
+        ApiResponse busy = ApiService::refusal(429, Message::Busy, f_.settings.defaultLang);
+        busy.retryAfter = 1;
+        answer(std::move(busy));
+    }
+}
+
+void HttpConnection::answer(ApiResponse r) {
+    bool keepAlive = keepAlive_ && !f_.stopping;
+    response_ = {};
+    response_.version(11);
+    response_.result(static_cast<unsigned>(r.status));
+    response_.set(http::field::content_type,
+                  r.status == 200 && method_ == "GET" && path_ == "/metrics"
+                      ? "text/plain; version=0.0.4; charset=utf-8"
+                      : "application/json; charset=utf-8");
+    if (r.retryAfter > 0) response_.set(http::field::retry_after, std::to_string(r.retryAfter));
+    response_.keep_alive(keepAlive);
+    response_.body() = std::move(r.body);
+    response_.prepare_payload();
+    if (method_ == "HEAD") response_.body().clear();  // the length stays, the body goes
+
+    double seconds = std::chrono::duration<double>(Clock::now() - started_).count();
+    f_.metrics.countRequest(path_, method_, r.status, seconds);
+    if (f_.settings.accessLog)
+        logLine("access %s %s %d %zu %s user=%s %.1fms", escapeForLog(method_).c_str(),
+                escapeForLog(path_).c_str(), r.status, response_.body().size(),
+                escapeForLog(client_).c_str(),
+                r.userId.empty() ? "-" : escapeForLog(r.userId).c_str(), seconds * 1000);
+
+    stream_.expires_after(std::chrono::seconds(f_.settings.requestSeconds));
+    http::async_write(stream_, response_,
+                      [self = shared_from_this(), keepAlive](error_code ec, size_t) {
+                          self->onWritten(ec, keepAlive);
+                      });
+}
+
+void HttpConnection::refuse(int status, Message message) {
+    // The rest of this request cannot be told from the next one: answer, close.
+    keepAlive_ = false;
+    if (parser_) {
+        method_ = parser_->request.method;
+        path_ = pathOnly(parser_->request.path);
+    }
+    if (method_.empty()) method_ = "-";
+    if (path_.empty()) path_ = "-";
+    parser_.reset();
+    answer(ApiService::refusal(status, message, f_.settings.defaultLang));
+}
+
+void HttpConnection::onWritten(error_code ec, bool keepAlive) {
+    response_ = {};
+    method_.clear();
+    path_.clear();
+    if (ec) return close();
+    if (!keepAlive) return drainAndClose();
+    awaitRequest();
+}
+
+// Closing with unread input would reset the connection and could destroy the
+// answer before the client reads it; so stop sending, read what is still
+// coming for a moment, then close.
+void HttpConnection::drainAndClose() {
+    error_code ec;
+    stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ec);
+    stream_.expires_after(kDrainTime);
+    drain(0);
+}
+
+void HttpConnection::drain(size_t drained) {
+    if (drained > kDrainBytes) return close();
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(kFirstRead),
+                            [self = shared_from_this(), drained](error_code ec, size_t n) {
+                                if (ec) return self->close();
+                                self->drain(drained + n);
+                            });
+}
+
+void HttpConnection::close() {
+    error_code ec;
+    stream_.socket().shutdown(net::ip::tcp::socket::shutdown_both, ec);
+    stream_.close();
+}
+
+}  // namespace graz::server

@@ -1,0 +1,94 @@
+// One client connection of the HTTP front end. It reads one request at a
+// time (pipelined ones wait in the buffer, so answers go out in order), hands
+// it to a worker pool (or, for a SQLite read, answers it itself) and writes
+// the answer; the I/O threads never wait for a lock, the network or Argon2.
+//
+// Deadlines: `keep_alive_seconds` for the first byte of a request, then
+// `request_seconds` for all of it; the head is bounded by bytes and lines
+// (431), the body by `max_body_bytes` before it is read (413).
+#pragma once
+
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "ApiService.h"
+#include "HttpRequestParser.h"
+#include "Metrics.h"
+#include "ProxyList.h"
+#include "Settings.h"
+#include "WorkPool.h"
+
+namespace graz::server {
+
+class HttpConnection;
+
+// What every connection shares: the settings, the API, the pools, the counts.
+struct HttpFrontend {
+    HttpFrontend(const Settings& s, ApiService& a);
+    // The API's answer; a 500 and a log line when it throws.
+    ApiResponse handle(const ApiRequest& request);
+
+    const Settings& settings;
+    ApiService& api;
+    ProxyList proxies;
+    Metrics metrics;
+    WorkPool requests;  // store reads and writes
+    WorkPool hashing;   // requests that run Argon2, so reads never queue behind them
+    const bool readsOnIoThreads;
+    std::atomic<bool> stopping{false};
+
+    std::mutex connectionsMutex;
+    std::unordered_map<HttpConnection*, std::weak_ptr<HttpConnection>> connections;
+};
+
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+  public:
+    HttpConnection(boost::asio::ip::tcp::socket socket, HttpFrontend& frontend);
+    ~HttpConnection();
+
+    void start();
+    // On a stop: an idle connection closes now, a busy one after its answer.
+    void stopSoon();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    using error_code = boost::beast::error_code;
+
+    void awaitRequest();
+    void onFirstBytes(error_code ec, size_t bytes);
+    void readHead();
+    void onHead(error_code ec);
+    void readBody();
+    void onBody(error_code ec);
+    void failed(error_code ec);
+    void dispatch();
+    void answer(ApiResponse response);
+    void refuse(int status, Message message);
+    void onWritten(error_code ec, bool keepAlive);
+    void drainAndClose();
+    void drain(size_t drained);
+    void close();
+
+    HttpFrontend& f_;
+    boost::beast::tcp_stream stream_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<HttpRequestParser> parser_;
+    boost::asio::ip::address peer_;
+    std::string client_;                  // the real client, behind trusted proxies
+    std::string method_, path_, userId_;  // of the request being answered, for the log
+    bool idle_ = false;
+    bool keepAlive_ = true;
+    Clock::time_point started_;
+    boost::beast::http::response<boost::beast::http::string_body> response_;
+};
+
+}  // namespace graz::server
