@@ -12,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "SampleSave.h"
 #include "ServerTestBase.h"
 
 namespace graz::server::test {
@@ -295,7 +296,7 @@ TEST_P(FrontEndOnStore, ArgonWorkIsQueuedApartFromReadsAndItsQueueIsBounded) {
     for (int i = 0; i < kStores; ++i)
         stores.emplace_back([&] {
             ApiClient own(server);
-            auto res = own.post("account/data/store", &*a, {{"data", "{}"}});
+            auto res = own.post("account/data/store", &*a, {{"data", graz::testing::sampleSave()}});
             if (res && res->status == 200) ++stored;
             if (res && res->status == 429 && res->get_header_value("Retry-After") == "1") ++busy;
         });
