@@ -2,6 +2,7 @@
 
 #include "AchievementManager.h"
 #include "DataKeeper.h"
+#include "GameConstants.h"
 #include "GameUtility.h"
 #include "MenuScreenParts.h"
 #include "ScaleLabelBMFont.h"
@@ -74,7 +75,7 @@ void AchievementBtn::installInfo() {
     }
     const bool japanese = GameUtility::getCurrentLanguageStr() == "ja";
     const std::string text = japanese ? master->getJaDiscription() : master->getDiscription();
-    if (auto* label = ScaleLabelBMFont::create(text, kFont, size.width * 0.77f, 0.9f)) {
+    if (auto* label = ScaleLabelBMFont::create(text, kMainFont, size.width * 0.77f, 0.9f)) {
         label->setAnchorPoint({0.f, 0.5f});
         label->setPosition(boxWidth * 1.2f, size.height * 0.75f);
         container->addChild(label, 1, kTagDescription);
@@ -96,7 +97,7 @@ void AchievementBtn::addProgress(engine::Node* container, long long goal, long l
         container->addChild(bar, 1, kTagProgressBar);
     }
     auto* text =
-        ScaleLabelBMFont::create(format("%lld/%lld", progress, goal), kFont, barWidth, 0.7f);
+        ScaleLabelBMFont::create(format("%lld/%lld", progress, goal), kMainFont, barWidth, 0.7f);
     if (text) {
         text->setPosition(size.width * 0.35f, size.height * 0.28f);
         container->addChild(text, 1, kTagProgressText);
@@ -111,7 +112,7 @@ void AchievementBtn::addReward(engine::Node* container, float limitWidth) {
         jewel->setPosition(size.width * 0.87f, size.height * 0.3f);
         container->addChild(jewel, 1, kTagJewelIcon);
     }
-    if (auto* reward = ScaleLabelBMFont::create("x1", kFont, limitWidth, 1.f)) {
+    if (auto* reward = ScaleLabelBMFont::create("x1", kMainFont, limitWidth, 1.f)) {
         reward->setPosition(size.width * 0.95f, size.height * 0.3f);
         container->addChild(reward, 1, kTagReward);
     }

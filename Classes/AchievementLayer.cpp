@@ -2,6 +2,7 @@
 
 #include "AchievementBtn.h"
 #include "AchievementManager.h"
+#include "GameConstants.h"
 #include "HxAlertView.h"
 #include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
@@ -89,7 +90,7 @@ void AchievementLayer::setControll(bool enabled) {
 void AchievementLayer::pressAchievementBtn(engine::MenuItem* item) {
     auto* row = dynamic_cast<AchievementBtn*>(item);
     if (!row) return;
-    playEffect("System_Alert.wav");
+    playEffect(kAlertSound);
     HxAlertView::showAlert(engine::CallFunc::create([this] { alertAfter(); }), nullptr, this,
                            LocalizedString("ACHIEVEMENT_REWARD_ALERT"), kHxAlertOkOnly);
     row->rewardGet();
@@ -103,7 +104,7 @@ void AchievementLayer::alertAfter() {
 }
 
 void AchievementLayer::pressBackBtn(engine::MenuItem*) {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     if (auto* settings = dynamic_cast<SettingLayer*>(getParent())) settings->setControll(true);
     removeFromParent();
 }

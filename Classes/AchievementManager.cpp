@@ -3,13 +3,12 @@
 #include <set>
 
 #include "DataKeeper.h"
+#include "GameCalculator.h"
 #include "HxTransaction.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
 namespace {
-constexpr int kLoginDays = 4;
-constexpr int kLevelTenKinds = 6;
 constexpr int kGoals = 3;
 
 // The goal after `collected` goals, or -1 when all three are collected.
@@ -65,7 +64,8 @@ AchievementRecord* AchievementManager::getAchievementRecord(int id) const {
     return AchievementRecordManager::findById(records_, id);
 }
 
-AchievementRecord* AchievementManager::recordToFeed(int achievementId) const {
+AchievementRecord* AchievementManager::recordToFeed(AchievementCounter counter) const {
+    const int achievementId = static_cast<int>(counter);
     AchievementRecord* record = getAchievementRecord(achievementId);
     if (!record) {
         static std::set<int> logged;
@@ -76,14 +76,14 @@ AchievementRecord* AchievementManager::recordToFeed(int achievementId) const {
     return record;
 }
 
-void AchievementManager::addRecord(int achievementId, long long amount) {
-    if (AchievementRecord* record = recordToFeed(achievementId)) {
+void AchievementManager::addRecord(AchievementCounter counter, long long amount) {
+    if (AchievementRecord* record = recordToFeed(counter)) {
         record->setRecord(record->getRecord() + amount);
     }
 }
 
-void AchievementManager::setRecord(int achievementId, long long value) {
-    if (AchievementRecord* record = recordToFeed(achievementId)) record->setRecord(value);
+void AchievementManager::setRecord(AchievementCounter counter, long long value) {
+    if (AchievementRecord* record = recordToFeed(counter)) record->setRecord(value);
 }
 
 bool AchievementManager::setAchievementRecord(AchievementRecord* record) {
@@ -92,7 +92,7 @@ bool AchievementManager::setAchievementRecord(AchievementRecord* record) {
 
 void AchievementManager::logInCheck() {
     DataKeeper* keeper = DataKeeper::getInstance();
-    std::int64_t now = static_cast<std::int32_t>(engine::Clock::now());
+    std::int64_t now = GameCalculator::nowSeconds();
     std::int64_t lastLogIn = keeper->getLastLogInTime();
     std::tm today = engine::Clock::localTime(now);
     std::tm last = engine::Clock::localTime(lastLogIn);
@@ -104,7 +104,7 @@ void AchievementManager::logInCheck() {
     bool firstCheck = lastLogIn == 0;
     if (firstCheck || (now > lastLogIn && (days >= 1 || years == 1))) {
         keeper->setLastLogInTime(static_cast<long>(now));
-        addRecord(kLoginDays, 1);
+        addRecord(AchievementCounter::LoginDays, 1);
     }
 }
 
@@ -113,7 +113,7 @@ void AchievementManager::levelTenMonsterCheck() {
     for (const auto& row : MonsterDataManager::create()->selectAll()) {
         if (row->getLevel() > 9) ++count;
     }
-    setRecord(kLevelTenKinds, count);
+    setRecord(AchievementCounter::LevelTenKinds, count);
 }
 
 int AchievementManager::clearCheck() {

@@ -3,15 +3,24 @@
 // The game feeds the counters as things happen (addRecord / setRecord, in
 // memory); `save()` stores every record in one transaction. Collecting a goal
 // reward stores its record at once (setAchievementRecord). `clearCheck()`
-// says how many rewards are ready to collect.
-//
-// Counters fed by the game, by achievement id: 1 kind-1 monsters tapped,
-// 2 bosses defeated, 3 fusions, 4 login days, 5 monsters tapped, 6 kinds at
-// level 10 or more, 7 damage dealt to bosses, 8 present boxes opened,
-// 9 player level. Feeding an id with no record row is logged and ignored.
+// says how many rewards are ready to collect. Feeding a counter with no
+// record row is logged and ignored.
 #pragma once
 
 #include "AchievementTables.h"
+
+// The counters the game feeds; each value is its achievement id.
+enum class AchievementCounter : int {
+    KindOneTaps = 1,  // monsters of kind 1 tapped
+    BossClears = 2,   // the first boss defeated
+    Fusions = 3,
+    LoginDays = 4,
+    MonsterTaps = 5,
+    LevelTenKinds = 6,  // kinds at level 10 or more
+    BossDamage = 7,     // damage dealt to bosses
+    PresentBoxes = 8,   // present boxes opened
+    PlayerLevel = 9,
+};
 
 class AchievementManager {
   public:
@@ -31,22 +40,22 @@ class AchievementManager {
     AchievementMaster* getAchievementMaster(int id) const;
     AchievementRecord* getAchievementRecord(int id) const;
 
-    void addRecord(int achievementId, long long amount);
-    void setRecord(int achievementId, long long value);
+    void addRecord(AchievementCounter counter, long long amount);
+    void setRecord(AchievementCounter counter, long long value);
     // Stores one record at once.
     bool setAchievementRecord(AchievementRecord* record);
 
     // Counts a login day: the very first check, then the first check on each
     // later calendar day (local time).
     void logInCheck();
-    // Counter 6 := player monster rows with level > 9, read from the database.
+    // LevelTenKinds := monster rows with level > 9, read from the database.
     void levelTenMonsterCheck();
     // Achievements whose next uncollected goal is reached.
     int clearCheck();
 
   private:
     AchievementManager() = default;
-    AchievementRecord* recordToFeed(int achievementId) const;
+    AchievementRecord* recordToFeed(AchievementCounter counter) const;
 
     AchievementMasterManager::Rows masters_;
     AchievementRecordManager::Rows records_;

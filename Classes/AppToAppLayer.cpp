@@ -1,6 +1,7 @@
 #include "AppToAppLayer.h"
 
 #include "DataKeeper.h"
+#include "GameConstants.h"
 #include "GameSettings.h"
 #include "GameUtility.h"
 #include "HxAPIManager.h"
@@ -128,7 +129,7 @@ void AppToAppLayer::setControl(bool enabled) {
 }
 
 void AppToAppLayer::close() {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     if (auto* settings = dynamic_cast<SettingLayer*>(getParent())) {
         settings->installBtn();
         settings->setControll(true);
@@ -171,7 +172,7 @@ void AppToAppLayer::pressAppToAppBtn(engine::MenuItem* item) {
     if (!row) return;
     const std::string name = row->getAppToApp()->getName();
     if (!row->getIsInstalled()) {
-        playEffect("System_BtnPush.wav");
+        playEffect(kButtonSound);
         const std::string appId = AppToAppManager::create()->getAppId(name);
         if (onApple()) {
             HxApp2AppLauncher::openAppStore(appId);
@@ -191,7 +192,7 @@ void AppToAppLayer::pressAppToAppBtn(engine::MenuItem* item) {
 void AppToAppLayer::pressPresentBtn(engine::MenuItem* item) {
     auto* row = dynamic_cast<PresentBtn*>(item);
     if (!row) return;
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     setControl(false);
     setPressPresentBtn(row);
     if (noAccount()) return;
@@ -202,7 +203,7 @@ void AppToAppLayer::pressPresentBtn(engine::MenuItem* item) {
 void AppToAppLayer::pressInvitationBtn(engine::MenuItem* item) {
     auto* row = dynamic_cast<InvitationBtn*>(item);
     if (!row) return;
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     setControl(false);
     setPressInvitationBtn(row);
     if (noAccount()) return;
@@ -212,7 +213,7 @@ void AppToAppLayer::pressInvitationBtn(engine::MenuItem* item) {
 }
 
 void AppToAppLayer::pressInvitationIdShareBtn(engine::MenuItem*) {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     const std::string userId = HxServerAccount::getUserId();
     HxSocialLauncher::postSNS(format("%s%s%s", LocalizedString("POST_SNS_PUREFIX"), userId.c_str(),
                                      LocalizedString("POST_SNS_SUFFIX")),
@@ -220,7 +221,7 @@ void AppToAppLayer::pressInvitationIdShareBtn(engine::MenuItem*) {
 }
 
 void AppToAppLayer::pressInvitationIdInputBtn(engine::MenuItem*) {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     removeList();
     // The close button sits where the input's back button does; only the
     // input answers until it closes (its close rebuilds the list and the
@@ -274,7 +275,7 @@ void AppToAppLayer::finishClaim(const ClaimKind& kind, engine::HttpResponse* res
     }
     if (ok) HxTrackerLauncher::trackLog("Event", kind.trackLabel);
     if (!isRunning()) return;
-    if (response) playEffect("System_Alert.wav");
+    if (response) playEffect(kAlertSound);
     removeList();
     if (ok) {
         alert(format("%s%d%s", LocalizedString(kind.prefixKey), reward,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "GameConstants.h"
 #include "LocalizedString.h"
 #include "NumberNotation.h"
 #include "ScaleLabelBMFont.h"
@@ -56,7 +57,7 @@ AwayBanner* AwayBanner::create(const std::string& text, float width) {
 
 bool AwayBanner::init(const std::string& text, float width) {
     if (!Node::init()) return false;
-    auto* label = ScaleLabelBMFont::create(text, "LevelUp.fnt", width - 12.f, 0.5f);
+    auto* label = ScaleLabelBMFont::create(text, kMainFont, width - 12.f, 0.5f);
     if (!label) return false;
     setContentSize({width, kHeight});
     setAnchorPoint({0.5f, 0.5f});

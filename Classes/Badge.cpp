@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "GameConstants.h"
 #include "ScaleLabelBMFont.h"
 
 Badge* Badge::create(int count) {
@@ -13,7 +14,7 @@ bool Badge::init(int count) {
     cnt_ = count;
     const engine::Size& size = getContentSize();
     auto* label =
-        ScaleLabelBMFont::create(std::to_string(count), "LevelUp.fnt", size.width * 0.8f, 0.8f);
+        ScaleLabelBMFont::create(std::to_string(count), kMainFont, size.width * 0.8f, 0.8f);
     if (label) {
         label->setPosition(size.width * 0.5f, size.height * 0.5f);
         addChild(label, 1, kCountTag);

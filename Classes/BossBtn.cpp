@@ -4,6 +4,7 @@
 
 #include "BossData.h"
 #include "DataKeeper.h"
+#include "GameConstants.h"
 #include "LocalizedString.h"
 #include "NumberNotation.h"
 #include "ScaleLabelBMFont.h"
@@ -44,8 +45,7 @@ bool BossBtn::initWithTarget(engine::MenuCallback press, int id) {
         {kTagReward, s.width * 0.1f, 0.8f, {s.width * 0.92f, s.height * 0.72f}},
     };
     for (const Slot& slot : slots) {
-        ScaleLabelBMFont* label =
-            ScaleLabelBMFont::create("", shop_panel::kFont, slot.limit, slot.scale);
+        ScaleLabelBMFont* label = ScaleLabelBMFont::create("", kMainFont, slot.limit, slot.scale);
         if (!label) continue;
         label->setAnchorPoint({0, 0.5f});
         label->setPosition(slot.at);
@@ -73,7 +73,7 @@ void BossBtn::installDescription() {
     const engine::Size s = getContentSize();
     if (box && !box->getChildByTag(kTagDescription)) {
         if (auto* text = ScaleLabelBMFont::create(LocalizedString("BOSS_REWARD_DESCRIPTION"),
-                                                  shop_panel::kFont, s.width * 0.9f, 1.f)) {
+                                                  kMainFont, s.width * 0.9f, 1.f)) {
             text->setPosition(s.width * 0.5f, s.height * 0.5f);
             box->addChild(text, 0, kTagDescription);
         }

@@ -8,6 +8,7 @@
 #include "BossScene.h"
 #include "DataKeeper.h"
 #include "GameCalculator.h"
+#include "GameConstants.h"
 #include "GameController.h"
 #include "GameUtility.h"
 #include "HeartMeter.h"
@@ -51,7 +52,7 @@ bool BossLayer::init() {
             hero->setPosition(s.width * 0.08f, s.height * 0.94f);
             panel->addChild(hero, 2, kTagPortrait);
         }
-        if (auto* status = ScaleLabelBMFont::create("", kFont, s.width * 0.6f, 0.8f)) {
+        if (auto* status = ScaleLabelBMFont::create("", kMainFont, s.width * 0.6f, 0.8f)) {
             status->setAnchorPoint({0, 0.5f});
             status->setPosition(s.width * 0.05f, s.height * 0.88f);
             panel->addChild(status, 2, kTagStatus);
@@ -129,7 +130,7 @@ void BossLayer::setControll(bool enabled) {
 void BossLayer::pressBtn(engine::MenuItem* item) {
     auto* row = dynamic_cast<BossBtn*>(item);
     if (!row) return;
-    engine::AudioEngine::getInstance().playEffect("System_BtnPush.wav");
+    engine::AudioEngine::getInstance().playEffect(kButtonSound);
     pressBtnId_ = row->getId();
     setControll(false);
     heartCheck();
@@ -190,7 +191,7 @@ void BossLayer::alertAfter() {
 }
 
 void BossLayer::pressCloseBtn(engine::MenuItem*) {
-    engine::AudioEngine::getInstance().playEffect("System_BtnPush.wav");
+    engine::AudioEngine::getInstance().playEffect(kButtonSound);
     close();
     DataKeeper::getInstance()->save();
     AchievementManager::getInstance()->save();

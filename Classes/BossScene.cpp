@@ -10,6 +10,7 @@
 #include "DataKeeper.h"
 #include "EffectManager.h"
 #include "GameCalculator.h"
+#include "GameConstants.h"
 #include "GameSettings.h"
 #include "GameUtility.h"
 #include "HxAdLauncher.h"
@@ -40,8 +41,6 @@ constexpr const char* kAtackTimer = "bossAtack";
 constexpr float kResultHeightShare = 0.86f;
 constexpr float kStartSeconds = 0.8f;
 constexpr float kHitMargin = 40.f;
-constexpr int kAchievementBossClear = 2;
-constexpr int kAchievementBossDamage = 7;
 constexpr int kFirstBossOfferingReview = 3;
 
 engine::Size win() {
@@ -193,7 +192,7 @@ void BossScene::keyBackClicked() {
 
 void BossScene::tap() {
     if (ended_) return;
-    AchievementManager::getInstance()->addRecord(kAchievementBossDamage, heroAtack_);
+    AchievementManager::getInstance()->addRecord(AchievementCounter::BossDamage, heroAtack_);
     audio().playEffect("Effect_Ice_1.wav");
     bossHP_ -= heroAtack_;
     if (auto* meter = dynamic_cast<StatusMeter*>(getChildByTag(kTagBossMeter)))
@@ -257,7 +256,8 @@ void BossScene::battleWin() {
     char label[32];
     std::snprintf(label, sizeof label, "BossClear_%d", bossId_);
     HxTrackerLauncher::trackLog("Event", label);
-    if (bossId_ == 1) AchievementManager::getInstance()->addRecord(kAchievementBossClear, 1);
+    if (bossId_ == 1)
+        AchievementManager::getInstance()->addRecord(AchievementCounter::BossClears, 1);
     audio().playBackgroundMusic("BGM_Clear.mp3", true);
     audio().playEffect("Effect_Blast_1.wav");
     if (engine::Node* result = bigLabel("Battle Win", kResultHeightShare)) {
@@ -282,7 +282,7 @@ void BossScene::battleWinAfter() {
         keeper->setBossClear(bossId_);
         keeper->setJewel(keeper->getJewel() + integerField(kMasterFile, bossId_, kReward));
     }
-    audio().playEffect("System_Alert.wav");
+    audio().playEffect(kAlertSound);
     if (firstClear) {
         char text[512];
         std::snprintf(text, sizeof text, "%s%s%s\n%s%s",
@@ -369,7 +369,7 @@ void BossScene::alertAfter() {
 void BossScene::mainScene() {
     // The scene keeps running through the fade: no attack, tap or second exit.
     battleEnd();
-    audio().playEffect("System_BtnPush.wav");
+    audio().playEffect(kButtonSound);
     engine::Director::getInstance().replaceScene(
         engine::TransitionFade::create(0.5f, MainScene::scene()));
 }

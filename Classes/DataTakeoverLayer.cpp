@@ -1,5 +1,6 @@
 #include "DataTakeoverLayer.h"
 
+#include "GameConstants.h"
 #include "GameController.h"
 #include "GameDataConverter.h"
 #include "HxAPIManager.h"
@@ -80,7 +81,7 @@ void DataTakeoverLayer::onEnterTransitionDidFinish() {
 }
 
 void DataTakeoverLayer::pressSaveBtn() {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     controller().setControll(false, this);
     controller().showAlert(call([this] { dataSave(); }), call([this] { alertCancel(); }), this,
                            LocalizedString("DATA_TAKEOVER_ALERT_SAVE"), 0);
@@ -116,7 +117,7 @@ void DataTakeoverLayer::responseDataSave(engine::HttpClient*, engine::HttpRespon
 }
 
 void DataTakeoverLayer::pressLoadBtn() {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     removeChildByTag(kTagMenu);
     const engine::Size w = menu_screen::win();
     addEditBox({w.width * 0.5f, w.height * 0.75f}, kTagIdBox);
@@ -145,7 +146,7 @@ void DataTakeoverLayer::dataLoad() {
 
 void DataTakeoverLayer::responseDataLoad(engine::HttpClient* client,
                                          engine::HttpResponse* response) {
-    playEffect("System_Alert.wav");
+    playEffect(kAlertSound);
     HxJSON* answer = HxJSON::createObjectWithResponse(response);
     HxJSON* user = answer ? answer->getJSON("user") : nullptr;
     // The account is checked before the save replaces anything.
@@ -172,15 +173,14 @@ void DataTakeoverLayer::alertCancel() {
 }
 
 void DataTakeoverLayer::close() {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     if (auto* parent = dynamic_cast<engine::Layer*>(getParent()))
         controller().setControll(true, parent);
     removeFromParent();
 }
 
 void DataTakeoverLayer::addLabel(const std::string& text, engine::Vec2 position, bool caution) {
-    auto* label =
-        engine::LabelBMFont::create(text, menu_screen::kFont, 0.f, engine::TextAlignment::Center);
+    auto* label = engine::LabelBMFont::create(text, kMainFont, 0.f, engine::TextAlignment::Center);
     if (!label) return;
     if (caution) label->setScale(kCautionScale);
     label->setPosition(position);
@@ -190,7 +190,7 @@ void DataTakeoverLayer::addLabel(const std::string& text, engine::Vec2 position,
 engine::EditBox* DataTakeoverLayer::addEditBox(engine::Vec2 position, int tag) {
     engine::EditBox* box = engine::EditBox::create(kEditBoxSize, "Box_EditBox.png");
     if (!box) return nullptr;
-    box->setFont(menu_screen::kFont, 16);
+    box->setFont(kMainFont, 16);
     box->setFontColor(engine::kWhite);
     box->setInputMode(engine::EditBoxInputMode::SingleLine);
     box->setReturnType(engine::EditBoxReturnType::Done);

@@ -1,5 +1,6 @@
 #include "EffectSwitchBtn.h"
 
+#include "GameConstants.h"
 #include "LocalizedString.h"
 #include "MenuScreenParts.h"
 #include "ScaleLabelBMFont.h"
@@ -30,7 +31,7 @@ bool EffectSwitchBtn::initWithTarget(engine::MenuCallback press, effectSetting s
     getSelectedImage()->setOpacity(kPressedOpacity);
     getDisabledImage()->setColor(kDisabledTint);
     const engine::Size size = getContentSize();
-    if (auto* label = ScaleLabelBMFont::create("", kFont, size.width * 0.8f, 1.f)) {
+    if (auto* label = ScaleLabelBMFont::create("", kMainFont, size.width * 0.8f, 1.f)) {
         label->setPosition(size.width * 0.5f, size.height * 0.5f);
         addChild(label, 1, kTagLabel);
     }

@@ -4,6 +4,7 @@
 
 #include "DataKeeper.h"
 #include "GameCalculator.h"
+#include "GameConstants.h"
 #include "NumLbl.h"
 #include "ShopPanel.h"
 #include "engine/base/Log.h"
@@ -39,10 +40,10 @@ bool EquipmentBtn::initWithTarget(engine::MenuCallback press, int id) {
     };
     const Slot slots[] = {
         {kTagLevel,
-         ScaleLabelBMFont::create("", shop_panel::kFont, kLevelWidth, 1.f),
+         ScaleLabelBMFont::create("", kMainFont, kLevelWidth, 1.f),
          {s.width * 0.65f, s.height * 0.72f}},
         {kTagName,
-         ScaleLabelBMFont::create("", shop_panel::kFont, s.width * 0.35f, 1.f),
+         ScaleLabelBMFont::create("", kMainFont, s.width * 0.35f, 1.f),
          {70, s.height * 0.72f}},
         {kTagPrice, NumLbl::create(), {70, s.height * 0.28f}},
     };

@@ -6,6 +6,7 @@
 #include "DataKeeper.h"
 #include "EquipmentBtn.h"
 #include "GameCalculator.h"
+#include "GameConstants.h"
 #include "GameUtility.h"
 #include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
@@ -150,7 +151,7 @@ void EquipmentLayer::pressBtn(engine::MenuItem* item) {
     const std::string price = GameCalculator::getEquipmentLevelUpPrice(id);
     if (!data || !master ||
         GameCalculator::toBigInt(price) > GameCalculator::toBigInt(keeper->getExp())) {
-        playEffect("System_Cancel.wav");
+        playEffect(kCancelSound);
         return;
     }
     data->setLevel(data->getLevel() + 1);
@@ -158,7 +159,7 @@ void EquipmentLayer::pressBtn(engine::MenuItem* item) {
     keeper->setMonsterData(data);
     row->installInfo();
     keeper->setExp(GameCalculator::stringSubtraction(keeper->getExp(), price));
-    playEffect("System_Alert.wav");
+    playEffect(kAlertSound);
     keeper->setTotalEarn(GameCalculator::stringSum(keeper->getTotalEarn(), master->getEarn()));
     keeper->setLevel(keeper->getLevel() + 1);
     stateUpdate();
@@ -185,7 +186,7 @@ void EquipmentLayer::pressBtn(engine::MenuItem* item) {
 }
 
 void EquipmentLayer::pressCloseBtn(engine::MenuItem*) {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     DataKeeper::getInstance()->save();
     AchievementManager::getInstance()->save();
     close();

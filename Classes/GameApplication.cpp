@@ -4,6 +4,7 @@
 
 #include "AchievementManager.h"
 #include "DataKeeper.h"
+#include "GameCalculator.h"
 #include "GameController.h"
 #include "GameSettings.h"
 #include "GameUtility.h"
@@ -12,7 +13,6 @@
 #include "ScorePosting.h"
 #include "SplashScene.h"
 #include "StoredDataBackup.h"
-#include "engine/base/Clock.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
@@ -82,7 +82,7 @@ bool GameApplication::saveState() {
 }
 
 bool GameApplication::autosave() {
-    DataKeeper::getInstance()->noteTimeSeen(static_cast<std::int32_t>(engine::Clock::now()));
+    DataKeeper::getInstance()->noteTimeSeen(GameCalculator::nowSeconds());
     return saveState();
 }
 

@@ -49,10 +49,6 @@ long long heroStrength(long long level, double perUnit) {
     }
     return static_cast<long long>(value);
 }
-
-std::int32_t nowSeconds() {
-    return static_cast<std::int32_t>(engine::Clock::now());
-}
 }  // namespace
 
 BigInt GameCalculator::toBigInt(const std::string& number) {
@@ -89,6 +85,10 @@ std::string GameCalculator::stringDivision(const std::string& a, const std::stri
         return "0";
     }
     return toString(toBigInt(a) / divisor);  // cpp_int truncates toward zero
+}
+
+std::int32_t GameCalculator::nowSeconds() {
+    return static_cast<std::int32_t>(engine::Clock::now());
 }
 
 long GameCalculator::seenNow() {

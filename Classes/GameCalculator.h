@@ -12,6 +12,7 @@
 #pragma once
 
 #include <boost/multiprecision/cpp_int.hpp>
+#include <cstdint>
 #include <string>
 
 class GameCalculator {
@@ -28,6 +29,9 @@ class GameCalculator {
     static BigInt toBigInt(const std::string& number);
     static std::string toString(const BigInt& number);
 
+    // Now as the game keeps times: whole seconds since the epoch, cut to
+    // 32 bits like every stored time, so the two compare.
+    static std::int32_t nowSeconds();
     // Now, but never earlier than the latest time the game has seen
     // (DataKeeper LastSeenTime): a clock set back stands still.
     static long seenNow();

@@ -20,7 +20,6 @@
 #include "MonsterTables.h"
 #include "StoredDataBackup.h"
 #include "StoredDataCheck.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
@@ -215,7 +214,7 @@ void GameController::preloadAssets() {
 
 void GameController::setAppBgTime() {
     DataKeeper* keeper = DataKeeper::getInstance();
-    auto now = static_cast<std::int32_t>(engine::Clock::now());
+    auto now = GameCalculator::nowSeconds();
     keeper->setAppBGTime(now);
     keeper->noteTimeSeen(now);
 }

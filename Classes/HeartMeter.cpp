@@ -5,9 +5,9 @@
 
 #include "DataKeeper.h"
 #include "GameCalculator.h"
+#include "GameConstants.h"
 #include "ScaleLabelBMFont.h"
 #include "engine/actions/Action.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 
@@ -43,7 +43,7 @@ void HeartMeter::installHeart() {
         heart->setPosition(heart->getContentSize().width * 1.1f * i, 0);
         addChild(heart, 2, kFirstHeartTag + i);
     }
-    if (auto* countdown = ScaleLabelBMFont::create("", "LevelUp.fnt", 90.f, 1.f)) {
+    if (auto* countdown = ScaleLabelBMFont::create("", kMainFont, 90.f, 1.f)) {
         countdown->setAnchorPoint({0.f, 0.5f});
         countdown->setPosition(3.f + emptyHeartWidth() * 1.1f * kHeartMax, 0);
         addChild(countdown, 1, kCountdownTag);
@@ -60,12 +60,12 @@ void HeartMeter::scheduleStop() {
 }
 
 void HeartMeter::update(float) {
-    if (engine::Clock::now() != shownSecond_) updateTimeLbl();
+    if (GameCalculator::nowSeconds() != shownSecond_) updateTimeLbl();
 }
 
 void HeartMeter::updateTimeLbl() {
     DataKeeper* keeper = DataKeeper::getInstance();
-    const long long now = engine::Clock::now();
+    const long long now = GameCalculator::nowSeconds();
     shownSecond_ = now;
     const long long recoverTime = keeper->getRecoverTime();
     const long long remaining = recoverTime - now;

@@ -2,6 +2,7 @@
 
 #include "AppToAppLayer.h"
 #include "DataKeeper.h"
+#include "GameConstants.h"
 #include "GameController.h"
 #include "HxAPIManager.h"
 #include "HxJSON.h"
@@ -45,7 +46,7 @@ bool InputLayer::init() {
     }
     // Squeezed to the panel: a long translation would run past its edges.
     if (auto* caption = ScaleLabelBMFont::create(LocalizedString("INVITATION_ID_INPUT_LBL"),
-                                                 menu_screen::kFont, panelWidth * 0.9f, 1.f)) {
+                                                 kMainFont, panelWidth * 0.9f, 1.f)) {
         caption->setPosition(w.width * 0.5f, w.height * 0.75f);
         addChild(caption, 2, kTagCaption);
     }
@@ -58,7 +59,7 @@ void InputLayer::addEditBox() {
     const engine::Size w = menu_screen::win();
     engine::EditBox* box = engine::EditBox::create(kEditBoxSize, "Box_EditBox.png");
     if (!box) return;
-    box->setFont(menu_screen::kFont, kFontSize);
+    box->setFont(kMainFont, kFontSize);
     box->setFontColor(engine::kWhite);
     box->setMaxLength(kMaxIdLength);
     box->setInputMode(engine::EditBoxInputMode::SingleLine);
@@ -89,7 +90,7 @@ void InputLayer::onEnterTransitionDidFinish() {
 }
 
 void InputLayer::postInvitationId() {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     controller().setControll(false, this);
     if (HxServerAccount::getUserId().empty()) {
         showResult(server_screen::kErrorText);
@@ -114,7 +115,7 @@ void InputLayer::responseInvitationId(engine::HttpClient*, engine::HttpResponse*
     keeper->setJewel(keeper->getJewel() + *reward);
     HxTrackerLauncher::trackLog("Event", "HxApps_InvitationReward");
     if (!isRunning()) return;
-    playEffect("System_Alert.wav");
+    playEffect(kAlertSound);
     showResult(format("%s%d%s", LocalizedString("INVITATION_ID_PRESENT_GET_PRE"), *reward,
                       LocalizedCountString("INVITATION_ID_PRESENT_GET_SU", *reward)));
 }
@@ -125,7 +126,7 @@ void InputLayer::showResult(const std::string& text) {
 }
 
 void InputLayer::close() {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     if (auto* treasure = dynamic_cast<AppToAppLayer*>(getParent())) treasure->installBtn();
     removeFromParent();
 }

@@ -1,5 +1,6 @@
 #include "LabelIconBtn.h"
 
+#include "GameConstants.h"
 #include "MenuScreenParts.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
@@ -23,7 +24,7 @@ bool LabelIconBtn::initWithTarget(engine::MenuCallback press, const std::string&
     getSelectedImage()->setOpacity(kPressedOpacity);
     setAnchorPoint({0.5f, 1.f});
     const engine::Size size = getContentSize();
-    if (auto* label = engine::LabelBMFont::create(text, kFont)) {
+    if (auto* label = engine::LabelBMFont::create(text, kMainFont)) {
         label->setPosition(size.width * 0.55f, size.height * 0.5f);
         const float width = label->getContentSize().width;
         if (width > kTextLimit) label->setScale(kTextLimit / width);

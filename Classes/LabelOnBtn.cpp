@@ -1,5 +1,6 @@
 #include "LabelOnBtn.h"
 
+#include "GameConstants.h"
 #include "MenuScreenParts.h"
 #include "ScaleLabelBMFont.h"
 
@@ -16,7 +17,7 @@ bool LabelOnBtn::initWithTarget(const std::string& picture, const std::string& t
     getSelectedImage()->setOpacity(kPressedOpacity);
     getDisabledImage()->setColor(kDisabledTint);
     const engine::Size size = getContentSize();
-    lbl_ = ScaleLabelBMFont::create(text, kFont, size.width * 0.9f, 1.f);
+    lbl_ = ScaleLabelBMFont::create(text, kMainFont, size.width * 0.9f, 1.f);
     if (lbl_) {
         lbl_->setPosition(size.width * 0.5f, size.height * 0.5f);
         addChild(lbl_, 1, kTagLabel);

@@ -2,6 +2,7 @@
 
 #include "DataKeeper.h"
 #include "GameCalculator.h"
+#include "GameConstants.h"
 #include "HxAlertView.h"
 #include "HxTrackerLauncher.h"
 #include "LabelOnBtn.h"
@@ -32,7 +33,7 @@ engine::MenuItem* MagicLayer::createCell(int index, engine::MenuCallback press) 
 void MagicLayer::pressChoiceBtn(engine::MenuItem* item) {
     auto* cell = dynamic_cast<MagicBtn*>(item);
     if (!cell) return;
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     installDescription(cell->getId());
 }
 
@@ -84,7 +85,7 @@ void MagicLayer::refreshSettings() {
 }
 
 void MagicLayer::pressEquipBtn(engine::MenuItem*) {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     DataKeeper::getInstance()->setMagic(getViewingId());
     installDescription(getViewingId());
     refreshSettings();
@@ -93,7 +94,7 @@ void MagicLayer::pressEquipBtn(engine::MenuItem*) {
 void MagicLayer::pressUnlockBtn(engine::MenuItem*) {
     const int price = GameCalculator::getMagicUnlockJewel(getViewingId());
     setControll(false);
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     if (DataKeeper::getInstance()->getJewel() < price) {
         HxAlertView::showAlert(engine::CallFunc::create([this] { alertAfter(); }), nullptr, this,
                                LocalizedString("ALERT_SHORT_JEWEL"), kHxAlertOkOnly);
@@ -105,7 +106,7 @@ void MagicLayer::pressUnlockBtn(engine::MenuItem*) {
 }
 
 void MagicLayer::unlock() {
-    playEffect("System_Alert.wav");
+    playEffect(kAlertSound);
     setControll(true);
     const int id = getViewingId();
     DataKeeper* keeper = DataKeeper::getInstance();

@@ -1,6 +1,7 @@
 #include "MainMenuBtn.h"
 
 #include "Badge.h"
+#include "GameConstants.h"
 #include "ScaleLabelBMFont.h"
 #include "engine/render/Sprite.h"
 
@@ -24,7 +25,7 @@ bool MainMenuBtn::initWithTarget(const char* icon, const char* text,
         picture->setPosition(iconWidth * 0.55f, size.height * 0.5f);
         addChild(picture, 1, kIconTag);
     }
-    lbl_ = ScaleLabelBMFont::create(text ? text : "", "LevelUp.fnt", size.width - iconWidth, 0.9f);
+    lbl_ = ScaleLabelBMFont::create(text ? text : "", kMainFont, size.width - iconWidth, 0.9f);
     if (lbl_) {
         lbl_->setPosition(iconWidth * 0.5f + size.width * 0.5f, size.height * 0.48f);
         addChild(lbl_, 1, kTextTag);

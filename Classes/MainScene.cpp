@@ -9,6 +9,7 @@
 #include "FeverBtn.h"
 #include "GameApplication.h"
 #include "GameCalculator.h"
+#include "GameConstants.h"
 #include "GameController.h"
 #include "HxAPIManager.h"
 #include "HxAdLauncher.h"
@@ -163,7 +164,7 @@ void MainScene::installBtn() {
         menu->addChild(p.item, 3, p.tag);
     }
     if (engine::Node* fever = menu->getChildByTag(kTagFeverBtn)) {
-        if (auto* label = engine::LabelBMFont::create("0", "LevelUp.fnt")) {
+        if (auto* label = engine::LabelBMFont::create("0", kMainFont)) {
             label->setColor(engine::kBlack);
             const engine::Size s = fever->getContentSize();
             label->setPosition(s.width * 0.5f, s.height * 0.5f);
@@ -175,7 +176,7 @@ void MainScene::installBtn() {
 }
 
 void MainScene::pressBtn(engine::MenuItem* item) {
-    engine::AudioEngine::getInstance().playEffect("System_BtnPush.wav");
+    engine::AudioEngine::getInstance().playEffect(kButtonSound);
     switch (item->getTag()) {
         case kTagEquipmentBtn:
             openEquipmentLayer();

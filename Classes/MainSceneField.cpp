@@ -4,6 +4,7 @@
 #include "DataKeeper.h"
 #include "EffectManager.h"
 #include "GameCalculator.h"
+#include "GameConstants.h"
 #include "HxAdLauncher.h"
 #include "MainScene.h"
 #include "Monster.h"
@@ -112,7 +113,7 @@ void MainScene::adventMonster(const std::string& amount) {
     if (kindEarn(top, topEarn) && topCarry > 0 && topEarn < budget) {
         BigInt groups = budget / topEarn / topCarry;
         if (groups > 0) {
-            BigInt share = topEarn * 5 * groups;
+            BigInt share = topEarn * kBigMonsterGroupEarns * groups;
             budget -= share;
             if (BigMonster* big = bigMonster()) big->addEarn(GameCalculator::toString(share));
         }
@@ -241,8 +242,8 @@ void MainScene::effectCallBack(engine::Node*, Monster* monster) {
     updateExp();
     showTapGain(monster, gain);
     AchievementManager* achievements = AchievementManager::getInstance();
-    achievements->addRecord(5, 1);
-    if (monster->getId() == 1) achievements->addRecord(1, 1);
+    achievements->addRecord(AchievementCounter::MonsterTaps, 1);
+    if (monster->getId() == 1) achievements->addRecord(AchievementCounter::KindOneTaps, 1);
     monster->removeFromParent();
     if (keeper->getTutorial() == 2) tutorialThird();
 }
@@ -356,7 +357,8 @@ void MainScene::fusion(int kind, int zOrder, Vec2 point) {
         point = centre();
         MonsterMaster* top = keeper->getMonsterMaster(kind);
         if (BigMonster* big = bigMonster(); big && top)
-            big->addEarn(GameCalculator::stringMultiplication(top->getEarn(), "5"));
+            big->addEarn(GameCalculator::stringMultiplication(
+                top->getEarn(), std::to_string(kBigMonsterGroupEarns)));
     } else if (MonsterMaster* next = keeper->getMonsterMaster(kind + 1)) {
         if (Monster* monster = Monster::create(next)) {
             monster->setPosition(point);
@@ -375,5 +377,5 @@ void MainScene::fusion(int kind, int zOrder, Vec2 point) {
     runAction(engine::Sequence::create(engine::DelayTime::create(0.005f),
                                        engine::CallFunc::create([this] { checkFusion(); })));
     isFusion_ = false;
-    AchievementManager::getInstance()->addRecord(3, 1);
+    AchievementManager::getInstance()->addRecord(AchievementCounter::Fusions, 1);
 }

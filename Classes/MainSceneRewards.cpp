@@ -2,6 +2,7 @@
 #include "AchievementManager.h"
 #include "DataKeeper.h"
 #include "GameCalculator.h"
+#include "GameConstants.h"
 #include "GameUtility.h"
 #include "HxAdLauncher.h"
 #include "HxAlertView.h"
@@ -83,7 +84,8 @@ void MainScene::feverEnd() {
 void MainScene::levelUp() {
     engine::AudioEngine::getInstance().playEffect("System_LevelUp.wav");
     if (auto* hero = dynamic_cast<Player*>(getChildByTag(kTagPlayer))) hero->levelUp();
-    AchievementManager::getInstance()->setRecord(9, DataKeeper::getInstance()->getLevel());
+    AchievementManager::getInstance()->setRecord(AchievementCounter::PlayerLevel,
+                                                 DataKeeper::getInstance()->getLevel());
 }
 
 void MainScene::levelCheck() {
@@ -106,9 +108,9 @@ void MainScene::levelUpMovieCheck() {
 // --- reward movies ---
 
 void MainScene::expMovieCheck() {
-    AchievementManager::getInstance()->addRecord(8, 1);
+    AchievementManager::getInstance()->addRecord(AchievementCounter::PresentBoxes, 1);
     if (!HxAdLauncher::canShowMovieRewards()) return;
-    engine::AudioEngine::getInstance().playEffect("System_Alert.wav");
+    engine::AudioEngine::getInstance().playEffect(kAlertSound);
     std::string text = std::string(LocalizedString("MOVIE_PRESENT_ALERT_PRE")) + "\n" +
                        presentWithCommas() + "\n" + LocalizedString("MOVIE_PRESENT_ALERT_SU");
     showAlert(text, &MainScene::expMovieStart, kHxAlertOkCancel);
@@ -165,14 +167,14 @@ void MainScene::jewelMovieShowed(bool ok) {
 
 void MainScene::getExp() {
     schedulePresentCheck(true);
-    engine::AudioEngine::getInstance().playEffect("System_Alert.wav");
+    engine::AudioEngine::getInstance().playEffect(kAlertSound);
     showAlert(presentWithCommas() + "\n" + LocalizedString("MOVIE_PRESENT_ALERT_SUCCESS"),
               &MainScene::alertCancel, kHxAlertOkOnly);
 }
 
 void MainScene::getJewel() {
     schedulePresentCheck(true);
-    engine::AudioEngine::getInstance().playEffect("System_Alert.wav");
+    engine::AudioEngine::getInstance().playEffect(kAlertSound);
     showAlert(LocalizedString("MOVIE_LEVEL_ALERT_SUCCESS"), &MainScene::alertCancel,
               kHxAlertOkOnly);
 }

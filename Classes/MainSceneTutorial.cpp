@@ -4,6 +4,7 @@
 
 #include "DataKeeper.h"
 #include "GameCalculator.h"
+#include "GameConstants.h"
 #include "HxAlertView.h"
 #include "HxPushLauncher.h"
 #include "HxTrackerLauncher.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kLastProloguePicture = 4;
 
 void playAlertSound() {
-    engine::AudioEngine::getInstance().playEffect("System_Alert.wav");
+    engine::AudioEngine::getInstance().playEffect(kAlertSound);
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ void MainScene::pretutorial() {
 }
 
 void MainScene::pushPretutorial() {
-    engine::AudioEngine::getInstance().playEffect("System_BtnPush.wav");
+    engine::AudioEngine::getInstance().playEffect(kButtonSound);
     if (pretutorialIdx_ >= kLastProloguePicture) {
         HxTrackerLauncher::trackLog("Event", "Prologue");
         removeChildByTag(kTagTutorial);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Badge.h"
+#include "GameConstants.h"
 #include "MenuScreenParts.h"
 #include "ScaleLabelBMFont.h"
 #include "engine/render/Sprite.h"
@@ -41,8 +42,8 @@ bool MenuBtn::initWithTarget(engine::MenuCallback press, const std::string& icon
         addChild(sprite, 1, kTagIcon);
     }
     // Long captions ("Achievements") are squeezed to stay inside the cell.
-    if (auto* label =
-            ScaleLabelBMFont::create(caption, kFont, size.width * kCaptionWidth, kCaptionScale)) {
+    if (auto* label = ScaleLabelBMFont::create(caption, kMainFont, size.width * kCaptionWidth,
+                                               kCaptionScale)) {
         label->setPosition(size.width * 0.5f, size.height * kCaptionHeightShare);
         addChild(label, 1, kTagCaption);
     }

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "GameConstants.h"
 #include "LocalizedString.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/LabelBMFont.h"
@@ -54,7 +55,7 @@ engine::Sprite* addPanel(engine::Node* parent, const char* file, float centreY, 
 }
 
 void addTitle(engine::Node* parent, const char* key, int zOrder, int tag) {
-    engine::LabelBMFont* title = engine::LabelBMFont::create(LocalizedString(key), kFont);
+    engine::LabelBMFont* title = engine::LabelBMFont::create(LocalizedString(key), kMainFont);
     if (!title) return;
     title->setPosition(win().width * 0.5f, win().height - kTitleFromTop);
     parent->addChild(title, zOrder, tag);
@@ -66,7 +67,7 @@ engine::MenuItemImage* createCloseItem(engine::MenuCallback press) {
     if (!item) return nullptr;
     item->getSelectedImage()->setOpacity(kPressedOpacity);
     item->setPosition(win().width * 0.5f, kCloseY);
-    if (auto* label = engine::LabelBMFont::create(LocalizedString("MENU_CLOSE"), kFont)) {
+    if (auto* label = engine::LabelBMFont::create(LocalizedString("MENU_CLOSE"), kMainFont)) {
         const engine::Size size = item->getContentSize();
         label->setPosition(size.width * 0.5f, size.height * 0.5f);
         item->addChild(label, 1);
@@ -92,8 +93,7 @@ engine::Vec2 gridCellPosition(int index, float scale) {
     const int row = index / kGridColumns;
     // A shrunk grid stays centred where the full-size one would be.
     const float left = kGridLeft + (picture.width - cell.width) * kGridColumns * 0.5f;
-    return {column * cell.width + cell.width * 0.5f + left,
-            win().height - (row + 1) * cell.height};
+    return {column * cell.width + cell.width * 0.5f + left, win().height - (row + 1) * cell.height};
 }
 
 void setMenuEnabled(engine::Node* parent, int tag, bool enabled) {

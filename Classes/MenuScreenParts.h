@@ -15,7 +15,6 @@ namespace menu_screen {
 
 inline constexpr std::uint8_t kPressedOpacity = 155;
 inline constexpr engine::Color3B kDisabledTint{155, 155, 155};
-inline constexpr const char* kFont = "LevelUp.fnt";
 inline constexpr const char* kCellPicture = "Box_MenuBtn.png";
 
 engine::Size win();

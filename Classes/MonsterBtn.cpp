@@ -1,6 +1,7 @@
 #include "MonsterBtn.h"
 
 #include "DataKeeper.h"
+#include "GameConstants.h"
 #include "MenuScreenParts.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
@@ -31,7 +32,7 @@ bool MonsterBtn::initWithTarget(engine::MenuCallback press, int index) {
     const engine::Size size = getContentSize();
     if (isHidden(index + 1)) {
         setEnabled(false);
-        if (auto* mark = engine::LabelBMFont::create("?", kFont)) {
+        if (auto* mark = engine::LabelBMFont::create("?", kMainFont)) {
             mark->setPosition(size.width * 0.5f, size.height * 0.46f);
             mark->setScale(kQuestionScale);
             addChild(mark, 0, kTagPicture);

@@ -1,6 +1,7 @@
 #include "MonsterLayer.h"
 
 #include "DataKeeper.h"
+#include "GameConstants.h"
 #include "GameUtility.h"
 #include "MenuScreenParts.h"
 #include "MonsterBtn.h"
@@ -26,7 +27,7 @@ engine::MenuItem* MonsterLayer::createCell(int index, engine::MenuCallback press
 void MonsterLayer::pressChoiceBtn(engine::MenuItem* item) {
     auto* cell = dynamic_cast<MonsterBtn*>(item);
     if (!cell) return;
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     installDescription(cell->getId());
 }
 

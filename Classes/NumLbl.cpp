@@ -1,5 +1,6 @@
 #include "NumLbl.h"
 
+#include "GameConstants.h"
 #include "NumberNotation.h"
 
 NumLbl* NumLbl::create() {
@@ -7,7 +8,7 @@ NumLbl* NumLbl::create() {
 }
 
 bool NumLbl::init() {
-    return ScaleLabelBMFont::init("", "LevelUp.fnt", 0.f, 1.f);
+    return ScaleLabelBMFont::init("", kMainFont, 0.f, 1.f);
 }
 
 void NumLbl::setStr(const std::string& number, const std::string& prefix,

@@ -1,5 +1,6 @@
 #include "PictureGridLayer.h"
 
+#include "GameConstants.h"
 #include "HxTrackerLauncher.h"
 #include "MenuScreenParts.h"
 #include "SettingLayer.h"
@@ -70,7 +71,7 @@ void PictureGridLayer::addToDescription(engine::Node* container, engine::Node* p
 
 void PictureGridLayer::addDescriptionLabel(engine::Node* container, const std::string& text,
                                            float fy) {
-    addToDescription(container, engine::LabelBMFont::create(text, kFont), 0.5f, fy);
+    addToDescription(container, engine::LabelBMFont::create(text, kMainFont), 0.5f, fy);
 }
 
 void PictureGridLayer::addDescriptionPicture(engine::Node* container, engine::Sprite* picture,
@@ -81,7 +82,7 @@ void PictureGridLayer::addDescriptionPicture(engine::Node* container, engine::Sp
 }
 
 void PictureGridLayer::pressCloseBtn(engine::MenuItem*) {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     if (!isChoice_) {
         installChoiceBtn();
         return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DataKeeper.h"
+#include "GameConstants.h"
 #include "ScaleLabelBMFont.h"
 #include "engine/actions/Action.h"
 #include "engine/render/Animation.h"
@@ -58,7 +59,7 @@ bool Player::init(int /*unused*/, PlayerDirection direction, bool animate) {
 
 void Player::addLevelLabel() {
     const engine::Size& size = getContentSize();
-    auto* label = ScaleLabelBMFont::create("", "LevelUp.fnt", size.width, 0.7f);
+    auto* label = ScaleLabelBMFont::create("", kMainFont, size.width, 0.7f);
     if (!label) return;
     label->setPosition(size.width * 0.5f, -size.height * 0.19f);
     addChild(label, 1, kLevelLabelTag);

@@ -1,5 +1,6 @@
 #include "PurchaseBtn.h"
 
+#include "GameConstants.h"
 #include "MenuScreenParts.h"
 #include "ScaleLabelBMFont.h"
 #include "engine/render/LabelBMFont.h"
@@ -27,13 +28,13 @@ bool PurchaseBtn::initWithTarget(engine::MenuCallback press, const std::string& 
     const float priceWidth = size.width * kPriceShare;
     const float textLeft = size.width * 0.25f;
     const float textWidth = size.width - kMargin - priceWidth - kMargin - textLeft;
-    if (auto* label = ScaleLabelBMFont::create(text, kFont, textWidth, 1.f)) {
+    if (auto* label = ScaleLabelBMFont::create(text, kMainFont, textWidth, 1.f)) {
         label->setAnchorPoint({0, 0.5f});
         label->setAlignment(engine::TextAlignment::Left);
         label->setPosition(textLeft, size.height * 0.5f);
         addChild(label, 1, kTagText);
     }
-    if (auto* price = ScaleLabelBMFont::create("", kFont, priceWidth, 1.f)) {
+    if (auto* price = ScaleLabelBMFont::create("", kMainFont, priceWidth, 1.f)) {
         price->setAnchorPoint({1, 0.5f});
         price->setPosition(size.width - kMargin, size.height * 0.5f);
         addChild(price, 1, kTagPrice);

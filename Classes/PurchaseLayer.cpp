@@ -1,6 +1,7 @@
 #include "PurchaseLayer.h"
 
 #include "DataKeeper.h"
+#include "GameConstants.h"
 #include "GameSettings.h"
 #include "GameUtility.h"
 #include "HxAlertView.h"
@@ -101,7 +102,7 @@ void PurchaseLayer::requestPurchase(int jewels) {
 }
 
 void PurchaseLayer::pressBtn(engine::MenuItem* item) {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     const int tag = item->getTag();
     if (tag >= 0 && tag < kPackCount) requestPurchase(kPackJewels[tag]);
 }
@@ -143,13 +144,13 @@ void PurchaseLayer::priceResult(const std::string& price, const std::string& id)
 
 void PurchaseLayer::purchaseResult(bool ok, const std::string& id, bool showAlert) {
     const char* message = LocalizedString("PURCHASE_BUY_POTION_ALERT_NO");
-    const char* sound = "System_Cancel.wav";
+    const char* sound = kCancelSound;
     if (ok) {
         const int jewels = jewelsOfProduct(id);
         DataKeeper* keeper = DataKeeper::getInstance();
         keeper->setJewel(keeper->getJewel() + jewels);
         message = LocalizedString("PURCHASE_BUY_POTION_ALERT_OK");
-        sound = "System_Alert.wav";
+        sound = kAlertSound;
         auto* settings = dynamic_cast<SettingLayer*>(getParent());
         if (settings && dynamic_cast<MainScene*>(GameUtility::getRunningScene())) {
             settings->scheduleOnce("installBtn", kGridRefreshDelay,

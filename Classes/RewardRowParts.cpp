@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "GameConstants.h"
 #include "MenuScreenParts.h"
 #include "ScaleLabelBMFont.h"
 #include "engine/render/Sprite.h"
@@ -34,7 +35,7 @@ void addText(engine::MenuItemImage* row, const std::string& text, float limitWid
     const float room =
         std::min(x - (2 * kMargin + iconSlot(size)) - kMargin, size.width - kMargin - x);
     limitWidth = std::min(limitWidth, 2 * room);
-    if (auto* label = ScaleLabelBMFont::create(text, menu_screen::kFont, limitWidth, 1.f)) {
+    if (auto* label = ScaleLabelBMFont::create(text, kMainFont, limitWidth, 1.f)) {
         label->setPosition(x, size.height * 0.5f);
         row->addChild(label, 1, kTagText);
     }

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "GameConstants.h"
 #include "HxAlertView.h"
 #include "HxJSON.h"
 #include "HxRetiredAccount.h"
@@ -42,7 +43,7 @@ engine::Sprite* addFullPanel(engine::Layer* screen, int zOrder, int tag) {
 
 void addTitle(engine::Node* parent, const char* key, int zOrder, int tag) {
     const engine::Size w = menu_screen::win();
-    if (auto* title = engine::LabelBMFont::create(LocalizedString(key), menu_screen::kFont)) {
+    if (auto* title = engine::LabelBMFont::create(LocalizedString(key), kMainFont)) {
         title->setPosition(w.width * 0.5f, w.height - 13);
         parent->addChild(title, zOrder, tag);
     }
@@ -56,8 +57,7 @@ engine::MenuItemImage* createCaptionedItem(const char* captionKey, engine::Vec2 
     item->getSelectedImage()->setOpacity(menu_screen::kPressedOpacity);
     item->setPosition(position);
     const engine::Size size = item->getContentSize();
-    if (auto* caption =
-            engine::LabelBMFont::create(LocalizedString(captionKey), menu_screen::kFont)) {
+    if (auto* caption = engine::LabelBMFont::create(LocalizedString(captionKey), kMainFont)) {
         caption->setPosition(size.width * 0.5f, size.height * 0.5f);
         item->addChild(caption, 1);
     }

@@ -1,5 +1,6 @@
 #include "SettingBtn.h"
 
+#include "GameConstants.h"
 #include "MenuScreenParts.h"
 #include "ScaleLabelBMFont.h"
 
@@ -23,7 +24,7 @@ bool SettingBtn::initWithTarget(engine::MenuCallback press, const std::string& t
     getSelectedImage()->setOpacity(kPressedOpacity);
     getDisabledImage()->setColor(kDisabledTint);
     const engine::Size size = getContentSize();
-    ScaleLabelBMFont* label = ScaleLabelBMFont::create(text, kFont, kTextLimit, 1.f);
+    ScaleLabelBMFont* label = ScaleLabelBMFont::create(text, kMainFont, kTextLimit, 1.f);
     if (label) addChild(label, 1, kTagLabel);
     engine::Sprite* sprite = icon.empty() ? nullptr : engine::Sprite::create(icon);
     if (sprite) {

@@ -4,6 +4,7 @@
 #include "AchievementManager.h"
 #include "AppToAppLayer.h"
 #include "DataKeeper.h"
+#include "GameConstants.h"
 #include "GameUtility.h"
 #include "HxAPIManager.h"
 #include "HxTrackerLauncher.h"
@@ -191,7 +192,7 @@ void SettingLayer::addLayer(int tag) {
 }
 
 void SettingLayer::pressBtn(engine::MenuItem* item) {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     if (auto* button = dynamic_cast<MenuBtn*>(item)) button->removeBadge();
     switch (item->getTag()) {
         case kTagTreasureBtn:
@@ -215,13 +216,13 @@ void SettingLayer::pressSoundBtn(engine::MenuItem* item) {
     engine::AudioEngine& audio = engine::AudioEngine::getInstance();
     audio.setEffectsVolume(volume);
     audio.setBackgroundMusicVolume(volume);
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     DataKeeper::getInstance()->setSound(volume != 0.f ? 1 : 0);
     HxTrackerLauncher::trackLog("Event", "View_SoundSwitch");
 }
 
 void SettingLayer::pressBackBtn(engine::MenuItem*) {
-    playEffect("System_BtnPush.wav");
+    playEffect(kButtonSound);
     if (MainScene* main = mainScene()) {
         main->setTouchEnabled(true);
         main->setBtnEnabled(true);

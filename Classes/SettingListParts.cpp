@@ -1,5 +1,6 @@
 #include "SettingListParts.h"
 
+#include "GameConstants.h"
 #include "LocalizedString.h"
 #include "MenuScreenParts.h"
 #include "SettingBtn.h"
@@ -37,7 +38,7 @@ SettingBtn* addRow(engine::Menu* menu, engine::MenuCallback press, const char* t
 }
 
 void closeScreen(engine::Node* screen) {
-    menu_screen::playEffect("System_BtnPush.wav");
+    menu_screen::playEffect(kButtonSound);
     if (auto* settings = dynamic_cast<SettingLayer*>(screen->getParent()))
         settings->setControll(true);
     screen->removeFromParent();

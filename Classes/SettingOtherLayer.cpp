@@ -7,6 +7,7 @@
 #include "DataKeeper.h"
 #include "DataTakeoverLayer.h"
 #include "EffectSwitchBtn.h"
+#include "GameConstants.h"
 #include "GameSettings.h"
 #include "GameUtility.h"
 #include "HxAdLauncher.h"
@@ -129,7 +130,7 @@ void SettingOtherLayer::onEnterTransitionDidFinish() {
 }
 
 void SettingOtherLayer::pressBtn(engine::MenuItem* item) {
-    menu_screen::playEffect("System_BtnPush.wav");
+    menu_screen::playEffect(kButtonSound);
     switch (item->getTag()) {
         case kTagWebBtn:
             reccomendApps();
@@ -161,7 +162,7 @@ void SettingOtherLayer::pressBtn(engine::MenuItem* item) {
 }
 
 void SettingOtherLayer::effectSwitch(engine::MenuItem* item) {
-    menu_screen::playEffect("System_BtnPush.wav");
+    menu_screen::playEffect(kButtonSound);
     auto* button = dynamic_cast<EffectSwitchBtn*>(item);
     if (!button) return;
     const effectSetting current = button->getEffectSettingNum();

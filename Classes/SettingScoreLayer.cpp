@@ -1,5 +1,6 @@
 #include "SettingScoreLayer.h"
 
+#include "GameConstants.h"
 #include "GameSettings.h"
 #include "HxGameCenterLauncher.h"
 #include "HxTrackerLauncher.h"
@@ -35,7 +36,7 @@ void SettingScoreLayer::onEnterTransitionDidFinish() {
 }
 
 void SettingScoreLayer::pressBtn(engine::MenuItem* item) {
-    menu_screen::playEffect("System_BtnPush.wav");
+    menu_screen::playEffect(kButtonSound);
     const GameSettings& settings = GameSettings::getInstance();
     if (item->getTag() == kTagLevelBtn) {
         HxGameCenterLauncher::showScore(settings.levelBoardId);

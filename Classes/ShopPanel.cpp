@@ -1,5 +1,6 @@
 #include "ShopPanel.h"
 
+#include "GameConstants.h"
 #include "MenuItemImageEx.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Texture.h"
@@ -117,7 +118,7 @@ void fitPicture(engine::Node* picture, engine::Size row) {
 }
 
 engine::Node* questionMark(engine::Size row) {
-    engine::LabelBMFont* mark = engine::LabelBMFont::create("?", kFont);
+    engine::LabelBMFont* mark = engine::LabelBMFont::create("?", kMainFont);
     if (!mark) return nullptr;
     mark->setPosition(35, row.height * 0.44f);
     mark->setScale(2.6f);

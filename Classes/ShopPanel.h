@@ -28,7 +28,6 @@ inline constexpr engine::Vec2 kPanelPosition{10, 100};
 inline constexpr float kListBottom = 100.f;
 inline constexpr const char* kRowPicture = "Box_ShopBtn.png";
 inline constexpr const char* kListEndPicture = "Box_ShopClose.png";
-inline constexpr const char* kFont = "LevelUp.fnt";
 
 // Height in points of a picture file; 0 (logged by the cache) when missing.
 float pictureHeight(const char* file);

@@ -1,6 +1,7 @@
 #include "SplashScene.h"
 
 #include "GameApplication.h"
+#include "GameConstants.h"
 #include "GameController.h"
 #include "HxAlertView.h"
 #include "LocalizedString.h"
@@ -19,7 +20,7 @@ engine::Scene* unreadableDataScene() {
     std::string text = LocalizedString("DATA_UNREADABLE_ALERT", "");
     engine::log("%s", text.c_str());
     engine::Size win = engine::Director::getInstance().getWinSize();
-    if (auto* label = engine::LabelBMFont::create(text, "LevelUp.fnt", win.width * 0.9f,
+    if (auto* label = engine::LabelBMFont::create(text, kMainFont, win.width * 0.9f,
                                                   engine::TextAlignment::Center)) {
         label->setPosition(win.width * 0.5f, win.height * 0.5f);
         scene->addChild(label);

@@ -2,6 +2,7 @@
 
 #include "CentredHitTest.h"
 #include "DataKeeper.h"
+#include "GameConstants.h"
 #include "LocalizedString.h"
 #include "NumLbl.h"
 #include "ScaleLabelBMFont.h"
@@ -47,7 +48,7 @@ bool StateBox::init(StateBoxVer ver) {
         number->setPosition(size.width * 0.96f, size.height * 0.4f);
         addChild(number, 1, kNumberTag);
     }
-    if (auto* title = ScaleLabelBMFont::create("", "LevelUp.fnt", size.width, 0.6f)) {
+    if (auto* title = ScaleLabelBMFont::create("", kMainFont, size.width, 0.6f)) {
         title->setAnchorPoint({0.f, 0.5f});
         title->setPosition(size.width * 0.02f, size.height * 0.8f);
         addChild(title, 1, kTitleTag);

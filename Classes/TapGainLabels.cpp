@@ -1,5 +1,6 @@
 #include "TapGainLabels.h"
 
+#include "GameConstants.h"
 #include "NumberNotation.h"
 #include "engine/actions/Action.h"
 #include "engine/render/LabelBMFont.h"
@@ -7,7 +8,7 @@
 bool TapGainLabels::init() {
     if (!Node::init()) return false;
     for (int i = 0; i < kMaxLabels; ++i) {
-        auto* label = engine::LabelBMFont::create("", "LevelUp.fnt");
+        auto* label = engine::LabelBMFont::create("", kMainFont);
         if (!label) return false;
         label->setScale(0.5f);
         label->setColor({255, 230, 90});

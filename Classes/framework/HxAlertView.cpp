@@ -1,5 +1,6 @@
 #include "HxAlertView.h"
 
+#include "GameConstants.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/LabelBMFont.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/MenuItemSprite.h"
 
 namespace {
-constexpr const char* kFont = "LevelUp.fnt";
 constexpr const char* kButtonPicture = "AlertViewBtn.png";
 // Stand-ins when a picture is missing, so the alert can still be closed.
 constexpr engine::Size kFallbackPanelSize{280, 180};
@@ -25,7 +25,7 @@ engine::MenuItem* makeButton(const char* title, engine::MenuCallback callback) {
         item = engine::MenuItem::create(std::move(callback));
         item->setContentSize(kFallbackButtonSize);
     }
-    if (auto* label = engine::LabelBMFont::create(title, kFont)) {
+    if (auto* label = engine::LabelBMFont::create(title, kMainFont)) {
         const engine::Size& size = item->getContentSize();
         label->setAnchorPoint({0.5f, 0.5f});
         label->setPosition(size.width * 0.5f, size.height * 0.5f);
@@ -90,8 +90,8 @@ engine::Node* HxAlertView::addPanel() {
 
 void HxAlertView::addMessage(engine::Node* panel, const char* text) {
     const engine::Size& size = panel->getContentSize();
-    auto* label =
-        engine::LabelBMFont::create(text, kFont, size.width * 0.8f, engine::TextAlignment::Center);
+    auto* label = engine::LabelBMFont::create(text, kMainFont, size.width * 0.8f,
+                                              engine::TextAlignment::Center);
     if (!label) return;
     // The label's own wrapping already breaks text without spaces (Japanese)
     // between characters; breaking everywhere would split English words.
@@ -150,7 +150,7 @@ void HxAlertView::close(engine::Action* action) {
     if (closing_) return;
     closing_ = true;
     setVisible(false);
-    engine::AudioEngine::getInstance().playEffect("System_BtnPush.wav");
+    engine::AudioEngine::getInstance().playEffect(kButtonSound);
     if (parentLayer_ && action) {
         runAction(engine::Sequence::create(action, engine::RemoveSelf::create()));
     } else {

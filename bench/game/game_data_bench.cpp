@@ -163,7 +163,7 @@ void BM_Autosave(benchmark::State& state) {
     for (auto _ : state) {
         engine::AutoreleasePool pool;
         keeper->setJewel(++jewels);
-        AchievementManager::getInstance()->addRecord(5, 1);
+        AchievementManager::getInstance()->addRecord(AchievementCounter::MonsterTaps, 1);
         if (!GameApplication::autosave()) state.SkipWithError("autosave failed");
     }
     reportStatements(state, before);

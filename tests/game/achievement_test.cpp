@@ -56,7 +56,7 @@ TEST_F(AchievementTest, AFreshInstallCountsEveryLoginDayInEveryTimeZone) {
         setenv("TZ", zone, 1);
         tzset();
         DataKeeper::getInstance()->setLastLogInTime(0);
-        achievements->setRecord(4, 0);
+        achievements->setRecord(AchievementCounter::LoginDays, 0);
         for (int day = 0; day < 10; ++day) {
             std::int64_t noon = localNoon(2026, 12, 27 + day);  // mktime carries into January
             driver->advanceClock(noon - driver->now());
@@ -81,11 +81,11 @@ TEST_F(AchievementTest, AClockSetBackCountsNoLoginDay) {
 }
 
 TEST_F(AchievementTest, CountersAddSetAndPersistOnSave) {
-    achievements->addRecord(5, 3);
-    achievements->addRecord(5, 4);
-    achievements->setRecord(9, 12);
-    achievements->setRecord(9, 8);
-    achievements->addRecord(99, 1);  // no such row: logged, ignored
+    achievements->addRecord(AchievementCounter::MonsterTaps, 3);
+    achievements->addRecord(AchievementCounter::MonsterTaps, 4);
+    achievements->setRecord(AchievementCounter::PlayerLevel, 12);
+    achievements->setRecord(AchievementCounter::PlayerLevel, 8);
+    achievements->addRecord(static_cast<AchievementCounter>(99), 1);  // no row: logged, ignored
     EXPECT_TRUE(driver->logged("achievement 99 has no record row"));
     ASSERT_TRUE(achievements->save());
     achievements->fetch();
