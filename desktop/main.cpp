@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
     engine::Device::setCurrentLanguage(options.language);
     engine::Device::setTargetPlatform(options.platform);
 
-    host::DesktopHost host(GameSettings::getInstance().productPrices());
+    const GameSettings& game = GameSettings::getInstance();
+    host::DesktopHost host(game.productPrices(), "LevelUp.fnt",
+                           {game.moviesPerHour, game.moviesPerDay});
     HxHostLauncher::install(&host);
     GameApplication app;
     int status = 0;

@@ -10,8 +10,9 @@
 // Every value is required. Checks beyond presence: "valueKey" is 32 and
 // "apiKey" 16 printable ASCII characters, "serverBaseUrl" is an http(s) URL
 // ending in '/', "lineLinkFormat" holds exactly one "%s" and no other '%',
-// "productIdPrefix" ends in "jewel.", and "jewelPrices" gives a price text for
-// each pack (1, 5, 15, 30, 50, 100 and 250 jewels).
+// "productIdPrefix" ends in "jewel.", "jewelPrices" gives a price text for
+// each pack (1, 5, 15, 30, 50, 100 and 250 jewels), and "movieRewards" holds
+// "perHour" and "perDay", whole numbers from 0 to 1000.
 #pragma once
 
 #include <map>
@@ -36,6 +37,9 @@ struct GameSettings {
     std::string lineText;                    // the recommendation; the web page address follows it
     std::string productIdPrefix;             // + jewel count, e.g. "...jewel.5"
     std::map<int, std::string> jewelPrices;  // jewel count -> price text
+    // How many reward movies the ad network hands out, like a real one.
+    int moviesPerHour = 6;
+    int moviesPerDay = 30;
 
     // Product id of a pack: the prefix followed by its jewel count.
     std::string productId(int jewels) const;

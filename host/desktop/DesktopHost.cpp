@@ -30,8 +30,9 @@ void answerLater(std::function<void()> task) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(std::map<std::string, std::string> prices, std::string movieFont)
-    : prices_(std::move(prices)), movieFont_(std::move(movieFont)) {}
+DesktopHost::DesktopHost(std::map<std::string, std::string> prices, std::string movieFont,
+                         MovieLimits movies)
+    : prices_(std::move(prices)), movieFont_(std::move(movieFont)), movies_(movies) {}
 
 DesktopHost::~DesktopHost() {
     if (movie_) movie_->cancel();
@@ -71,7 +72,7 @@ void DesktopHost::showExitAd() {
 }
 
 bool DesktopHost::canShowMovieRewards() {
-    return !movie_;
+    return !movie_ && movies_.available();
 }
 
 void DesktopHost::showMovieRewards() {
@@ -79,9 +80,16 @@ void DesktopHost::showMovieRewards() {
         engine::log("showMovieRewards: a movie is already showing");
         return;
     }
-    movie_ = engine::RefPtr<MovieOverlay>(MovieOverlay::show(
-        kMovieSeconds, movieFont_, [this](bool watched) { movieFinished(watched); }));
-    if (movie_) return;
+    if (!movies_.available()) {
+        engine::log("showMovieRewards: no movie left for now");
+    } else {
+        movie_ = engine::RefPtr<MovieOverlay>(MovieOverlay::show(
+            kMovieSeconds, movieFont_, [this](bool watched) { movieFinished(watched); }));
+    }
+    if (movie_) {
+        movies_.record();
+        return;
+    }
     // No reward and closed, so a screen waiting for the movie resumes.
     answerLater([this] { movieFinished(false); });
 }
@@ -123,7 +131,8 @@ void DesktopHost::purchaseItem(const std::string& productId) {
         if (HostListener* target = listener()) target->purchaseResult(bought, productId);
     };
     auto price = prices_.find(productId);
-    if (price == prices_.end() || !StoreDialog::show(productId, price->second, movieFont_, report)) {
+    if (price == prices_.end() ||
+        !StoreDialog::show(productId, price->second, movieFont_, report)) {
         engine::log("purchaseItem: %s cannot be bought here", productId.c_str());
         // A refusal, so the shop that waits for an answer gets its controls back.
         answerLater([report] { report(false); });

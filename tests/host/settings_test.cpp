@@ -27,6 +27,11 @@ std::string withChange(const std::string& name, const picojson::value* value) {
     return picojson::value(settings).serialize();
 }
 
+picojson::value movies(std::int64_t perHour, std::int64_t perDay) {
+    return picojson::value(picojson::object{{"perHour", picojson::value(perHour)},
+                                            {"perDay", picojson::value(perDay)}});
+}
+
 TEST(GameSettings, ShippedFileLoadsWithEveryValue) {
     std::string error;
     const auto settings = GameSettings::load(GRAZ_GAME_SETTINGS, error);
@@ -38,6 +43,8 @@ TEST(GameSettings, ShippedFileLoadsWithEveryValue) {
     EXPECT_EQ(settings->productPrices().size(), 7u);
     EXPECT_EQ(settings->productPrices().at(settings->productIdPrefix + "250"),
               settings->jewelPrices.at(250));
+    EXPECT_EQ(settings->moviesPerHour, 6);
+    EXPECT_EQ(settings->moviesPerDay, 30);
 }
 
 TEST(GameSettings, MissingOrMalformedFileIsRefused) {
@@ -78,6 +85,15 @@ TEST(GameSettings, EachBadValueIsNamedAndKeysAreNeverShown) {
         {"productIdPrefix", picojson::value("com.example.gem."), false},
         {"jewelPrices", picojson::value(picojson::object{{"1", picojson::value("$1")}}), false},
         {"supportMail", picojson::value(""), false},
+        {"movieRewards", movies(-1, 30), false},
+        {"movieRewards", movies(6, 1001), false},
+        {"movieRewards",
+         picojson::value(picojson::object{{"perHour", picojson::value(6.5)},
+                                          {"perDay", picojson::value(30.0)}}),
+         false},
+        {"movieRewards",
+         picojson::value(picojson::object{{"perHour", picojson::value(std::int64_t{6})}}), false},
+        {"movieRewards", {}, true},
         {"levelBoardId", {}, true},
         {"sharePageUrl", {}, true},
     };
