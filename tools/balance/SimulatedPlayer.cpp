@@ -134,11 +134,10 @@ void SimulatedPlayer::frame() {
 
     note();
     if (answerAlert()) return;
-    if (auto* movie = findNode<host::MovieOverlay>(runningScene())) {
-        if (movie != lastMovie_) ++milestones_.movies;
-        lastMovie_ = movie;
-        return;
-    }
+    const bool movie = findNode<host::MovieOverlay>(runningScene()) != nullptr;
+    if (movie && !movieUp_) ++milestones_.movies;
+    movieUp_ = movie;
+    if (movie) return;
     if (dynamic_cast<BossScene*>(GameUtility::getRunningScene())) {
         inBattle();
         return;

@@ -81,7 +81,7 @@ class SimulatedPlayer {
     double nextBattleTap_ = 0;
     double alertSeen_ = -1;
     engine::Node* alert_ = nullptr;
-    engine::Node* lastMovie_ = nullptr;
+    bool movieUp_ = false;
     bool inFever_ = false;
     std::vector<Boss> bosses_;
     Milestones milestones_;
