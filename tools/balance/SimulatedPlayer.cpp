@@ -64,6 +64,13 @@ engine::Node* listRow(engine::Layer* panel, int tag) {
     return list && list->getMenu() ? list->getMenu()->getChildByTag(tag) : nullptr;
 }
 
+// A main button the player could press now (they are off during a fever).
+bool canPress(MainScene* field, int tag) {
+    engine::Node* menu = field->getChildByTag(MainScene::kTagMainMenu);
+    auto* button = menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag)) : nullptr;
+    return button && button->isEnabled();
+}
+
 int highestOwnedKind() {
     int highest = 0;
     for (const auto& row : DataKeeper::getInstance()->getMonsterDatas())
@@ -184,7 +191,7 @@ void SimulatedPlayer::onField(MainScene* field) {
     // The boss panel stays up while the heart flies off to the battle.
     if (field->getBossLayer()->isVisible()) return;
     if (elapsed() >= sessionEnd_) return;
-    if (elapsed() >= nextShop_) {
+    if (elapsed() >= nextShop_ && canPress(field, MainScene::kTagEquipmentBtn)) {
         nextShop_ = elapsed() + (shop(field) ? 1.0 : kShopEvery);
         return;
     }
@@ -267,13 +274,15 @@ bool SimulatedPlayer::buyMagic(MainScene* field) {
     const int next = static_cast<int>(keeper->getMagicUnlock()) + 1;
     if (next >= MagicLayer::kMagicCount) {
         // Every magic is open: jewels buy fevers.
-        if (keeper->getJewel() > 0 && !field->getIsFever()) {
+        if (keeper->getJewel() > 0 && canPress(field, MainScene::kTagFeverBtn)) {
             field->feverCheck();
             return true;
         }
         return false;
     }
-    if (keeper->getJewel() < GameCalculator::getMagicUnlockJewel(next)) return false;
+    if (keeper->getJewel() < GameCalculator::getMagicUnlockJewel(next) ||
+        !canPress(field, MainScene::kTagMenuBtn))
+        return false;
     field->openMenuLayer();
     auto* settings = dynamic_cast<SettingLayer*>(field->getChildByTag(MainScene::kTagSettingLayer));
     if (!settings) return false;
@@ -299,7 +308,9 @@ bool SimulatedPlayer::winnable(int boss, long long level) const {
 bool SimulatedPlayer::fightBoss(MainScene* field) {
     DataKeeper* keeper = DataKeeper::getInstance();
     const int next = static_cast<int>(keeper->getBossClear()) + 1;
-    if (keeper->getHeart() < 1 || !winnable(next, keeper->getLevel())) return false;
+    if (keeper->getHeart() < 1 || !winnable(next, keeper->getLevel()) ||
+        !canPress(field, MainScene::kTagBossBtn))
+        return false;
     BossMilestone& milestone = milestones_.bosses[next];
     if (milestone.unreachable) return false;
     BossLayer* panel = field->getBossLayer();

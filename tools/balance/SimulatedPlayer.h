@@ -9,7 +9,8 @@
 // sessions the app is in the background and the clock jumps: the game's own
 // offline earnings and heart recovery pay for the absence.
 //
-// The player buys the purchase with the lowest price per point of earn among
+// Like a player it uses the main buttons only while they are on (not during
+// a fever). It buys the purchase with the lowest price per point of earn among
 // the kinds bought so far and the next one, as soon as it is affordable;
 // unlocks the next magic as soon as the jewels suffice; fights the next boss
 // when a heart is left and the numbers on the panel say 4 taps a second win.
