@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
     engine::Device::setCurrentLanguage(options.language);
     engine::Device::setTargetPlatform(options.platform);
 
-    host::DesktopHost host(
-        GameSettings::getInstance().productPrices(GameUtility::getCurrentLanguageStr()),
-        "LevelUp.fnt", HxHostTexts::text);
+    const GameSettings& game = GameSettings::getInstance();
+    host::DesktopHost host(game.productPrices(GameUtility::getCurrentLanguageStr()), "LevelUp.fnt",
+                           HxHostTexts::text, {game.moviesPerHour, game.moviesPerDay});
     HxHostLauncher::install(&host);
     GameApplication app;
     int status = 0;

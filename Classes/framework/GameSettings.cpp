@@ -50,6 +50,15 @@ class Reader {
         }
         return value;
     }
+    int count(const std::string& name, int most) {
+        auto it = object_.find(name);
+        if (it == object_.end() || !it->second.is<std::int64_t>() ||
+            it->second.get<std::int64_t>() < 0 || it->second.get<std::int64_t>() > most) {
+            fail("\"" + name + "\" must be a whole number from 0 to " + std::to_string(most));
+            return 0;
+        }
+        return static_cast<int>(it->second.get<std::int64_t>());
+    }
     void check(bool ok, const std::string& message) {
         if (!ok) fail(message);
     }
@@ -112,6 +121,19 @@ void readResponseLimit(const picojson::value& root, GameSettings& s, Reader& rea
     s.httpMaxResponseBytes = static_cast<std::size_t>(bytes);
 }
 
+void readMovieLimits(const picojson::value& root, Reader& reader, GameSettings& settings) {
+    constexpr int kMost = 1000;
+    const picojson::value& node = root.get("movieRewards");
+    if (!node.is<picojson::object>()) {
+        reader.fail("\"movieRewards\" is missing or not an object");
+        return;
+    }
+    Reader limits(node.get<picojson::object>());
+    settings.moviesPerHour = limits.count("perHour", kMost);
+    settings.moviesPerDay = limits.count("perDay", kMost);
+    if (!limits.error().empty()) reader.fail("\"movieRewards\": " + limits.error());
+}
+
 GameSettings& installed() {
     static GameSettings settings;
     return settings;
@@ -152,6 +174,7 @@ std::optional<GameSettings> GameSettings::parse(const std::string& json, std::st
     s.productIdPrefix = r.text("productIdPrefix");
     s.jewelPrices = readPrices(root, r);
     readResponseLimit(root, s, r);
+    readMovieLimits(root, r, s);
 
     const bool httpBase =
         startsWith(s.serverBaseUrl, "http://") || startsWith(s.serverBaseUrl, "https://");

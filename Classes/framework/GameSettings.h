@@ -10,10 +10,11 @@
 // Every value is required. Checks beyond presence: "valueKey" is 32 and
 // "apiKey" 16 printable ASCII characters, "serverBaseUrl" is an http(s) URL
 // ending in '/', "lineLinkFormat" holds exactly one "%s" and no other '%',
-// "productIdPrefix" ends in "jewel.", and "jewelPrices" holds, by language
+// "productIdPrefix" ends in "jewel.", "jewelPrices" holds, by language
 // code, a price text for each pack (1, 5, 15, 30, 50, 100 and 250 jewels) in
-// that language's currency; "en" is required and serves every language
-// without a table of its own.
+// that language's currency ("en" is required and serves every language
+// without a table of its own), and "movieRewards" holds "perHour" and
+// "perDay", whole numbers from 0 to 1000.
 //
 // Optional: "httpMaxResponseBytes", the largest server answer or icon kept
 // (1 KiB to 1 GiB; the HTTP client's default when absent).
@@ -46,6 +47,9 @@ struct GameSettings {
     // language code -> jewel count -> price text
     std::map<std::string, std::map<int, std::string>> jewelPrices;
     std::size_t httpMaxResponseBytes = engine::HttpClient::kDefaultMaxResponseBytes;
+    // How many reward movies the ad network hands out, like a real one.
+    int moviesPerHour = 6;
+    int moviesPerDay = 30;
 
     // Product id of a pack: the prefix followed by its jewel count.
     std::string productId(int jewels) const;

@@ -27,8 +27,11 @@ void answerLater(std::function<void()> task) {
 }  // namespace
 
 DesktopHost::DesktopHost(std::map<std::string, std::string> prices, std::string movieFont,
-                         DesktopTexts texts)
-    : prices_(std::move(prices)), movieFont_(std::move(movieFont)), texts_(std::move(texts)) {}
+                         DesktopTexts texts, MovieLimits movies)
+    : prices_(std::move(prices)),
+      movieFont_(std::move(movieFont)),
+      movies_(movies),
+      texts_(std::move(texts)) {}
 
 DesktopHost::~DesktopHost() {
     if (movie_) movie_->cancel();
@@ -84,7 +87,7 @@ void DesktopHost::showAd(const char* captionKey) {
 }
 
 bool DesktopHost::canShowMovieRewards() {
-    return !movie_;
+    return !movie_ && movies_.available();
 }
 
 void DesktopHost::showMovieRewards() {
@@ -92,9 +95,16 @@ void DesktopHost::showMovieRewards() {
         engine::log("showMovieRewards: a movie is already showing");
         return;
     }
-    movie_ = engine::RefPtr<MovieOverlay>(MovieOverlay::show(
-        kMovieSeconds, movieFont_, [this](bool watched) { movieFinished(watched); }));
-    if (movie_) return;
+    if (!movies_.available()) {
+        engine::log("showMovieRewards: no movie left for now");
+    } else {
+        movie_ = engine::RefPtr<MovieOverlay>(MovieOverlay::show(
+            kMovieSeconds, movieFont_, [this](bool watched) { movieFinished(watched); }));
+    }
+    if (movie_) {
+        movies_.record();
+        return;
+    }
     // No reward and closed, so a screen waiting for the movie resumes.
     answerLater([this] { movieFinished(false); });
 }

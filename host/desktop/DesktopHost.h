@@ -8,7 +8,8 @@
 //
 // Reward movies are an in-game overlay (MovieOverlay) over the running scene
 // that counts down kMovieSeconds and then reports the reward and the close;
-// one at a time, so canShowMovieRewards is false while one is up.
+// one at a time, so canShowMovieRewards is false while one is up, and as
+// scarce as an ad network's (MovieAllowance: so many an hour, so many a day).
 //
 // The store shows an in-game confirmation of the pack with its price
 // (StoreDialog) and reports the purchase result; price requests are answered
@@ -27,6 +28,7 @@
 #include "host/Host.h"
 #include "host/desktop/AdOverlay.h"
 #include "host/desktop/DesktopTexts.h"
+#include "host/desktop/MovieAllowance.h"
 #include "host/desktop/MovieOverlay.h"
 
 namespace host {
@@ -37,8 +39,10 @@ class DesktopHost : public Host {
 
     // `prices`: product id -> price text shown in the shop. `movieFont`: the
     // bitmap font of the movie countdown and the panels. `texts`: their words.
+    // `movies`: how many movies there are.
     explicit DesktopHost(std::map<std::string, std::string> prices = {},
-                         std::string movieFont = "LevelUp.fnt", DesktopTexts texts = {});
+                         std::string movieFont = "LevelUp.fnt", DesktopTexts texts = {},
+                         MovieLimits movies = {});
     ~DesktopHost() override;
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -69,6 +73,7 @@ class DesktopHost : public Host {
 
     std::map<std::string, std::string> prices_;
     std::string movieFont_;
+    MovieAllowance movies_;
     engine::RefPtr<MovieOverlay> movie_;  // while a movie is up
     DesktopTexts texts_;
     engine::RefPtr<AdOverlay> ad_;  // while an ad is up

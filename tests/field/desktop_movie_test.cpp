@@ -22,6 +22,13 @@ class DesktopMovieTest : public FieldTest {
             if (auto* movie = dynamic_cast<host::MovieOverlay*>(child)) return movie;
         return nullptr;
     }
+    engine::Node* box() { return field()->getChildByTag(MainScene::kTagPresentBox); }
+    // Quarter-second frames until a present box stands on the field, for at
+    // most `seconds`.
+    bool waitForBox(double seconds) {
+        for (double t = 0; t < seconds && !box(); t += 0.25) driver->stepFrame(0.25);
+        return box() != nullptr;
+    }
     host::DesktopHost desktop;
 };
 
@@ -59,6 +66,30 @@ TEST_F(DesktopMovieTest, CountdownOverTheFieldThenTheGoldAndTheSuccessAlert) {
     EXPECT_EQ(alertText(), "30\n" + std::string(LocalizedString("MOVIE_PRESENT_ALERT_SUCCESS")));
     answerAlert(true);
     EXPECT_TRUE(field()->isTouchEnabled());
+    HxHostLauncher::install(&host);
+}
+
+TEST_F(DesktopMovieTest, BoxesStopOnceTheHoursMoviesAreWatchedAndComeBackAnHourLater) {
+    host::DesktopHost scarce({}, "LevelUp.fnt", {}, {2, 30});
+    savedGame([](DataKeeper& keeper) { keeper.getMonsterData(1)->setLevel(1); });
+    HxHostLauncher::install(&scarce);
+    start();
+    for (int movie = 0; movie < 2; ++movie) {
+        ASSERT_TRUE(waitForBox(62)) << movie;
+        tapNode(box());
+        answerAlert(true);
+        ASSERT_NE(overlay(), nullptr);
+        driver->step(host::DesktopHost::kMovieSeconds + 0.2);
+        answerAlert(true);
+    }
+    const std::string paid = DataKeeper::getInstance()->getExp();
+    EXPECT_FALSE(waitForBox(5 * 61)) << "no box offers a movie the host cannot show";
+
+    driver->advanceClock(3600);
+    ASSERT_TRUE(waitForBox(62));
+    tapNode(box());
+    EXPECT_EQ(alertText().rfind(LocalizedString("MOVIE_PRESENT_ALERT_PRE"), 0), 0u);
+    EXPECT_EQ(DataKeeper::getInstance()->getExp(), paid);
     HxHostLauncher::install(&host);
 }
 

@@ -28,23 +28,22 @@ std::string times(const std::string& number, int factor) {
 }
 
 TEST_F(FieldFusionTest, OneMonsterTooManyChainsEveryKindUpToTheBigMonster) {
-    // carry − 1 monsters of every kind below the top, nine top monsters and
-    // one more kind-1 monster: the first group completes the next, and so on.
+    // carry − 1 monsters of every kind and one more kind-1 monster: the first
+    // group completes the next, and so on up to the big monster.
     std::string budget = "1";
     std::string topEarn;
     savedGame([&](DataKeeper& keeper) {
         for (const auto& master : keeper.getMonsterMasters()) {
-            const bool top = master->getId() == 30;
-            if (top) topEarn = master->getEarn();
-            budget = GameCalculator::stringSum(
-                budget, times(master->getEarn(), top ? 9 : master->getCarry() - 1));
+            if (master->getId() == 30) topEarn = master->getEarn();
+            budget =
+                GameCalculator::stringSum(budget, times(master->getEarn(), master->getCarry() - 1));
         }
     });
     start();
     DataKeeper* keeper = DataKeeper::getInstance();
     field()->adventCheckWithStr(budget);
     EXPECT_EQ(countKind(1), 4);
-    EXPECT_EQ(countKind(30), 9);
+    EXPECT_EQ(countKind(30), 4);
     EXPECT_EQ(big(), nullptr);
     for (int kind = 2; kind <= 30; ++kind) EXPECT_EQ(keeper->getMonsterData(kind)->getHidden(), 0);
 

@@ -85,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Budgets, AdventSplitTest,
                                            AdventCase{"15625", {{7, 1}}}, AdventCase{"0", {}}));
 
 TEST_F(FieldIncomeTest, StoredFieldIsRebuiltWithTheBigMonsterShare) {
-    // 12 top monsters' worth: one group of ten feeds the big monster five
-    // times the top earn, seven top monsters stand on the field.
-    const std::string stored = times(kTopEarn, 12);
+    // 7 top monsters' worth: one group of five (the top carry) feeds the big
+    // monster five times the top earn, two top monsters stand on the field.
+    const std::string stored = times(kTopEarn, 7);
     savedGame([&](DataKeeper& keeper) { keeper.setFieldEarn(stored); });
     start();
     EXPECT_EQ(DataKeeper::getInstance()->getFieldEarn(), "0");
@@ -96,7 +96,7 @@ TEST_F(FieldIncomeTest, StoredFieldIsRebuiltWithTheBigMonsterShare) {
     EXPECT_EQ(big()->getZOrder(), 99);
     const engine::Size win = engine::Director::getInstance().getWinSize();
     EXPECT_EQ(big()->getPosition(), engine::Vec2(win.width * 0.5f, win.height * 0.5f));
-    EXPECT_EQ(kindsOnField(monsters()), (std::map<int, int>{{30, 7}}));
+    EXPECT_EQ(kindsOnField(monsters()), (std::map<int, int>{{30, 2}}));
     EXPECT_EQ(field()->getFieldEarn(), stored);
 }
 

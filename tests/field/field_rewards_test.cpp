@@ -294,7 +294,7 @@ TEST_F(FieldRewardsTest, ShareButtonPostsLifetimeGoldWithoutCommas) {
 }
 
 TEST_F(FieldRewardsTest, FirstPurchaseOfAKindOffersTheUnlockPostForAJewel) {
-    savedGame([](DataKeeper& keeper) { keeper.setExp("65"); });
+    savedGame([](DataKeeper& keeper) { keeper.setExp(keeper.getMonsterMaster(2)->getPrice()); });
     start();
     tapNode(mainButton(MainScene::kTagEquipmentBtn));
     auto* list = dynamic_cast<ScrollViewEx*>(

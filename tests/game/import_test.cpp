@@ -71,7 +71,13 @@ TEST_F(ImportTest, ShippedMonstersNeverLoseValueByFusing) {
         EXPECT_FALSE(rows[i]->getName().empty());
         EXPECT_FALSE(rows[i]->getJaName().empty());
         EXPECT_GE(rows[i]->getCarry(), 2);
-        if (i + 1 == rows.size()) break;
+        if (i + 1 == rows.size()) {
+            // The top kind's group pays five times its earn to the big
+            // monster, on the field and in an advent: only carry 5 keeps the
+            // value, a larger one loses some, a smaller one makes some.
+            EXPECT_EQ(rows[i]->getCarry(), 5);
+            break;
+        }
         auto fused = GameCalculator::stringMultiplication(rows[i]->getEarn(),
                                                           std::to_string(rows[i]->getCarry()));
         EXPECT_NE(GameCalculator::stringSubtraction(rows[i + 1]->getEarn(), fused)[0], '-');

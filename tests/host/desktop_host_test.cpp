@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "engine/base/Clock.h"
@@ -305,6 +306,48 @@ TEST_F(MovieOverlayTest, SceneReplacedUnderTheMovieClosesItUnpaid) {
     EXPECT_TRUE(host.canShowMovieRewards());
     stepSeconds(host::DesktopHost::kMovieSeconds);
     EXPECT_EQ(spy.events.size(), 2u);
+}
+
+TEST_F(MovieOverlayTest, MoviesRunOutAsAnAdNetworksDoAndComeBackWithTime) {
+    std::int64_t now = 1767225600;
+    engine::Clock::setSource([&] { return now; });
+    auto scarce =
+        std::make_unique<host::DesktopHost>(std::map<std::string, std::string>{}, "LevelUp.fnt",
+                                            host::DesktopTexts{}, host::MovieLimits{2, 3});
+    scarce->setListener(&spy);
+    auto watch = [&] {
+        ASSERT_TRUE(scarce->canShowMovieRewards());
+        scarce->showMovieRewards();
+        stepSeconds(host::DesktopHost::kMovieSeconds + 0.1);
+        now += 60;
+    };
+    watch();
+    watch();
+    EXPECT_FALSE(scarce->canShowMovieRewards()) << "two an hour";
+    spy.events.clear();
+    scarce->showMovieRewards();
+    stepSeconds(2.0 / 60);
+    EXPECT_EQ(overlay(), nullptr);
+    EXPECT_EQ(spy.events, (std::vector<std::string>{"incentive", "complete"})) << "closed unpaid";
+    EXPECT_EQ(log_.back(), "showMovieRewards: no movie left for now");
+
+    now += 3600 - 120;
+    watch();  // the first of the hour has left the window
+    EXPECT_FALSE(scarce->canShowMovieRewards()) << "three a day";
+    now += 2 * 3600;
+    EXPECT_FALSE(scarce->canShowMovieRewards());
+
+    // A restart reads what was shown; a clock set back does not refill it.
+    scarce =
+        std::make_unique<host::DesktopHost>(std::map<std::string, std::string>{}, "LevelUp.fnt",
+                                            host::DesktopTexts{}, host::MovieLimits{2, 3});
+    EXPECT_FALSE(scarce->canShowMovieRewards());
+    now -= 10 * 3600;
+    EXPECT_FALSE(scarce->canShowMovieRewards());
+    now += 10 * 3600 + 22 * 3600;
+    EXPECT_TRUE(scarce->canShowMovieRewards()) << "a day later";
+    host::DesktopHost none({}, "LevelUp.fnt", {}, {0, 30});
+    EXPECT_FALSE(none.canShowMovieRewards());
 }
 
 TEST_F(DesktopHostTest, VersionAndCryptoMatchWhatTheGameExpects) {

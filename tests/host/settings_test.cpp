@@ -27,6 +27,11 @@ std::string withChange(const std::string& name, const picojson::value* value) {
     return picojson::value(settings).serialize();
 }
 
+picojson::value movies(std::int64_t perHour, std::int64_t perDay) {
+    return picojson::value(picojson::object{{"perHour", picojson::value(perHour)},
+                                            {"perDay", picojson::value(perDay)}});
+}
+
 TEST(GameSettings, ShippedFileLoadsWithEveryValue) {
     std::string error;
     const auto settings = GameSettings::load(GRAZ_GAME_SETTINGS, error);
@@ -43,6 +48,8 @@ TEST(GameSettings, ShippedFileLoadsWithEveryValue) {
     EXPECT_EQ(settings->productPrices("en").at(settings->productIdPrefix + "250"), "$179.99");
     EXPECT_EQ(settings->productPrices("ja").at(settings->productIdPrefix + "5"), "800円");
     EXPECT_EQ(settings->productPrices("fr"), settings->productPrices("en"));
+    EXPECT_EQ(settings->moviesPerHour, 6);
+    EXPECT_EQ(settings->moviesPerDay, 30);
 }
 
 TEST(GameSettings, MissingOrMalformedFileIsRefused) {
@@ -92,6 +99,15 @@ TEST(GameSettings, EachBadValueIsNamedAndKeysAreNeverShown) {
         {"httpMaxResponseBytes", picojson::value(2e9), false},
         {"httpMaxResponseBytes", picojson::value(4096.5), false},
         {"httpMaxResponseBytes", picojson::value("4096"), false},
+        {"movieRewards", movies(-1, 30), false},
+        {"movieRewards", movies(6, 1001), false},
+        {"movieRewards",
+         picojson::value(picojson::object{{"perHour", picojson::value(6.5)},
+                                          {"perDay", picojson::value(30.0)}}),
+         false},
+        {"movieRewards",
+         picojson::value(picojson::object{{"perHour", picojson::value(std::int64_t{6})}}), false},
+        {"movieRewards", {}, true},
         {"levelBoardId", {}, true},
         {"sharePageUrl", {}, true},
     };

@@ -4,6 +4,7 @@
 #include "BossLayer.h"
 #include "BossScene.h"
 #include "DataKeeper.h"
+#include "GameUtility.h"
 #include "HeartMeter.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
@@ -90,7 +91,8 @@ TEST_F(BossLayerTest, OnlyClearedBossesAndTheNextOneAreOpen) {
     }
     // The last panel built (BossClear 3): boss 4's line of the boss files.
     EXPECT_EQ(rowText(4, BossBtn::kTagTitle), "Feathered Curse");
-    EXPECT_EQ(rowText(4, BossBtn::kTagStats), "HP:2450 Attack:364");
+    const auto boss4 = GameUtility::createArrayForCsv("BossMaster.csv").at(3);
+    EXPECT_EQ(rowText(4, BossBtn::kTagStats), "HP:" + boss4[3] + " Attack:" + boss4[4]);
     EXPECT_EQ(rowText(4, BossBtn::kTagReward), "3");
     EXPECT_EQ(rowText(3, BossBtn::kTagReward), "");
 }

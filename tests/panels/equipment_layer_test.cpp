@@ -4,6 +4,7 @@
 #include "EquipmentBtn.h"
 #include "EquipmentLayer.h"
 #include "GameCalculator.h"
+#include "GameUtility.h"
 #include "Geometry.h"
 #include "MainScene.h"
 #include "NumLbl.h"
@@ -158,8 +159,9 @@ TEST_F(EquipmentLayerTest, LaterPurchaseRaisesPriceAndKeepsThePanelAndScroll) {
     keeper->setTotalEarn("0");
     keeper->setLevel(5);
     open();
+    const std::string base = keeper->getMonsterMaster(2)->getPrice();
     const std::string before = GameCalculator::getEquipmentLevelUpPrice(2);
-    EXPECT_EQ(before, "325");  // 65 x floor(1.5^4)
+    EXPECT_EQ(before, GameCalculator::stringMultiplication(base, "5"));  // floor(1.5^4)
     const float offset = list()->getContentOffset().y;
 
     tapNode(row(2));
@@ -167,7 +169,9 @@ TEST_F(EquipmentLayerTest, LaterPurchaseRaisesPriceAndKeepsThePanelAndScroll) {
     EXPECT_EQ(keeper->getLevel(), 6);
     EXPECT_EQ(keeper->getTotalEarn(), "5");
     EXPECT_EQ(keeper->getExp(), GameCalculator::stringSubtraction("100000", before));
-    EXPECT_EQ(rowText(2, EquipmentBtn::kTagPrice), "455 Gold");  // 65 x floor(1.5^5)
+    EXPECT_EQ(rowText(2, EquipmentBtn::kTagPrice),
+              GameUtility::numStringAddComma(GameCalculator::stringMultiplication(base, "7")) +
+                  " Gold");  // floor(1.5^5)
     EXPECT_EQ(rowText(2, EquipmentBtn::kTagLevel), "Lv.4");
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FLOAT_EQ(list()->getContentOffset().y, offset);
