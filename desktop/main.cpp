@@ -1,5 +1,6 @@
 // The desktop game: reads the flags and the game's settings, sets up the
 // engine's folders and the desktop host, and plays in a window or headless.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ int playHeadless(GameApplication& app, const desktop::DesktopOptions& options) {
     engine::HeadlessRunner runner(
         app, {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     if (!runner.launch()) return 1;
-    auto frames = static_cast<long>(options.seconds / kFrame + 0.5);
+    auto frames = std::lround(options.seconds / kFrame);
     for (long i = 0; i < frames; ++i) runner.step(static_cast<float>(kFrame));
     if (options.screenshot.empty()) return 0;
     if (!runner.saveScreenshot(options.screenshot)) {

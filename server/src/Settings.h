@@ -31,11 +31,11 @@ struct Settings {
     std::int64_t restoreMaxFailures = 5;             // per user id
     std::int64_t restoreMaxFailuresPerAddress = 20;  // per client address (players share NATs)
     std::int64_t restoreLockSeconds = 900;
-    std::int64_t argon2Ops = 2;             // libsodium's interactive limits
-    std::int64_t argon2MemKib = 64 * 1024;  //
-    std::int64_t argon2Parallel = 2;        // password checks running at once
-    std::int64_t invitationInputNum = 10;   // jewels for entering an invitation id
-    std::int64_t invitationRewardNum = 10;  // jewels for the inviter
+    std::int64_t argon2Ops = 2;                           // libsodium's interactive limits
+    std::int64_t argon2MemKib = std::int64_t{64} * 1024;  //
+    std::int64_t argon2Parallel = 2;                      // password checks running at once
+    std::int64_t invitationInputNum = 10;                 // jewels for entering an invitation id
+    std::int64_t invitationRewardNum = 10;                // jewels for the inviter
     std::int64_t invitationPresentType = 1;
     std::string invitationIcon;
     bool accessLog = true;
