@@ -92,8 +92,7 @@ engine::Vec2 gridCellPosition(int index, float scale) {
     const int row = index / kGridColumns;
     // A shrunk grid stays centred where the full-size one would be.
     const float left = kGridLeft + (picture.width - cell.width) * kGridColumns * 0.5f;
-    return {column * cell.width + cell.width * 0.5f + left,
-            win().height - (row + 1) * cell.height};
+    return {column * cell.width + cell.width * 0.5f + left, win().height - (row + 1) * cell.height};
 }
 
 void setMenuEnabled(engine::Node* parent, int tag, bool enabled) {

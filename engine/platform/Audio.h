@@ -12,7 +12,7 @@
 namespace engine {
 
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
 
     static AudioEngine& getInstance();

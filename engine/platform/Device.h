@@ -9,7 +9,7 @@ enum class LanguageType { English, Japanese, Other };
 enum class Platform { Android, IPhone, IPad, Desktop };
 
 class Device {
-public:
+  public:
     static LanguageType getCurrentLanguage();
     static void setCurrentLanguage(LanguageType language);
     static Platform getTargetPlatform();

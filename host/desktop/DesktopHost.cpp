@@ -123,7 +123,8 @@ void DesktopHost::purchaseItem(const std::string& productId) {
         if (HostListener* target = listener()) target->purchaseResult(bought, productId);
     };
     auto price = prices_.find(productId);
-    if (price == prices_.end() || !StoreDialog::show(productId, price->second, movieFont_, report)) {
+    if (price == prices_.end() ||
+        !StoreDialog::show(productId, price->second, movieFont_, report)) {
         engine::log("purchaseItem: %s cannot be bought here", productId.c_str());
         // A refusal, so the shop that waits for an answer gets its controls back.
         answerLater([report] { report(false); });
