@@ -83,7 +83,8 @@ TEST_F(ImageDownloaderTest, FailedDownloadWritesNothing) {
         driver->clearLog();
         download(web.url(path), "icon.png");
         waitForAnswers(path, 1);
-        EXPECT_TRUE(driver->logged(logLine));
+        // The answer reaches the main loop some frames after the server counted it.
+        EXPECT_TRUE(driver->waitFor([&] { return driver->logged(logLine); }));
         EXPECT_FALSE(exists("icon.png"));
         EXPECT_EQ(ImageDownloader::getImageFullPath("icon.png", "Icon_Arrow.png"),
                   "Icon_Arrow.png");
