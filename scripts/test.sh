@@ -28,6 +28,17 @@ mapfile -t TSAN_TARGETS < <(ninja -C "$TSAN_BUILD" -t targets all |
   grep -oE '^(engine_platform_http_test|services_[a-z_]+_test|server_[a-z_]+_tests): phony' |
   cut -d: -f1)
 cmake --build "$TSAN_BUILD" -j "$(nproc)" --target "${TSAN_TARGETS[@]}"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# Reports go to files, so that a race in a server the tests start as a
+# process fails the run too.
+TSAN_REPORTS="$PWD/$TSAN_BUILD/tsan-reports"
+rm -rf "$TSAN_REPORTS" && mkdir -p "$TSAN_REPORTS"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$TSAN_REPORTS/report"
+status=0
 ctest --test-dir "$TSAN_BUILD" --output-on-failure -j "$(nproc)" \
-  -R '^(engine\.Http|services\.|server\.)' -E '_NOT_BUILT$'
+  -R '^(engine\.Http|services\.|server\.)' -E '_NOT_BUILT$' || status=$?
+if compgen -G "$TSAN_REPORTS/report*" >/dev/null; then
+  cat "$TSAN_REPORTS"/report*
+  echo "test: ThreadSanitizer reported the races above" >&2
+  exit 1
+fi
+exit $status
