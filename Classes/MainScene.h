@@ -207,7 +207,7 @@ class MainScene : public engine::Layer {
                    const char* trackingLabel);
     // Hands a post of "prefix value suffix #tag" with the share link to the host.
     void sendPost(const char* prefixKey, const std::string& value, const char* suffixKey,
-                  std::function<void(bool)> done, const char* trackingLabel);
+                  const std::function<void(bool)>& done, const char* trackingLabel);
 
     int tweetId_ = 0;
     bool isFever_ = false;

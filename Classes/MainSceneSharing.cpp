@@ -12,12 +12,12 @@
 #include "engine/platform/Device.h"
 
 void MainScene::sendPost(const char* prefixKey, const std::string& value, const char* suffixKey,
-                         std::function<void(bool)> done, const char* trackingLabel) {
+                         const std::function<void(bool)>& done, const char* trackingLabel) {
     const std::string text = std::string(LocalizedString(prefixKey)) + value +
                              LocalizedString(suffixKey) + " " + LocalizedString("TWEET_HASH_TAG");
     const std::string link = GameSettings::getInstance().sharePageUrl +
                              "/Grazmoor/?la=" + GameUtility::getCurrentLanguageStr();
-    HxSocialLauncher::tweet(text, link, 1, this, std::move(done));
+    HxSocialLauncher::tweet(text, link, 1, this, done);
     HxTrackerLauncher::trackLog("Event", trackingLabel);
 }
 

@@ -21,6 +21,7 @@ std::string frameName(int pose, int direction) {
 
 engine::Action* animationOf(const std::vector<Pose>& poses, float delay) {
     std::vector<engine::SpriteFrame*> frames;
+    frames.reserve(poses.size());
     auto& cache = engine::SpriteFrameCache::getInstance();
     for (auto [pose, direction] : poses) {
         frames.push_back(cache.getSpriteFrameByName(frameName(pose, direction)));

@@ -14,9 +14,7 @@ void postPlayerScores() {
     HxGameCenterLauncher::postScore(keeper->getLevel(), settings.levelBoardId);
     // A lifetime total past the board's 64-bit range posts as the largest score.
     GameCalculator::BigInt total = GameCalculator::toBigInt(keeper->getTotalExp());
-    const GameCalculator::BigInt most = std::numeric_limits<std::int64_t>::max();
-    long long score = total > most ? std::numeric_limits<std::int64_t>::max()
-                      : total < 0  ? 0
-                                   : static_cast<long long>(total);
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    long long score = total > kMost ? kMost : total < 0 ? 0 : static_cast<long long>(total);
     HxGameCenterLauncher::postScore(score, settings.totalExpBoardId);
 }

@@ -37,7 +37,7 @@ engine::Sprite* addPanel(engine::Layer* layer) {
     return panel;
 }
 
-void addCloseMenu(engine::Node* panel, engine::MenuCallback press) {
+void addCloseMenu(engine::Node* panel, const engine::MenuCallback& press) {
     const engine::Size size = panel->getContentSize();
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);

@@ -39,7 +39,7 @@ engine::Sprite* addPanel(engine::Layer* layer);
 // The close picture at the panel's top-right corner and an invisible strip
 // (window width x 100) below the panel, both calling `press`, in one menu
 // (tag 4, z 2) on the panel.
-void addCloseMenu(engine::Node* panel, engine::MenuCallback press);
+void addCloseMenu(engine::Node* panel, const engine::MenuCallback& press);
 
 // Replaces the layer's list by a new one of `rows` rows, `visibleHeight`
 // tall from y = 100, scrolled to `offsetY`, and returns its empty menu.

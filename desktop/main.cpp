@@ -1,5 +1,6 @@
 // The desktop game: reads the flags and the game's settings, sets up the
 // engine's folders and the desktop host, and plays in a window or headless.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ int playHeadless(GameApplication& app, const desktop::DesktopOptions& options,
     // A failed script still ends the run the ordinary way, with status 2.
     int status = scripting.scripted() && !scripting.play(app, runner) ? 2 : 0;
     if (!scripting.scripted()) {
-        auto frames = static_cast<long>(options.seconds / kFrame + 0.5);
+        auto frames = std::lround(options.seconds / kFrame);
         for (long i = 0; i < frames && !desktop::exitRequested(); ++i)
             runner.step(static_cast<float>(kFrame));
     }

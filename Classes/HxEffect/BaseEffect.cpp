@@ -44,6 +44,7 @@ void BaseEffect::effectInPosition(engine::Vec2 point) {
     auto& cache = SpriteFrameCache::getInstance();
     cache.addSpriteFramesWithFile(sheetFile());
     std::vector<engine::SpriteFrame*> frames;
+    frames.reserve(frameCount_);
     for (int i = 0; i < frameCount_; ++i)
         frames.push_back(cache.getSpriteFrameByName(frameName(i)));
     auto* animation = engine::Animation::create(frames, secondsPerFrame_);

@@ -18,7 +18,7 @@ bool share(const char* operation, const std::string& text, const std::string& ur
 }  // namespace
 
 void HxSocialLauncher::tweet(const std::string& text, const std::string& url, int kind,
-                             engine::Ref* target, std::function<void(bool)> done) {
+                             engine::Ref* target, const std::function<void(bool)>& done) {
     engine::RefPtr<engine::Ref> keepAlive(target);
     if (share("tweet", text, url, kind) && done) done(true);
 }

@@ -15,6 +15,6 @@
 class HxSocialLauncher {
   public:
     static void tweet(const std::string& text, const std::string& url, int kind,
-                      engine::Ref* target, std::function<void(bool)> done);
+                      engine::Ref* target, const std::function<void(bool)>& done);
     static void postSNS(const std::string& text, const std::string& url, int kind);
 };

@@ -22,7 +22,8 @@ void logUndecryptable(const std::string& column, const std::string& stored) {
 
 std::string HxBaseEntity::toString() const {
     std::string text;
-    for (const auto& [name, value] : columns_) text += " " + name + " = " + value + " :";
+    for (const auto& [name, value] : columns_)
+        text.append(" ").append(name).append(" = ").append(value).append(" :");
     return text;
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

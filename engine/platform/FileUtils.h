@@ -14,7 +14,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& getInstance();
 
     // The folder that relative search paths are resolved against.
@@ -38,7 +38,7 @@ public:
     const std::string& getWritablePath() const { return writable_; }
     bool setWritablePath(const std::string& dir);
 
-private:
+  private:
     FileUtils();
     std::string root_;
     std::vector<std::string> searchPaths_;

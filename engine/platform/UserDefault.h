@@ -9,7 +9,7 @@
 namespace engine {
 
 class UserDefault {
-public:
+  public:
     static UserDefault& getInstance();
 
     std::string getStringForKey(const std::string& key, const std::string& fallback = "");
@@ -22,7 +22,7 @@ public:
     // (tests use it to simulate a restart, and after changing the writable path).
     void reload();
 
-private:
+  private:
     UserDefault() = default;
     void load();
     bool loaded_ = false;

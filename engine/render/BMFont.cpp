@@ -105,7 +105,8 @@ std::optional<BMFontData> parseBMFont(std::string_view text, std::string& error)
             return std::nullopt;
         }
         auto fail = [&](const std::string& what) {
-            error = "line " + std::to_string(lineNo) + " (" + std::string(tag) + "): " + what;
+            error = "line " + std::to_string(lineNo);
+            error.append(" (").append(tag).append("): ").append(what);
             return std::nullopt;
         };
         if (tag == "common") {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -37,7 +38,8 @@ std::optional<Image> decodeQuietly(std::string_view bytes, std::string& error) {
     std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         std::memcpy(pixels.data() + static_cast<size_t>(y) * w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                     static_cast<size_t>(w) * 4);
     }
     return Image(w, h, std::move(pixels));
@@ -60,9 +62,10 @@ SurfacePtr rgbSurface(const Image& image) {
     if (!s) return nullptr;
     const std::uint8_t* src = image.pixels().data();
     for (int y = 0; y < image.height(); ++y) {
-        auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+        auto* row =
+            static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
         for (int x = 0; x < image.width(); ++x, src += 4) {
-            std::memcpy(row + x * 3, src, 3);
+            std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 3, src, 3);
         }
     }
     return s;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -92,7 +93,8 @@ Image SdlRenderer::readSurface() {
     SDL_LockSurface(surface_);
     for (int y = 0; y < h; ++y) {
         std::memcpy(pixels.data() + static_cast<size_t>(y) * w * 4,
-                    static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch,
+                    static_cast<const std::uint8_t*>(surface_->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface_->pitch,
                     static_cast<size_t>(w) * 4);
     }
     SDL_UnlockSurface(surface_);
@@ -130,7 +132,7 @@ SDL_Texture* SdlRenderer::uploadFor(const Texture& texture) {
 void SdlRenderer::drawGeometry(SDL_Texture* texture, const float* uv, const Vec2 corners[4],
                                Color4B color) {
     SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         Vec2 p = toPixels(corners[i]);
         v[i].position = {p.x, p.y};
         v[i].color = {color.r, color.g, color.b, color.a};

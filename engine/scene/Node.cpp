@@ -197,13 +197,8 @@ Rect Node::getBoundingBox() const {
     Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
                        t.apply({contentSize_.width, contentSize_.height}),
                        t.apply({0, contentSize_.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
+    auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
     return {minX, minY, maxX - minX, maxY - minY};
 }
 

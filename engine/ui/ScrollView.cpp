@@ -90,13 +90,8 @@ Rect ScrollView::getViewRect() const {
     Vec2 corners[4] = {convertToWorldSpace({0, 0}), convertToWorldSpace({viewSize_.width, 0}),
                        convertToWorldSpace({viewSize_.width, viewSize_.height}),
                        convertToWorldSpace({0, viewSize_.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
+    auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
     return {minX, minY, maxX - minX, maxY - minY};
 }
 

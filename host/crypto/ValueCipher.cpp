@@ -79,7 +79,7 @@ std::optional<std::string> runSiv(bool encrypt, const std::string& key, const st
     if (EVP_CipherFinal_ex(ctx.get(), bytes(out) + written, &finalWritten) != 1) {
         return std::nullopt;
     }
-    out.resize(static_cast<std::size_t>(written + finalWritten));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
     if (encrypt) {
         tag.assign(kTagLength, '\0');
         if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_AEAD_GET_TAG, kTagLength, tag.data()) != 1) {

@@ -29,7 +29,8 @@ std::string findOnPath(const std::string& program) {
     std::istringstream dirs(path ? path : "");
     for (std::string dir; std::getline(dirs, dir, ':');) {
         if (dir.empty()) continue;
-        const std::string candidate = dir + "/" + program;
+        std::string candidate = dir;
+        candidate.append("/").append(program);
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return "";

@@ -45,7 +45,7 @@ class PostgresSession : public SqlSession {
 
 class PostgresDatabase : public Database {
   public:
-    PostgresDatabase(std::string conninfo, int connections)
+    PostgresDatabase(const std::string& conninfo, int connections)
         : pool_(connections, [conninfo] { return std::make_unique<pqxx::connection>(conninfo); }) {}
 
     Dialect dialect() const override { return Dialect::Postgres; }

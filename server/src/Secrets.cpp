@@ -95,6 +95,9 @@ std::string PasswordHasher::hash(std::string_view password, std::chrono::millise
         return {};
     }
     char out[crypto_pwhash_STRBYTES];
+    // A temporary behind `password` lives until the caller's full expression ends,
+    // after this call returns.
+    // cppcheck-suppress danglingTemporaryLifetime
     int rc = crypto_pwhash_str_alg(out, password.data(), password.size(), ops_, memBytes_,
                                    crypto_pwhash_ALG_ARGON2ID13);
     slots_.leave();

@@ -171,7 +171,7 @@ std::string loadSettings(Settings& settings, const std::vector<std::string>& arg
         std::string text;
         if (std::string err = readFile(value, &text); !err.empty()) return err;
         if (std::string err = applySettingsJson(settings, text); !err.empty())
-            return value + ": " + err;
+            return std::string(value).append(": ").append(err);
     }
     for (const auto& [name, value] : flags) {
         if (name == "config") continue;
@@ -205,7 +205,7 @@ std::string describeSettings(const Settings& s) {
             },
             e.field);
         if (flag == "api-key" && !value.empty()) value = "(set)";
-        out += "  --" + flag + " " + value + "\n";
+        out.append("  --").append(flag).append(" ").append(value).append("\n");
     }
     return out;
 }

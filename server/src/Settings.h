@@ -45,9 +45,9 @@ struct Settings {
     std::int64_t storesPerAccount = 10;        // takeover stores per rate window
     std::int64_t storesPerAddress = 60;        //
     std::int64_t rateWindowSeconds = 3600;
-    std::int64_t argon2Ops = 2;             // libsodium's interactive limits
-    std::int64_t argon2MemKib = 64 * 1024;  //
-    std::int64_t argon2Parallel = 2;        // password checks running at once
+    std::int64_t argon2Ops = 2;                           // libsodium's interactive limits
+    std::int64_t argon2MemKib = std::int64_t{64} * 1024;  //
+    std::int64_t argon2Parallel = 2;                      // password checks running at once
     std::int64_t argon2Queue = 64;          // requests waiting for a check; more get 429
     std::int64_t invitationInputNum = 10;   // jewels for entering an invitation id
     std::int64_t invitationRewardNum = 10;  // jewels for the inviter

@@ -109,7 +109,7 @@ class SqliteConnection : public SqlSession {
 
 class SqliteDatabase : public Database {
   public:
-    SqliteDatabase(std::string path, std::string synchronous, int connections)
+    SqliteDatabase(const std::string& path, const std::string& synchronous, int connections)
         : pool_(connections, [path, synchronous] {
               return std::make_unique<SqliteConnection>(path, synchronous);
           }) {}

@@ -157,7 +157,9 @@ void FieldTest::answerAlert(bool ok) {
     const auto& items = menu->getChildren();
     ASSERT_FALSE(items.empty());
     engine::Node* button = ok ? items.back() : items.front();
-    if (!ok) ASSERT_EQ(items.size(), 2u) << "a one-button alert has no CANCEL";
+    if (!ok) {
+        ASSERT_EQ(items.size(), 2u) << "a one-button alert has no CANCEL";
+    }
     tapNode(button);
     driver->stepFrames(2);
 }

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -13,7 +14,7 @@ namespace engine {
 namespace {
 
 int mixerVolume(float volume) {
-    return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f);
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
 int musicLevel(float volume) {

@@ -20,6 +20,8 @@
 #include "engine/platform/Audio.h"
 
 struct Mix_Chunk;
+// SDL_mixer's own tag name, declared here so that SDL stays out of this header.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {

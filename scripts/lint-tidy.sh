@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (checks in .clang-tidy) over our own sources in a build's
+# compile_commands.json, in parallel. Fails on any finding; one line each.
+# Usage: lint-tidy.sh BUILD_DIR [SOURCE_ROOT]
+set -euo pipefail
+build=$(realpath "${1:?usage: lint-tidy.sh BUILD_DIR [SOURCE_ROOT]}")
+root=$(realpath "${2:-$(dirname "$0")/..}")
+[ -f "$build/compile_commands.json" ] || { echo "lint-tidy: no $build/compile_commands.json" >&2; exit 1; }
+command -v run-clang-tidy >/dev/null || { echo "lint-tidy: run-clang-tidy is not installed" >&2; exit 1; }
+
+# The game, the engine, the host, the server and the desktop program; their
+# headers are checked through the files that include them.
+ours="^$root/(engine|host|Classes|server/src|desktop)/"
+# The server's HTTP front end and its main are being replaced; they are
+# checked again once the new ones land.
+skipped="^$root/server/src/(HttpServer|main)\.cpp:"
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+status=0
+# -Wno-error: clang warns of things the build's compiler does not, and the
+# build's -Werror would make those errors here; clang-tidy's checks decide.
+run-clang-tidy -p "$build" -j "${LINT_JOBS:-$(nproc)}" -quiet -header-filter="$ours" \
+  -extra-arg=-Wno-error "$ours" \
+  >"$out" 2>&1 || status=$?
+
+# run-clang-tidy colours its output; a header's finding comes once per file
+# that includes it.
+sed -i 's/\x1b\[[0-9;]*m//g' "$out"
+findings=$(grep -E '^/.*:[0-9]+:[0-9]+: (warning|error): ' "$out" | grep -Ev "$skipped" | sed "s|^$root/||" | sort -u || true)
+if [ -n "$findings" ]; then
+  echo "$findings"
+  echo "lint-tidy: $(grep -c . <<<"$findings") finding(s)" >&2
+  exit 1
+fi
+if [ $status -ne 0 ]; then
+  grep -v '^clang-tidy-' "$out" | head -n 20 >&2
+  echo "lint-tidy: run-clang-tidy failed (exit $status)" >&2
+  exit 1
+fi
+echo "lint-tidy: no findings in our sources"
