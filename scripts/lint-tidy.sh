@@ -11,9 +11,6 @@ command -v run-clang-tidy >/dev/null || { echo "lint-tidy: run-clang-tidy is not
 # The game, the engine, the host, the server and the desktop program; their
 # headers are checked through the files that include them.
 ours="^$root/(engine|host|Classes|server/src|desktop)/"
-# The server's HTTP front end and its main are being replaced; they are
-# checked again once the new ones land.
-skipped="^$root/server/src/(HttpServer|main)\.cpp:"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 status=0
@@ -26,7 +23,7 @@ run-clang-tidy -p "$build" -j "${LINT_JOBS:-$(nproc)}" -quiet -header-filter="$o
 # run-clang-tidy colours its output; a header's finding comes once per file
 # that includes it.
 sed -i 's/\x1b\[[0-9;]*m//g' "$out"
-findings=$(grep -E '^/.*:[0-9]+:[0-9]+: (warning|error): ' "$out" | grep -Ev "$skipped" | sed "s|^$root/||" | sort -u || true)
+findings=$(grep -E '^/.*:[0-9]+:[0-9]+: (warning|error): ' "$out" | sed "s|^$root/||" | sort -u || true)
 if [ -n "$findings" ]; then
   echo "$findings"
   echo "lint-tidy: $(grep -c . <<<"$findings") finding(s)" >&2

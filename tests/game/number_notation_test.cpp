@@ -35,7 +35,9 @@ TEST(NumberNotation, TableOfCases) {
         {"-1234567", "-1,234,567", "-1.23M", "-1.23e6"},
     };
     for (const Case& c : cases) {
-        if (!c.full.empty()) EXPECT_EQ(number_notation::full(c.number), c.full) << c.number;
+        if (!c.full.empty()) {
+            EXPECT_EQ(number_notation::full(c.number), c.full) << c.number;
+        }
         EXPECT_EQ(number_notation::shortForm(c.number), c.shortForm) << c.number.size();
         EXPECT_EQ(number_notation::scientific(c.number), c.scientific) << c.number.size();
     }

@@ -88,9 +88,10 @@ void expectGridInsideItsCells(engine::Node* grid) {
             ++cells;
             const engine::Rect box = test::worldBox(cell);
             EXPECT_EQ(test::labelsOutside(cell, box), std::vector<std::string>{});
-            if (engine::Node* icon = cell->getChildByTag(MenuBtn::kTagIcon))
+            if (engine::Node* icon = cell->getChildByTag(MenuBtn::kTagIcon)) {
                 EXPECT_TRUE(test::inside(test::worldBox(icon), box))
                     << test::describe(test::worldBox(icon)) << " in " << test::describe(box);
+            }
         }
     }
     EXPECT_EQ(cells, 9) << "seven buttons and the two looks of the sound switch";
