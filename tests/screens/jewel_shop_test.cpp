@@ -153,7 +153,7 @@ TEST_F(JewelShopTest, PurchaseOverTheMainSceneRefreshesTheGridCaption) {
     auto* main = dynamic_cast<MainScene*>(GameUtility::getRunningScene());
     ASSERT_NE(main, nullptr);
     settings = SettingLayer::create();
-    main->addChild(settings, 6, 4);
+    main->addChild(settings, 6, MainScene::kTagSettingLayer);
     driver->stepFrames(1);
     tap(gridItem(SettingLayer::kTagJewelBtn));
     auto* shop = screen<PurchaseLayer>();
