@@ -1,9 +1,6 @@
 #include "ScreensFixture.h"
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "DataKeeper.h"
 #include "GameController.h"
