@@ -15,7 +15,7 @@
 
 #include "DataKeeper.h"
 #include "GameApplication.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "GameUtility.h"
 #include "MainScene.h"
 #include "engine/backends/sdl/WindowRunner.h"
@@ -79,7 +79,7 @@ class PlayedApp : public GameApplication {
     std::string progressFile_;
 };
 
-class AppExitSaveTest : public GameTest {
+class AppExitSaveTest : public GameSession {
   protected:
     AppExitSaveTest() { engine::Device::setTargetPlatform(engine::Platform::IPhone); }
     ~AppExitSaveTest() override { engine::Device::setTargetPlatform(engine::Platform::Android); }

@@ -9,8 +9,8 @@
 #include "DataKeeper.h"
 #include "GameApplication.h"
 #include "GameController.h"
+#include "GameSession.h"
 #include "GameSettings.h"
-#include "GameTestSupport.h"
 #include "MainScene.h"
 #include "SplashScene.h"
 #include "engine/platform/Device.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-class AppLifecycleTest : public GameTest {
+class AppLifecycleTest : public GameSession {
   protected:
     AppLifecycleTest() {
         GameSettings settings = GameSettings::getInstance();

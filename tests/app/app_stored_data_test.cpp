@@ -14,7 +14,7 @@
 #include "DataKeeper.h"
 #include "GameApplication.h"
 #include "GameController.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "GameUtility.h"
 #include "HxAlertView.h"
 #include "LocalizedString.h"
@@ -67,7 +67,7 @@ struct Outcome {
     std::string notice;  // the alert over the field, if any
 };
 
-class AppStoredDataTest : public GameTest {
+class AppStoredDataTest : public GameSession {
   protected:
     static int inChild(const std::function<int()>& body) {
         pid_t child = fork();

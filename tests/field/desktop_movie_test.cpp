@@ -1,6 +1,5 @@
 // The gold movie of a present box played through the desktop host: its
 // countdown overlay covers the field, then the reward and the success alert.
-#include <filesystem>
 #include "DataKeeper.h"
 
 #include "FieldTest.h"
@@ -38,16 +37,15 @@ TEST_F(DesktopMovieTest, CountdownOverTheFieldThenTheGoldAndTheSuccessAlert) {
     start();
     field()->adventPresent();
     driver->step(0.3);
-    tapNode(field()->getChildByTag(MainScene::kTagPresentBox));
-    answerAlert(true);
+    tap(field()->getChildByTag(MainScene::kTagPresentBox));
+    answer(true);
 
     ASSERT_NE(overlay(), nullptr);
     auto* label =
         dynamic_cast<engine::LabelBMFont*>(overlay()->getChildByTag(host::MovieOverlay::kLabelTag));
     ASSERT_NE(label, nullptr) << "the countdown is written in the game's font";
     EXPECT_EQ(label->getString(), "Reward movie\n3");
-    std::filesystem::create_directories(GRAZ_SCREENS_DIR);
-    EXPECT_TRUE(driver->saveScreenshot(std::string(GRAZ_SCREENS_DIR) + "/desktop_movie.png"));
+    saveScreen("desktop_movie");
 
     // Going away meanwhile still stores the field: the movie hides nothing
     // from whoever looks for the main scene.
@@ -64,7 +62,7 @@ TEST_F(DesktopMovieTest, CountdownOverTheFieldThenTheGoldAndTheSuccessAlert) {
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(DataKeeper::getInstance()->getExp(), GameCalculator::stringSum(before, "30"));
     EXPECT_EQ(alertText(), "30\n" + std::string(LocalizedString("MOVIE_PRESENT_ALERT_SUCCESS")));
-    answerAlert(true);
+    answer(true);
     EXPECT_TRUE(field()->isTouchEnabled());
     HxHostLauncher::install(&host);
 }

@@ -56,7 +56,8 @@ TEST_F(FieldFrameTest, ChildrenAndButtonsSitWhereTheLayoutSays) {
         EXPECT_EQ(mainButton(tag)->getPosition(), at) << tag;
         EXPECT_EQ(mainButton(tag)->getZOrder(), 3) << tag;
     }
-    engine::Node* label = mainButton(MainScene::kTagFeverBtn)->getChildByTag(19);
+    engine::Node* label =
+        mainButton(MainScene::kTagFeverBtn)->getChildByTag(MainScene::kTagFeverLabel);
     ASSERT_NE(label, nullptr);
     const engine::Size fever = mainButton(MainScene::kTagFeverBtn)->getContentSize();
     EXPECT_EQ(label->getPosition(), engine::Vec2(fever.width * 0.5f, fever.height * 0.5f));
@@ -93,18 +94,18 @@ INSTANTIATE_TEST_SUITE_P(Platforms, BannerTest,
 TEST_F(FieldFrameTest, EquipmentAndBossButtonsOpenTheirPanelsOverALockedField) {
     savedGame();
     start();
-    tapNode(mainButton(MainScene::kTagEquipmentBtn));
+    tap(mainButton(MainScene::kTagEquipmentBtn));
     EXPECT_TRUE(field()->getEquipmentLayer()->isVisible());
     EXPECT_FALSE(field()->isTouchEnabled());
     EXPECT_FALSE(anyMainButtonEnabled());
-    tapNode(field()
-                ->getEquipmentLayer()
-                ->getChildByTag(shop_panel::kTagPanel)
-                ->getChildByTag(shop_panel::kTagCloseMenu)
-                ->getChildByTag(shop_panel::kTagClosePicture));
+    tap(field()
+            ->getEquipmentLayer()
+            ->getChildByTag(shop_panel::kTagPanel)
+            ->getChildByTag(shop_panel::kTagCloseMenu)
+            ->getChildByTag(shop_panel::kTagClosePicture));
     EXPECT_TRUE(allMainButtonsEnabled());
 
-    tapNode(mainButton(MainScene::kTagBossBtn));
+    tap(mainButton(MainScene::kTagBossBtn));
     EXPECT_TRUE(field()->getBossLayer()->isVisible());
     EXPECT_FALSE(field()->isTouchEnabled());
     EXPECT_FALSE(anyMainButtonEnabled());
@@ -115,7 +116,7 @@ TEST_F(FieldFrameTest, SettingsButtonOpensTheMenuLocksTheFieldAndSaves) {
     start();
     DataKeeper::getInstance()->setJewel(77);  // in memory only, until something saves
     driver->audio().clearEvents();
-    tapNode(mainButton(MainScene::kTagMenuBtn));
+    tap(mainButton(MainScene::kTagMenuBtn));
     EXPECT_EQ(driver->audio().count("playEffect System_BtnPush.wav"), 1u);
     EXPECT_NE(field()->getChildByTag(MainScene::kTagSettingLayer), nullptr);
     EXPECT_FALSE(allMainButtonsEnabled());
@@ -184,7 +185,7 @@ TEST_F(FieldFrameTest, RestartAtStepOneShowsTheFieldAndTheMenuTutorial) {
     EXPECT_TRUE(allMainButtonsEnabled());
     driver->step(5.0);
     EXPECT_EQ(countKind(1), 1) << "advents run after entry at every step but 0";
-    tapNode(mainButton(MainScene::kTagEquipmentBtn));
+    tap(mainButton(MainScene::kTagEquipmentBtn));
     auto* list = dynamic_cast<ScrollViewEx*>(
         field()->getEquipmentLayer()->getChildByTag(shop_panel::kTagScrollView));
     ASSERT_NE(list, nullptr);
@@ -198,7 +199,7 @@ TEST_F(FieldFrameTest, RestartAtStepTwoFinishesWithTheNextPaidTap) {
     });
     start();
     driver->step(0.3);
-    tapNode(monsters().at(0));
+    tap(monsters().at(0));
     driver->step(2.0);
     EXPECT_EQ(DataKeeper::getInstance()->getTutorial(), 3);
     EXPECT_EQ(alertText(), LocalizedString("TUTORIAL_ALERT_FOURTH"));
@@ -211,7 +212,7 @@ TEST_F(FieldFrameTest, FeverButtonAtStepThreeEndsTheTutorialWithoutItsReward) {
         keeper.setExp("50");
     });
     start();
-    tapNode(mainButton(MainScene::kTagFeverBtn));
+    tap(mainButton(MainScene::kTagFeverBtn));
     EXPECT_EQ(alert(), nullptr) << "no question asked";
     DataKeeper* keeper = DataKeeper::getInstance();
     EXPECT_EQ(keeper->getTutorial(), 4);
@@ -226,7 +227,7 @@ TEST_F(FieldFrameTest, FeverButtonAtStepThreeEndsTheTutorialWithoutItsReward) {
 TEST_F(FieldFrameTest, FeverButtonAtStepThreeWithoutAJewelNeverGoesNegative) {
     savedGame([](DataKeeper& keeper) { keeper.setTutorial(3); });
     start();
-    tapNode(mainButton(MainScene::kTagFeverBtn));
+    tap(mainButton(MainScene::kTagFeverBtn));
     EXPECT_EQ(alertText(), LocalizedString("SHORT_JEWEL"));
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 0);
     EXPECT_EQ(DataKeeper::getInstance()->getTutorial(), 3);

@@ -62,7 +62,7 @@ TEST_F(FieldFusionTest, GroupTakesTheFirstEnabledMonstersAndSkipsTappedOnes) {
     driver->step(0.1);
     std::vector<Monster*> first = monsters();
     ASSERT_EQ(first.size(), 3u);
-    tapNode(first[0]);  // disabled until its payment
+    tap(first[0]);  // disabled until its payment
     field()->adventCheckWithStr("1");
     driver->step(0.25);
     EXPECT_EQ(countKind(2), 0) << "a tapped monster is not counted";

@@ -158,7 +158,7 @@ TEST_P(TapPaymentTest, TapPaysEarnTimesTheMagicOnceTheEffectEnds) {
     driver->step(0.3);
     Monster* monster = monsters()[0];
     const engine::Vec2 spot = monster->getPosition();
-    tapNode(monster);
+    tap(monster);
     EXPECT_EQ(monster->getOpacity(), 155);
     EXPECT_FALSE(monster->getIsEnabled());
     ASSERT_NE(tapEffect(), nullptr);

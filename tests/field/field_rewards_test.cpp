@@ -27,13 +27,13 @@ class FieldRewardsTest : public FieldTest {
     }
     std::size_t advents() { return driver->audio().count("playEffect System_AdventMonster.wav"); }
     void openAndCloseEquipmentMenu() {
-        tapNode(mainButton(MainScene::kTagEquipmentBtn));
+        tap(mainButton(MainScene::kTagEquipmentBtn));
         ASSERT_TRUE(field()->getEquipmentLayer()->isVisible());
-        tapNode(field()
-                    ->getEquipmentLayer()
-                    ->getChildByTag(shop_panel::kTagPanel)
-                    ->getChildByTag(shop_panel::kTagCloseMenu)
-                    ->getChildByTag(shop_panel::kTagClosePicture));
+        tap(field()
+                ->getEquipmentLayer()
+                ->getChildByTag(shop_panel::kTagPanel)
+                ->getChildByTag(shop_panel::kTagCloseMenu)
+                ->getChildByTag(shop_panel::kTagClosePicture));
         ASSERT_FALSE(field()->getEquipmentLayer()->isVisible());
     }
     // Plays until the first present box is on the field (61 s after entry).
@@ -75,14 +75,14 @@ TEST_F(FieldRewardsTest, PresentBoxAfterSixtyOneSecondsPaysItsGoldMovie) {
     EXPECT_FLOAT_EQ(presentBox()->getScale(), 1.f);
 
     driver->audio().clearEvents();
-    tapNode(presentBox());
+    tap(presentBox());
     EXPECT_EQ(presentBox(), nullptr);
     EXPECT_EQ(boxesOpened(), 1);
     EXPECT_EQ(driver->audio().count("playEffect System_Alert.wav"), 1u);
     EXPECT_EQ(alertText(), movieText());
     EXPECT_FALSE(anyMainButtonEnabled());
 
-    answerAlert(true);
+    answer(true);
     ASSERT_EQ(host.callsNamed("showMovieRewards").size(), 1u);
     EXPECT_EQ(tracked("Event"),
               (std::vector<std::string>{"ShowMovieForGold", "AdViewing_Movie", "AdViewing_All"}));
@@ -100,7 +100,7 @@ TEST_F(FieldRewardsTest, PresentBoxAfterSixtyOneSecondsPaysItsGoldMovie) {
     EXPECT_EQ(alertText(), "30\n" + std::string(LocalizedString("MOVIE_PRESENT_ALERT_SUCCESS")));
     volumesAre(1.f);
     EXPECT_TRUE(field()->isScheduled("adventPresentCheck"));
-    answerAlert(true);
+    answer(true);
     EXPECT_TRUE(allMainButtonsEnabled());
     EXPECT_TRUE(field()->isTouchEnabled());
     EXPECT_EQ(DataKeeper::getInstance()->getExp(), "35") << "paid once";
@@ -110,8 +110,8 @@ TEST_F(FieldRewardsTest, MovieThatDoesNotPayOnlyRestoresTheSound) {
     savedGame(ownFirstKind);
     start();
     waitForPresentBox();
-    tapNode(presentBox());
-    answerAlert(true);
+    tap(presentBox());
+    answer(true);
     host.fireMovieIncentive(false);
     host.fireMovieComplete(false);
     driver->step(0.3);
@@ -125,8 +125,8 @@ TEST_F(FieldRewardsTest, CancelledOfferShowsNoMovie) {
     savedGame(ownFirstKind);
     start();
     waitForPresentBox();
-    tapNode(presentBox());
-    answerAlert(false);
+    tap(presentBox());
+    answer(false);
     EXPECT_TRUE(host.callsNamed("showMovieRewards").empty());
     EXPECT_TRUE(allMainButtonsEnabled());
     EXPECT_TRUE(field()->isTouchEnabled());
@@ -139,7 +139,7 @@ TEST_F(FieldRewardsTest, WithoutMoviesTheBoxIsConsumedSilentlyAndNoNewOneComes) 
     waitForPresentBox();
     host.movieRewardsAvailable = false;
     driver->audio().clearEvents();
-    tapNode(presentBox());
+    tap(presentBox());
     EXPECT_EQ(presentBox(), nullptr);
     EXPECT_EQ(boxesOpened(), 1);
     EXPECT_EQ(alert(), nullptr);
@@ -152,9 +152,9 @@ TEST_F(FieldRewardsTest, WithoutMoviesTheBoxIsConsumedSilentlyAndNoNewOneComes) 
 TEST_F(FieldRewardsTest, FeverWithoutJewelsShowsTheShortage) {
     savedGame();
     start();
-    tapNode(mainButton(MainScene::kTagFeverBtn));
+    tap(mainButton(MainScene::kTagFeverBtn));
     EXPECT_EQ(alertText(), LocalizedString("SHORT_JEWEL"));
-    answerAlert(true);
+    answer(true);
     EXPECT_FALSE(field()->getIsFever());
     EXPECT_TRUE(allMainButtonsEnabled());
     EXPECT_TRUE(field()->isTouchEnabled());
@@ -167,9 +167,9 @@ TEST_F(FieldRewardsTest, JewelFeverSpeedsAdventsForThirtySecondsThenEnds) {
     });
     start();
     EXPECT_EQ(jewelLabel(), "1");
-    tapNode(mainButton(MainScene::kTagFeverBtn));
+    tap(mainButton(MainScene::kTagFeverBtn));
     EXPECT_EQ(alertText(), LocalizedString("ALERT_FEVER_CHECK"));
-    answerAlert(true);
+    answer(true);
 
     EXPECT_TRUE(field()->getIsFever());
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 0);
@@ -186,7 +186,7 @@ TEST_F(FieldRewardsTest, JewelFeverSpeedsAdventsForThirtySecondsThenEnds) {
     field()->adventPresent();
     ASSERT_NE(presentBox(), nullptr);
     driver->step(0.3);
-    tapNode(presentBox());
+    tap(presentBox());
     EXPECT_NE(presentBox(), nullptr);
     EXPECT_EQ(alert(), nullptr);
 
@@ -208,7 +208,7 @@ TEST_F(FieldRewardsTest, TenthLevelPromptsOnceForTheLevelPostAndItsFreeFever) {
     openAndCloseEquipmentMenu();
     EXPECT_EQ(DataKeeper::getInstance()->getLevelTweet(), 1);
     EXPECT_EQ(alertText(), LocalizedString("TWEET_LEVEL_ALERT"));
-    answerAlert(false);
+    answer(false);
     EXPECT_TRUE(host.callsNamed("tweet").empty());
     EXPECT_TRUE(allMainButtonsEnabled());
 
@@ -217,7 +217,7 @@ TEST_F(FieldRewardsTest, TenthLevelPromptsOnceForTheLevelPostAndItsFreeFever) {
 
     DataKeeper::getInstance()->setLevel(20);
     openAndCloseEquipmentMenu();
-    answerAlert(true);
+    answer(true);
     const auto posts = host.callsNamed("tweet");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].args[0], std::string(LocalizedString("TWEET_LEVEL_PRE")) + "20" +
@@ -248,12 +248,12 @@ TEST_F(FieldRewardsTest, FiftiethLevelBringsTheSharePromptThenTheJewelMovie) {
     EXPECT_EQ(alertText(), LocalizedString("TWEET_LEVEL_ALERT"));
     EXPECT_EQ(DataKeeper::getInstance()->getLevelTweet(), 5);
     EXPECT_EQ(DataKeeper::getInstance()->getMovieTweet(), 0);
-    answerAlert(false);
+    answer(false);
 
     openAndCloseEquipmentMenu();
     EXPECT_EQ(alertText(), LocalizedString("MOVIE_LEVEL_ALERT"));
     EXPECT_EQ(DataKeeper::getInstance()->getMovieTweet(), 1);
-    answerAlert(true);
+    answer(true);
     ASSERT_EQ(host.callsNamed("showMovieRewards").size(), 1u);
     host.fireMovieIncentive(true);
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 1);
@@ -261,7 +261,7 @@ TEST_F(FieldRewardsTest, FiftiethLevelBringsTheSharePromptThenTheJewelMovie) {
     host.fireMovieComplete(true);
     driver->step(0.2);
     EXPECT_EQ(alertText(), LocalizedString("MOVIE_LEVEL_ALERT_SUCCESS"));
-    answerAlert(true);
+    answer(true);
     openAndCloseEquipmentMenu();
     EXPECT_EQ(alert(), nullptr);
 }
@@ -281,7 +281,7 @@ TEST_F(FieldRewardsTest, JewelMovieOfferIsSkippedWithoutMovies) {
 TEST_F(FieldRewardsTest, ShareButtonPostsLifetimeGoldWithoutCommas) {
     savedGame([](DataKeeper& keeper) { keeper.setTotalExp("1234567"); });
     start();
-    tapNode(mainButton(MainScene::kTagTweetBtn));
+    tap(mainButton(MainScene::kTagTweetBtn));
     const auto posts = host.callsNamed("tweet");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].args[0], std::string(LocalizedString("TWEET_MAIN_PRE")) + "1234567" +
@@ -296,15 +296,15 @@ TEST_F(FieldRewardsTest, ShareButtonPostsLifetimeGoldWithoutCommas) {
 TEST_F(FieldRewardsTest, FirstPurchaseOfAKindOffersTheUnlockPostForAJewel) {
     savedGame([](DataKeeper& keeper) { keeper.setExp(keeper.getMonsterMaster(2)->getPrice()); });
     start();
-    tapNode(mainButton(MainScene::kTagEquipmentBtn));
+    tap(mainButton(MainScene::kTagEquipmentBtn));
     auto* list = dynamic_cast<ScrollViewEx*>(
         field()->getEquipmentLayer()->getChildByTag(shop_panel::kTagScrollView));
     ASSERT_NE(list, nullptr);
-    tapNode(list->getMenu()->getChildByTag(1));  // kind 2, "Sprout"
+    tap(list->getMenu()->getChildByTag(1));  // kind 2, "Sprout"
     EXPECT_FALSE(field()->getEquipmentLayer()->isVisible());
     EXPECT_EQ(alertText(), LocalizedString("TWEET_UNLOCK_ALERT"));
     EXPECT_EQ(field()->getTweetId(), 2);
-    answerAlert(true);
+    answer(true);
     const auto posts = host.callsNamed("tweet");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].args[0], std::string(LocalizedString("TWEET_UNLOCK_PRE")) + "Sprout" +
@@ -313,7 +313,7 @@ TEST_F(FieldRewardsTest, FirstPurchaseOfAKindOffersTheUnlockPostForAJewel) {
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 1);
     EXPECT_EQ(jewelLabel(), "1");
     EXPECT_EQ(alertText(), LocalizedString("TWEET_UNLOCK_ALERT_SUCCESS"));
-    answerAlert(true);
+    answer(true);
     EXPECT_TRUE(allMainButtonsEnabled());
     EXPECT_TRUE(field()->isTouchEnabled());
 }

@@ -1,7 +1,5 @@
 // What the player sees on the main field: a picture of a busy field with a
 // magic effect, saved for a look, and every picture and glyph it needs found.
-#include <filesystem>
-
 #include "DataKeeper.h"
 #include "FieldTest.h"
 #include "GameCalculator.h"
@@ -17,10 +15,6 @@ class FieldScreenTest : public FieldTest {
         for (const std::string& line : driver->logLines())
             for (const char* sign : {"not found", "no glyph", "enum invalid", "missing"})
                 if (line.find(sign) != std::string::npos) ADD_FAILURE() << line;
-    }
-    void saveScreen(const std::string& name) {
-        std::filesystem::create_directories(GRAZ_SCREENS_DIR);
-        EXPECT_TRUE(driver->saveScreenshot(std::string(GRAZ_SCREENS_DIR) + "/" + name + ".png"));
     }
 };
 
@@ -47,7 +41,7 @@ TEST_F(FieldScreenTest, BusyFieldWithTheBigMonsterAndAMagicEffect) {
     field()->adventPresent();
     driver->step(0.5);
     ASSERT_GE(monsters().size(), 10u);
-    tapNode(monsters().front());  // the big monster comes last: keep it
+    tap(monsters().front());  // the big monster comes last: keep it
     driver->step(0.25);
 
     const engine::Image shot = driver->render();

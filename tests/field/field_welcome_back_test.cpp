@@ -81,7 +81,7 @@ TEST_F(WelcomeBackTest, ATapOnTheFieldFadesTheNoteAndStillReachesTheField) {
     ASSERT_NE(banner(), nullptr);
     engine::Node* box = field()->getChildByTag(MainScene::kTagStateBox);
     const auto before = static_cast<StateBox*>(box)->getVer();
-    tapNode(box);  // the gold box still takes its tap
+    tap(box);  // the gold box still takes its tap
     EXPECT_NE(static_cast<StateBox*>(box)->getVer(), before);
     driver->step(AwayBanner::kFadeSeconds + 0.1);
     EXPECT_EQ(banner(), nullptr);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuietReturnTest,
 TEST_F(WelcomeBackTest, AnAlertTakesTheNotesPlace) {
     returnAfter(kAway);
     ASSERT_NE(banner(), nullptr);
-    tapNode(mainButton(MainScene::kTagFeverBtn));  // no jewels: an alert says so
+    tap(mainButton(MainScene::kTagFeverBtn));  // no jewels: an alert says so
     ASSERT_NE(alert(), nullptr);
     driver->step(AwayBanner::kFadeSeconds + 0.1);
     EXPECT_EQ(banner(), nullptr);
@@ -123,7 +123,7 @@ TEST_F(WelcomeBackTest, APaidTapRisesAsPlusNAndFades) {
     Monster* monster = monsters().front();
     const float monsterY = centreOf(monster).y;
     const std::string earn = monster->getEarn();
-    tapNode(monster);
+    tap(monster);
     EXPECT_TRUE(shownGains().empty()) << "nothing before the tap pays";
     for (int frame = 0; frame < 600 && !monsters().empty(); ++frame) driver->stepFrames(1);
     const std::vector<engine::LabelBMFont*> shown = shownGains();
@@ -145,7 +145,7 @@ TEST_F(WelcomeBackTest, NoPlusNWhileEffectsAreOff) {
     });
     start();
     ASSERT_EQ(monsters().size(), 1u);
-    tapNode(monsters().front());
+    tap(monsters().front());
     for (int frame = 0; frame < 60 && !monsters().empty(); ++frame) driver->stepFrames(1);
     ASSERT_TRUE(monsters().empty()) << "paid";
     EXPECT_TRUE(shownGains().empty());

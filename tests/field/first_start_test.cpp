@@ -20,18 +20,18 @@ class FirstStartTest : public FieldTest {
     // Through the first alert, the first purchase and the second alert.
     void playToTheTapStep() {
         start();
-        answerAlert(true);
-        tapNode(field()
-                    ->getChildByTag(MainScene::kTagTutorial)
-                    ->getChildByTag(MainScene::kTagMainMenu)
-                    ->getChildByTag(MainScene::kTagEquipmentBtn));
+        answer(true);
+        tap(field()
+                ->getChildByTag(MainScene::kTagTutorial)
+                ->getChildByTag(MainScene::kTagMainMenu)
+                ->getChildByTag(MainScene::kTagEquipmentBtn));
         EquipmentLayer* shop = field()->getEquipmentLayer();
         auto* list = static_cast<ScrollViewEx*>(shop->getChildByTag(shop_panel::kTagScrollView));
-        tapNode(list->getMenu()->getChildByTag(0));
-        tapNode(shop->getChildByTag(shop_panel::kTagPanel)
-                    ->getChildByTag(shop_panel::kTagCloseMenu)
-                    ->getChildByTag(shop_panel::kTagClosePicture));
-        answerAlert(true);
+        tap(list->getMenu()->getChildByTag(0));
+        tap(shop->getChildByTag(shop_panel::kTagPanel)
+                ->getChildByTag(shop_panel::kTagCloseMenu)
+                ->getChildByTag(shop_panel::kTagClosePicture));
+        answer(true);
         ASSERT_EQ(DataKeeper::getInstance()->getTutorial(), 2);
     }
     engine::Node* presentBox() const { return field()->getChildByTag(MainScene::kTagPresentBox); }
@@ -56,7 +56,7 @@ TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
     start();
     DataKeeper* keeper = DataKeeper::getInstance();
     keeper->setExp("777");
-    answerAlert(true);
+    answer(true);
 
     // Step 1: everything dimmed but a copy of the MONSTER button, with an arrow.
     EXPECT_EQ(keeper->getTutorial(), 1);
@@ -79,7 +79,7 @@ TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
     EXPECT_FLOAT_EQ(arrow->getPosition().x, width * 2.5f);
     EXPECT_NEAR(arrow->getPosition().y, 40.f, 10.f) << "bobbing around 40 above the button";
 
-    tapNode(lit);
+    tap(lit);
     EXPECT_EQ(field()->getChildByTag(MainScene::kTagTutorial), nullptr);
     EXPECT_EQ(field()->getChildByTag(MainScene::kTagArrow), nullptr);
 
@@ -89,7 +89,7 @@ TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
     EXPECT_TRUE(shop->isVisible());
     auto* list = dynamic_cast<ScrollViewEx*>(shop->getChildByTag(shop_panel::kTagScrollView));
     ASSERT_NE(list, nullptr);
-    tapNode(list->getMenu()->getChildByTag(0));
+    tap(list->getMenu()->getChildByTag(0));
     EXPECT_EQ(keeper->getMonsterData(1)->getLevel(), 1);
     EXPECT_EQ(keeper->getExp(), "0");
     EXPECT_EQ(keeper->getTotalEarn(), "1");
@@ -97,10 +97,10 @@ TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
     engine::Node* closeButton = shop->getChildByTag(shop_panel::kTagPanel)
                                     ->getChildByTag(shop_panel::kTagCloseMenu)
                                     ->getChildByTag(shop_panel::kTagClosePicture);
-    tapNode(closeButton);
+    tap(closeButton);
     EXPECT_FALSE(shop->isVisible());
     EXPECT_EQ(alertText(), LocalizedString("TUTORIAL_ALERT_SECOND"));
-    answerAlert(true);
+    answer(true);
 
     // Step 2: one advent worth TotalEarn at once; only monsters respond.
     EXPECT_EQ(keeper->getTutorial(), 2);
@@ -109,7 +109,7 @@ TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
     EXPECT_TRUE(field()->isTouchEnabled());
     EXPECT_FALSE(anyMainButtonEnabled());
     driver->step(0.3);
-    tapNode(monsters()[0]);
+    tap(monsters()[0]);
     driver->step(2.0);
 
     // Step 3: the final alert; confirming it pays once and starts the field.
@@ -117,7 +117,7 @@ TEST_F(FirstStartTest, WholeTutorialEndsWithFiveJewelsAndAThousandGold) {
     EXPECT_EQ(alertText(), LocalizedString("TUTORIAL_ALERT_FOURTH"));
     const std::string lifetime = keeper->getTotalExp();
     EXPECT_EQ(lifetime, "1") << "the tap paid one kind-1 monster";
-    answerAlert(true);
+    answer(true);
     EXPECT_EQ(keeper->getTutorial(), 5);
     EXPECT_EQ(keeper->getJewel(), 5);
     EXPECT_EQ(keeper->getExp(), "1001");
@@ -141,25 +141,25 @@ TEST_F(FirstStartTest, PresentBoxDialogsAtTheTapStepGiveBackOnlyTheTaps) {
         SCOPED_TRACE(watch ? "movie watched" : "offer cancelled");
         for (int second = 0; second < 70 && !presentBox(); ++second) driver->step(1.0);
         ASSERT_NE(presentBox(), nullptr);
-        tapNode(presentBox());
+        tap(presentBox());
         ASSERT_NE(alert(), nullptr);
-        answerAlert(watch);
+        answer(watch);
         if (watch) {
             EXPECT_FALSE(anyMainButtonEnabled()) << "while the movie plays";
             host.fireMovieIncentive(true);
             host.fireMovieComplete(true);
             driver->step(0.2);
-            answerAlert(true);
+            answer(true);
         }
         EXPECT_FALSE(anyMainButtonEnabled());
         EXPECT_TRUE(field()->isTouchEnabled());
         EXPECT_EQ(DataKeeper::getInstance()->getTutorial(), 2);
     }
     ASSERT_EQ(countKind(1), 1);
-    tapNode(monsters()[0]);
+    tap(monsters()[0]);
     driver->step(2.0);
     EXPECT_EQ(alertText(), LocalizedString("TUTORIAL_ALERT_FOURTH"));
-    answerAlert(true);
+    answer(true);
     EXPECT_TRUE(allMainButtonsEnabled());
 }
 

@@ -5,7 +5,7 @@
 #include "AchievementManager.h"
 #include "DataKeeper.h"
 #include "GameController.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 
 namespace {
 // Noon of a local calendar day, as the clock counts.
@@ -19,9 +19,9 @@ std::int64_t localNoon(int year, int month, int day) {
     return std::mktime(&date);
 }
 
-class AchievementTest : public GameTest {
+class AchievementTest : public GameSession {
   protected:
-    explicit AchievementTest(std::int64_t start = localNoon(2026, 12, 31)) : GameTest(start) {}
+    explicit AchievementTest(std::int64_t start = localNoon(2026, 12, 31)) : GameSession(start) {}
     void SetUp() override {
         ASSERT_TRUE(GameController::sharedInstance()->initData());
         DataKeeper::getInstance()->fetch();

@@ -7,7 +7,7 @@
 
 #include "DataKeeper.h"
 #include "GameController.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "StoredDataBackup.h"
 #include "StoredDataCheck.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BackupTest : public GameTest {
+class BackupTest : public GameSession {
   protected:
     void SetUp() override {
         ASSERT_TRUE(GameController::sharedInstance()->initData());

@@ -2,7 +2,7 @@
 #include "DataKeeper.h"
 #include "GameCalculator.h"
 #include "GameController.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 
 namespace {
 struct BigCase {
@@ -78,7 +78,7 @@ TEST(BigNumberTest, EveryTextReadsAsItsDecimalValueOrAsZeroWithALogLine) {
     EXPECT_EQ(GameCalculator::stringDivision("12", "0"), "0");
 }
 
-class EconomyTest : public GameTest {
+class EconomyTest : public GameSession {
   protected:
     void SetUp() override {
         ASSERT_TRUE(GameController::sharedInstance()->initData());

@@ -1,12 +1,12 @@
 // The controller's reminder notification and background time stamp.
 #include "DataKeeper.h"
 #include "GameController.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "GameUtility.h"
 #include "engine/scene/Scene.h"
 
 namespace {
-class ControllerTest : public GameTest {
+class ControllerTest : public GameSession {
   protected:
     void SetUp() override {
         ASSERT_TRUE(GameController::sharedInstance()->initData());

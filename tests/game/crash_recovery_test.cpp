@@ -18,7 +18,7 @@
 #include "AchievementManager.h"
 #include "DataKeeper.h"
 #include "GameController.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "HxBaseManager.h"
 #include "MonsterTables.h"
 
@@ -114,7 +114,7 @@ const Loop& loopNamed(const std::string& name) {
     return loops.front();
 }
 
-class CrashRecoveryTest : public GameTest {
+class CrashRecoveryTest : public GameSession {
   protected:
     // Runs `body` in a child process; its exit status (or 128 + signal).
     static int inChild(const std::function<int()>& body) {

@@ -5,7 +5,7 @@
 #include "DataKeeper.h"
 #include "GameCalculator.h"
 #include "GameController.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "GameUtility.h"
 #include "KeyValueParameters.h"
 #include "MonsterTables.h"
@@ -17,7 +17,7 @@
 #include <iterator>
 
 namespace {
-class ImportTest : public GameTest {
+class ImportTest : public GameSession {
   protected:
     bool import() { return GameController::sharedInstance()->initData(); }
     MonsterMasterManager::Rows masters() { return MonsterMasterManager::create()->selectAll(); }

@@ -4,10 +4,10 @@
 
 #include "DataKeeper.h"
 #include "GameController.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 
 namespace {
-class PlayerStateTest : public GameTest {
+class PlayerStateTest : public GameSession {
   protected:
     // The player state as a new process would load it.
     DataKeeper* reloaded() {

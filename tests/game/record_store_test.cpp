@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "HxJSON.h"
 #include "HxTransaction.h"
 #include "KeyValueParameters.h"
@@ -15,7 +15,7 @@
 #include "engine/platform/Device.h"
 
 namespace {
-class RecordStoreTest : public GameTest {
+class RecordStoreTest : public GameSession {
   protected:
     // Counts rows of `table` straight from the file.
     int countRows(const std::string& table) {

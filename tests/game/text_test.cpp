@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "GameUtility.h"
 #include "LocalizedString.h"
 #include "engine/platform/Device.h"
@@ -38,7 +38,7 @@ TEST(LocalizedTextTest, ReaderRules) {
     EXPECT_EQ(entries["BAR"], "text") << "the character before = is dropped";
 }
 
-class LocalizedFilesTest : public GameTest {
+class LocalizedFilesTest : public GameSession {
   protected:
     static std::map<std::string, std::string> entriesOf(const char* file) {
         std::ifstream in(std::string(GRAZ_SOURCE_DIR) + "/Resources/HD/" + file);

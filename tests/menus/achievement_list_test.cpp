@@ -35,7 +35,7 @@ class AchievementListTest : public MenusTest {
     }
     AchievementLayer* openList() {
         showSettings();
-        tapNode(gridItem(SettingLayer::kTagAchievementBtn));
+        tap(gridItem(SettingLayer::kTagAchievementBtn));
         list = screen<AchievementLayer>();
         return list;
     }
@@ -89,7 +89,7 @@ TEST_F(AchievementListTest, GoalsAreClaimedOnePressAtATime) {
     scrollTo(taps);
     driver->audio().clearEvents();
 
-    tapNode(taps);
+    tap(taps);
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 5) << "exactly one jewel";
     EXPECT_EQ(taps->getGoaledNum(), 1);
     EXPECT_EQ(alertText(list), "Achievement reward!\nYou got 1 jewel.");
@@ -102,14 +102,14 @@ TEST_F(AchievementListTest, GoalsAreClaimedOnePressAtATime) {
     driver->step(0.5);  // the alert has popped in
     saveScreen("achievement_reward_alert");
 
-    tapNode(taps);  // under the alert: nothing happens
+    tap(taps);  // under the alert: nothing happens
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 5);
-    answerAlert(list, true);
-    tapNode(taps);
+    answer(true);
+    tap(taps);
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 6);
     EXPECT_EQ(taps->getGoaledNum(), 2);
     EXPECT_FALSE(taps->isEnabled()) << "120 is short of the third goal";
-    answerAlert(list, true);
+    answer(true);
 
     AchievementManager::getInstance()->fetch();
     EXPECT_EQ(AchievementManager::getInstance()->getAchievementRecord(kTapsId)->getGoal(), 2)
@@ -121,8 +121,8 @@ TEST_F(AchievementListTest, ThirdClaimFinishesTheRow) {
     ASSERT_NE(openList(), nullptr);
     AchievementBtn* taps = row(kTapsId - 1);
     scrollTo(taps);
-    tapNode(taps);
-    answerAlert(list, true);
+    tap(taps);
+    answer(true);
 
     EXPECT_EQ(taps->getGoaledNum(), 3);
     EXPECT_FALSE(taps->isEnabled());
@@ -142,14 +142,14 @@ TEST_F(AchievementListTest, ClaimingUpdatesTheSettingsBadge) {
     ASSERT_NE(openList(), nullptr);
     AchievementBtn* taps = row(kTapsId - 1);
     scrollTo(taps);
-    tapNode(taps);
+    tap(taps);
     auto* badge =
         dynamic_cast<Badge*>(child(gridItem(SettingLayer::kTagAchievementBtn), MenuBtn::kTagBadge));
     ASSERT_NE(badge, nullptr) << "rebuilt with the one goal still open";
     EXPECT_EQ(badge->getCnt(), 1);
-    answerAlert(list, true);
+    answer(true);
 
-    tapNode(firstChild(child(list, AchievementLayer::kTagCloseMenu)));
+    tap(firstChild(child(list, AchievementLayer::kTagCloseMenu)));
     EXPECT_EQ(screen<AchievementLayer>(), nullptr);
     EXPECT_TRUE(
         static_cast<engine::Menu*>(child(settings, SettingLayer::kTagGridMenu))->isEnabled());

@@ -20,7 +20,7 @@ class MagicMenuTest : public MenusTest {
   protected:
     MagicLayer* openMagic() {
         showSettings();
-        tapNode(gridItem(SettingLayer::kTagMagicBtn));
+        tap(gridItem(SettingLayer::kTagMagicBtn));
         magic = screen<MagicLayer>();
         return magic;
     }
@@ -52,7 +52,7 @@ TEST_F(MagicMenuTest, OnlyUnlockedMagicsAndTheNextOneOpen) {
     }
     EXPECT_GT(cell(0)->getPosition().y, cell(4)->getPosition().y) << "magic 0 at the top";
     EXPECT_LT(cell(0)->getPosition().x, cell(1)->getPosition().x);
-    tapNode(cell(2));
+    tap(cell(2));
     EXPECT_TRUE(magic->getIsChoice()) << "a not-ready cell does not open";
 }
 
@@ -98,19 +98,19 @@ TEST_F(MagicMenuTest, ProfitTextFollowsTheMultiplier) {
 TEST_F(MagicMenuTest, NineJewelsAreTooFewForMagicOne) {
     DataKeeper::getInstance()->setJewel(9);
     ASSERT_NE(openMagic(), nullptr);
-    tapNode(cell(1));
+    tap(cell(1));
     ASSERT_FALSE(magic->getIsChoice());
     EXPECT_EQ(labelTexts(description()),
               (std::vector<std::string>{"Fire Spark", "Gold x2", "Jewels 10"}));
     EXPECT_EQ(descriptionButton()->getlbl()->getString(), "Unlock");
     saveScreen("magic_description_locked");
 
-    tapNode(descriptionButton());
+    tap(descriptionButton());
     EXPECT_EQ(alertText(magic), "Not enough jewels.");
     auto* buttons =
         static_cast<engine::Menu*>(child(description(), MagicLayer::kTagDescriptionMenu));
     EXPECT_FALSE(buttons->isEnabled()) << "locked while the alert is up";
-    answerAlert(magic, true);
+    answer(true);
     EXPECT_TRUE(buttons->isEnabled());
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 9);
     EXPECT_EQ(DataKeeper::getInstance()->getMagicUnlock(), 0);
@@ -119,10 +119,10 @@ TEST_F(MagicMenuTest, NineJewelsAreTooFewForMagicOne) {
 TEST_F(MagicMenuTest, CancellingTheUnlockChangesNothing) {
     DataKeeper::getInstance()->setJewel(10);
     ASSERT_NE(openMagic(), nullptr);
-    tapNode(cell(1));
-    tapNode(descriptionButton());
+    tap(cell(1));
+    tap(descriptionButton());
     EXPECT_EQ(alertText(magic), "Use jewels to unlock this magic?");
-    answerAlert(magic, false);
+    answer(false);
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 10);
     EXPECT_EQ(DataKeeper::getInstance()->getMagicUnlock(), 0);
     EXPECT_EQ(descriptionButton()->getlbl()->getString(), "Unlock");
@@ -131,10 +131,10 @@ TEST_F(MagicMenuTest, CancellingTheUnlockChangesNothing) {
 TEST_F(MagicMenuTest, TenJewelsUnlockAndEquipMagicOne) {
     DataKeeper::getInstance()->setJewel(10);
     ASSERT_NE(openMagic(), nullptr);
-    tapNode(cell(1));
-    tapNode(descriptionButton());
+    tap(cell(1));
+    tap(descriptionButton());
     driver->audio().clearEvents();
-    answerAlert(magic, true);
+    answer(true);
 
     DataKeeper* keeper = DataKeeper::getInstance();
     EXPECT_EQ(keeper->getJewel(), 0);
@@ -151,11 +151,11 @@ TEST_F(MagicMenuTest, TenJewelsUnlockAndEquipMagicOne) {
         << "the settings grid was rebuilt";
     EXPECT_FALSE(gridEnabled()) << "and stays locked under the magic menu";
 
-    tapNode(firstChild(child(magic, MagicLayer::kTagCloseMenu)));
+    tap(firstChild(child(magic, MagicLayer::kTagCloseMenu)));
     ASSERT_TRUE(magic->getIsChoice()) << "close in the description goes back to the grid";
     EXPECT_TRUE(cell(2)->isEnabled()) << "the next magic is now open";
     EXPECT_FALSE(cell(3)->isEnabled());
-    tapNode(firstChild(child(magic, MagicLayer::kTagCloseMenu)));
+    tap(firstChild(child(magic, MagicLayer::kTagCloseMenu)));
     EXPECT_EQ(screen<MagicLayer>(), nullptr);
     EXPECT_TRUE(gridEnabled());
     EXPECT_EQ(labelText(gridItem(SettingLayer::kTagMagicBtn), MenuBtn::kTagCaption), "Magic");

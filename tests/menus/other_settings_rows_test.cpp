@@ -16,7 +16,7 @@ class OtherSettingsRowsTest : public MenusTest {
   protected:
     SettingOtherLayer* openOther() {
         showSettings();
-        tapNode(gridItem(SettingLayer::kTagOtherBtn));
+        tap(gridItem(SettingLayer::kTagOtherBtn));
         return screen<SettingOtherLayer>();
     }
     static engine::Node* row(SettingOtherLayer* other, int tag) {
@@ -54,14 +54,14 @@ TEST_F(OtherSettingsRowsTest, NotationRowCyclesAndIsStored) {
         {NumberNotation::Auto, "Numbers: Auto"},
     };
     for (const auto& [stored, text] : steps) {
-        tapNode(notation);
+        tap(notation);
         EXPECT_EQ(number_notation::stored(), stored);
         EXPECT_EQ(labelText(notation, SettingBtn::kTagLabel), text);
     }
     number_notation::store(NumberNotation::Short);
     settings->removeChildByTag(SettingLayer::kTagScreen);
     settings->setControll(true);
-    tapNode(gridItem(SettingLayer::kTagOtherBtn));
+    tap(gridItem(SettingLayer::kTagOtherBtn));
     EXPECT_EQ(labelText(row(screen<SettingOtherLayer>(), SettingOtherLayer::kTagNotationBtn),
                         SettingBtn::kTagLabel),
               "Numbers: 1.23M")
@@ -73,10 +73,10 @@ TEST_F(OtherSettingsRowsTest, WelcomeBackRowSwitchesTheNote) {
     ASSERT_NE(other, nullptr);
     engine::Node* away = row(other, SettingOtherLayer::kTagAwayBtn);
     EXPECT_EQ(labelText(away, SettingBtn::kTagLabel), "Welcome-back note: On");
-    tapNode(away);
+    tap(away);
     EXPECT_FALSE(AwayBanner::isOn());
     EXPECT_EQ(labelText(away, SettingBtn::kTagLabel), "Welcome-back note: Off");
-    tapNode(away);
+    tap(away);
     EXPECT_TRUE(AwayBanner::isOn());
 }
 

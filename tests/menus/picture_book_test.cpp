@@ -25,7 +25,7 @@ class PictureBookTest : public MenusTest {
     }
     MonsterLayer* openBook() {
         showSettings();
-        tapNode(gridItem(SettingLayer::kTagPictureBookBtn));
+        tap(gridItem(SettingLayer::kTagPictureBookBtn));
         book = screen<MonsterLayer>();
         return book;
     }
@@ -51,7 +51,7 @@ TEST_F(PictureBookTest, HiddenKindsShowAQuestionMarkAndDoNotOpen) {
     EXPECT_NE(dynamic_cast<engine::Sprite*>(child(cell(0), MonsterBtn::kTagPicture)), nullptr);
     EXPECT_FALSE(cell(2)->isEnabled());
     EXPECT_EQ(labelText(cell(2), MonsterBtn::kTagPicture), "?");
-    tapNode(cell(2));
+    tap(cell(2));
     EXPECT_TRUE(book->getIsChoice()) << "a hidden kind ignores presses";
 
     // Four columns from the top left: cell 12 starts the fourth row.
@@ -69,15 +69,15 @@ TEST_F(PictureBookTest, HiddenKindsShowAQuestionMarkAndDoNotOpen) {
 TEST_F(PictureBookTest, DescriptionShowsNameAndEarningsAsStored) {
     DataKeeper::getInstance()->getMonsterMaster(2)->setEarn("1500");
     ASSERT_NE(openBook(), nullptr);
-    tapNode(cell(1));
+    tap(cell(1));
     ASSERT_FALSE(book->getIsChoice());
     engine::Node* description = child(book, MonsterLayer::kTagDescription);
     EXPECT_EQ(labelTexts(description), (std::vector<std::string>{"Sprout", "Gold: 1500"}));
     saveScreen("picture_book_description");
 
-    tapNode(firstChild(child(book, MonsterLayer::kTagCloseMenu)));
+    tap(firstChild(child(book, MonsterLayer::kTagCloseMenu)));
     EXPECT_TRUE(book->getIsChoice()) << "back to the grid";
-    tapNode(firstChild(child(book, MonsterLayer::kTagCloseMenu)));
+    tap(firstChild(child(book, MonsterLayer::kTagCloseMenu)));
     EXPECT_EQ(screen<MonsterLayer>(), nullptr);
 }
 

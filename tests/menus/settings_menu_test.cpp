@@ -61,7 +61,7 @@ TEST_F(SettingsMenuTest, GridShowsCaptionsAndBadges) {
     EXPECT_NE(child(settings, SettingLayer::kTagPlayer), nullptr);
     EXPECT_EQ(tracked("ContentView"), std::vector<std::string>{"View_SettingLayer"});
 
-    tapNode(achievements);
+    tap(achievements);
     EXPECT_EQ(badgeCount(achievements), 0) << "pressing takes the badge away";
     ASSERT_NE(screen<AchievementLayer>(), nullptr);
     EXPECT_EQ(driver->audio().count("playEffect System_BtnPush.wav"), 1u);
@@ -132,7 +132,7 @@ TEST_F(SettingsMenuTest, SoundSwitchSetsVolumesAndIsRemembered) {
     EXPECT_EQ(sound->getSelectedIndex(), 1u);
     EXPECT_EQ(sound->getSelectedItem()->getTag(), SettingLayer::kTagSoundOnBtn);
 
-    tapNode(sound);
+    tap(sound);
     EXPECT_EQ(DataKeeper::getInstance()->getSound(), 0);
     EXPECT_EQ(driver->audio().getEffectsVolume(), 0.f);
     EXPECT_EQ(driver->audio().getBackgroundMusicVolume(), 0.f);
@@ -142,7 +142,7 @@ TEST_F(SettingsMenuTest, SoundSwitchSetsVolumesAndIsRemembered) {
     sound = dynamic_cast<engine::MenuItemToggle*>(gridItem(SettingLayer::kTagSoundSwitch));
     EXPECT_EQ(sound->getSelectedItem()->getTag(), SettingLayer::kTagSoundOffBtn)
         << "the next opening shows the switch off";
-    tapNode(sound);
+    tap(sound);
     EXPECT_EQ(DataKeeper::getInstance()->getSound(), 1);
     EXPECT_EQ(driver->audio().getEffectsVolume(), 1.f);
     EXPECT_EQ(driver->audio().getBackgroundMusicVolume(), 1.f);
@@ -169,14 +169,14 @@ TEST_F(SettingsMenuTest, EveryButtonOpensItsScreenOverALockedGrid) {
     };
     for (const auto& [tag, isScreen] : screens) {
         driver->audio().clearEvents();
-        tapNode(gridItem(tag));
+        tap(gridItem(tag));
         engine::Node* opened = child(settings, SettingLayer::kTagScreen);
         EXPECT_TRUE(opened && isScreen(opened)) << "button " << tag;
         EXPECT_EQ(opened ? opened->getZOrder() : 0, 3);
         EXPECT_EQ(driver->audio().count("playEffect System_BtnPush.wav"), 1u) << "button " << tag;
         auto* grid = static_cast<engine::Menu*>(child(settings, SettingLayer::kTagGridMenu));
         EXPECT_FALSE(grid->isEnabled()) << "button " << tag;
-        tapNode(gridItem(SettingLayer::kTagMagicBtn));
+        tap(gridItem(SettingLayer::kTagMagicBtn));
         EXPECT_EQ(child(settings, SettingLayer::kTagScreen), opened)
             << "a locked grid opens nothing";
         settings->removeChildByTag(SettingLayer::kTagScreen);
@@ -197,7 +197,7 @@ TEST_F(SettingsMenuTest, CloseGivesTheFieldItsInputBack) {
     driver->stepFrames(1);
     host.clearCalls();
 
-    tapNode(gridItem(SettingLayer::kTagCloseBtn));
+    tap(gridItem(SettingLayer::kTagCloseBtn));
     EXPECT_EQ(main->getChildByTag(MainScene::kTagSettingLayer), nullptr);
     EXPECT_TRUE(main->isTouchEnabled());
     EXPECT_EQ(tracked("ContentView"), std::vector<std::string>{"View_MainScene"});

@@ -28,7 +28,7 @@ class BossLayerTest : public PanelTest {
     // credits the hearts that came back meanwhile.
     void setHearts(long long hearts, long recoverFromNow) {
         keeper->setHeart(hearts);
-        keeper->setRecoverTime(recoverFromNow ? static_cast<long>(driver.now()) + recoverFromNow
+        keeper->setRecoverTime(recoverFromNow ? static_cast<long>(driver->now()) + recoverFromNow
                                               : 0);
         panel->installHeart();
     }
@@ -109,13 +109,13 @@ TEST_F(BossLayerTest, TheLastBossOpensAfterTheNineteenthAndIsFoughtAndPaid) {
     const std::string reward = rowText(20, BossBtn::kTagReward);
     open();
     list()->setContentOffset({0, 0});  // scrolled to the end of the list
-    tapNode(row(20));
-    driver.step(0.7);
+    tap(row(20));
+    driver->step(0.7);
     ASSERT_NE(battle(), nullptr);
     EXPECT_EQ(battle()->getBossId(), 20);
-    driver.step(0.9);
-    driver.tap({100, 200});
-    driver.step(2.1);
+    driver->step(0.9);
+    driver->tap({100, 200});
+    driver->step(2.1);
     EXPECT_EQ(keeper->getBossClear(), 20);
     EXPECT_EQ(std::to_string(keeper->getJewel()), reward);
     expectNothingMissing();
@@ -131,7 +131,7 @@ TEST_F(BossLayerTest, ShowsTheHeroStatusAndTheHeartCountdown) {
     EXPECT_EQ(status->getString(), "Level:1 HP:100 Attack:2");
     EXPECT_TRUE(tracked("ContentView", "View_BossLayer"));
     EXPECT_EQ(countdown(), "58:55");
-    driver.step(1.0);
+    driver->step(1.0);
     EXPECT_EQ(countdown(), "58:54");
 
     keeper->setLevel(10);
@@ -149,15 +149,15 @@ TEST_F(BossLayerTest, PressingAnOpenBossSpendsAHeartAndStartsTheBattle) {
         start();
         setHearts(1, c.runningRecovery);
         open();
-        const std::int64_t pressed = driver.now();
-        tapNode(row(1));
+        const std::int64_t pressed = driver->now();
+        tap(row(1));
         EXPECT_EQ(keeper->getHeart(), 0);
         EXPECT_EQ(keeper->getRecoverTime(), pressed + c.expected);
         EXPECT_EQ(panel->getPressBtnId(), 1);
         EXPECT_FALSE(list()->isTouchEnabled());
-        driver.step(0.5);
+        driver->step(0.5);
         EXPECT_EQ(battle(), nullptr) << "the heart is still flying off";
-        driver.step(0.2);
+        driver->step(0.2);
         ASSERT_NE(battle(), nullptr);
         EXPECT_EQ(battle()->getBossId(), 1);
     }
@@ -168,23 +168,23 @@ TEST_F(BossLayerTest, NoHeartAndNoJewelChangesNothing) {
     start();
     setHearts(0, 3 * 3600 - 100);
     open();
-    tapNode(row(1));
+    tap(row(1));
     EXPECT_EQ(alertText(panel), LocalizedString("BOSS_HEART_SHORT_ALERT"));
-    pressAlert(panel, true);
+    answer(true);
     EXPECT_EQ(alertText(panel), LocalizedString("BOSS_JEWEL_SHORT_ALERT"));
-    pressAlert(panel, true);
-    EXPECT_EQ(alertOn(panel), nullptr);
+    answer(true);
+    EXPECT_EQ(alert(panel), nullptr);
     EXPECT_EQ(keeper->getHeart(), 0);
     EXPECT_EQ(keeper->getJewel(), 0);
     EXPECT_TRUE(list()->isTouchEnabled()) << "the panel answers again";
 
     // Cancelling the refill also leaves everything as it was.
-    tapNode(row(1));
-    pressAlert(panel, false);
-    EXPECT_EQ(alertOn(panel), nullptr);
+    tap(row(1));
+    answer(false);
+    EXPECT_EQ(alert(panel), nullptr);
     EXPECT_EQ(keeper->getHeart(), 0);
     EXPECT_TRUE(list()->isTouchEnabled());
-    driver.step(1.0);
+    driver->step(1.0);
     EXPECT_EQ(battle(), nullptr);
 }
 
@@ -196,8 +196,8 @@ TEST_F(BossLayerTest, AJewelRefillsAllThreeHearts) {
     // Held, so the replacement cannot take over its address.
     engine::RefPtr<HeartMeter> before(meter());
     ASSERT_EQ(fullHearts(), 0);
-    tapNode(row(1));
-    pressAlert(panel, true);
+    tap(row(1));
+    answer(true);
     EXPECT_EQ(keeper->getJewel(), 4);
     EXPECT_EQ(keeper->getHeart(), 3);
     EXPECT_EQ(keeper->getRecoverTime(), 0);
@@ -206,16 +206,16 @@ TEST_F(BossLayerTest, AJewelRefillsAllThreeHearts) {
     EXPECT_EQ(fullHearts(), 3);
     EXPECT_EQ(countdown(), "0:00");
     EXPECT_EQ(alertText(panel), LocalizedString("BOSS_JEWEL_RECOVER_ALERT"));
-    pressAlert(panel, true);
-    driver.step(1.0);
+    answer(true);
+    driver->step(1.0);
     EXPECT_EQ(battle(), nullptr) << "the player presses the boss again";
     EXPECT_TRUE(list()->isTouchEnabled());
     saveScreen("boss_panel");
     expectNothingMissing();
 
-    tapNode(row(1));
+    tap(row(1));
     EXPECT_EQ(keeper->getHeart(), 2);
-    driver.step(0.7);
+    driver->step(0.7);
     EXPECT_NE(battle(), nullptr);
 }
 
@@ -223,9 +223,9 @@ TEST_F(BossLayerTest, CloseButtonSavesAndHides) {
     start();
     open();
     keeper->setJewel(42);
-    tapNode(panelPicture()
-                ->getChildByTag(shop_panel::kTagCloseMenu)
-                ->getChildByTag(shop_panel::kTagClosePicture));
+    tap(panelPicture()
+            ->getChildByTag(shop_panel::kTagCloseMenu)
+            ->getChildByTag(shop_panel::kTagClosePicture));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(list()->isTouchEnabled());
     EXPECT_TRUE(main->isTouchEnabled());

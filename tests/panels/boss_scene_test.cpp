@@ -29,15 +29,15 @@ class BossSceneTest : public PanelTest {
         keeper->setLevel(1);
     }
     BossScene* startBattle(int id) {
-        driver.runScene(BossScene::scene(id));
-        driver.stepFrames(1);
+        driver->runScene(BossScene::scene(id));
+        driver->stepFrames(1);
         return battle();
     }
     BossScene* battle() const { return dynamic_cast<BossScene*>(runningLayer()); }
-    void tapScreen() { driver.tap({100, 200}); }
+    void tapScreen() { driver->tap({100, 200}); }
     // Past "Battle Start", then `taps` taps.
     void fight(int taps) {
-        driver.step(0.9);
+        driver->step(0.9);
         for (int i = 0; i < taps; ++i) tapScreen();
     }
     long long record(int id) {
@@ -56,14 +56,14 @@ class BossSceneTest : public PanelTest {
         ASSERT_NE(result, nullptr);
         const engine::Rect ink = test::inkBox(result);
         const engine::Rect panel =
-            test::worldBox(alertOn(scene)->getChildByTag(HxAlertView::kPanelTag));
+            test::worldBox(alert(scene)->getChildByTag(HxAlertView::kPanelTag));
         EXPECT_GT(ink.minY(), panel.maxY())
             << test::describe(ink) << " vs " << test::describe(panel);
         EXPECT_TRUE(test::inside(ink, engine::Rect(0, 0, 320, 568))) << test::describe(ink);
     }
     // After an alert's last button: the fade back to a new main scene.
     MainScene* backOnTheField() {
-        driver.step(0.7);
+        driver->step(0.7);
         return dynamic_cast<MainScene*>(runningLayer());
     }
 };
@@ -93,7 +93,7 @@ TEST_F(BossSceneTest, FiveTapsWinAndTheFirstClearPaysOnce) {
     EXPECT_TRUE(tracked("Event", "BossClear_1"));
     EXPECT_EQ(record(2), cleared + 1);
     EXPECT_EQ(record(7), damage + 10);
-    EXPECT_EQ(driver.audio().currentMusic(), "BGM_Clear.mp3");
+    EXPECT_EQ(driver->audio().currentMusic(), "BGM_Clear.mp3");
     EXPECT_EQ(scene->getChildByTag(BossScene::kTagBossMeter), nullptr);
     EXPECT_EQ(resultText(), "Battle Win");
 
@@ -101,7 +101,7 @@ TEST_F(BossSceneTest, FiveTapsWinAndTheFirstClearPaysOnce) {
     const std::size_t slashesAtWin = slashes();
     tapScreen();
     EXPECT_EQ(scene->getBossHP(), 0);
-    driver.step(2.0);
+    driver->step(2.0);
     EXPECT_EQ(slashes(), slashesAtWin);
     EXPECT_EQ(scene->getHeroHP(), 100 - 30 * static_cast<long long>(slashesAtWin));
 
@@ -113,7 +113,7 @@ TEST_F(BossSceneTest, FiveTapsWinAndTheFirstClearPaysOnce) {
     saveScreen("boss_battle_won");
     expectNothingMissing();
     expectResultClearOfTheAlert(scene);
-    pressAlert(scene, false);  // boss 1 offers no review
+    answer(false);  // boss 1 offers no review
     MainScene* main = backOnTheField();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(keeper->getJewel(), 3) << "the reward is paid once";
@@ -127,21 +127,21 @@ TEST_F(BossSceneTest, FiveTapsWinAndTheFirstClearPaysOnce) {
 TEST_F(BossSceneTest, WithoutTapsTheHeroFallsToTheFourthAttackAtSixSeconds) {
     keeper->setJewel(1);
     BossScene* scene = startBattle(1);
-    driver.step(0.8 + 5.8);
+    driver->step(0.8 + 5.8);
     EXPECT_EQ(slashes(), 3u);
     EXPECT_EQ(scene->getHeroHP(), 10);
     EXPECT_EQ(resultText(), "");
     saveScreen("boss_battle");
     expectNothingMissing();
 
-    driver.step(0.3);
+    driver->step(0.3);
     EXPECT_EQ(slashes(), 4u);
     EXPECT_EQ(scene->getHeroHP(), -20);
     EXPECT_EQ(resultText(), "Battle Lose");
     EXPECT_FLOAT_EQ(scene->getChildByTag(BossScene::kTagHero)->getRotation(), 90.f);
-    EXPECT_EQ(driver.audio().currentMusic(), "BGM_Lose.mp3");
+    EXPECT_EQ(driver->audio().currentMusic(), "BGM_Lose.mp3");
     EXPECT_EQ(alertText(scene), LocalizedString("BOSS_LOSE_ALERT"));
-    EXPECT_EQ(alertOn(scene)
+    EXPECT_EQ(alert(scene)
                   ->getChildByTag(HxAlertView::kPanelTag)
                   ->getChildByTag(HxAlertView::kMenuTag)
                   ->getChildrenCount(),
@@ -149,11 +149,11 @@ TEST_F(BossSceneTest, WithoutTapsTheHeroFallsToTheFourthAttackAtSixSeconds) {
         << "OK only";
     expectResultClearOfTheAlert(scene);
     tapScreen();
-    driver.step(3.0);
+    driver->step(3.0);
     EXPECT_EQ(slashes(), 4u);
     EXPECT_EQ(scene->getBossHP(), 10);
 
-    pressAlert(scene, true);
+    answer(true);
     EXPECT_NE(backOnTheField(), nullptr);
     EXPECT_EQ(keeper->getBossClear(), 0);
     EXPECT_EQ(keeper->getJewel(), 1);
@@ -164,7 +164,7 @@ TEST_F(BossSceneTest, AttacksComeEveryFullIntervalAfterTheBattleStartSound) {
     int frame = 0, started = -1;
     std::vector<int> attacks;
     while (resultText().empty() && frame < 60 * 10) {
-        driver.stepFrames(1);
+        driver->stepFrames(1);
         ++frame;
         if (started < 0 && played("System_BattleStart.wav") == 1) started = frame;
         if (slashes() > attacks.size()) attacks.push_back(frame - started);
@@ -175,17 +175,17 @@ TEST_F(BossSceneTest, AttacksComeEveryFullIntervalAfterTheBattleStartSound) {
 TEST_F(BossSceneTest, TapsDuringBattleStartDoNothingAndEachLaterTapHitsOnce) {
     BossScene* scene = startBattle(2);
     for (int frame = 0; frame < 45; ++frame) {  // 0.75 s of taps, one per frame
-        driver.touchDown({100, 200});
-        driver.touchUp({100, 200});
-        driver.stepFrames(1);
+        driver->touchDown({100, 200});
+        driver->touchUp({100, 200});
+        driver->stepFrames(1);
     }
     EXPECT_EQ(scene->getBossHP(), 387);
     EXPECT_EQ(played("Effect_Ice_1.wav"), 0u);
-    driver.stepFrame(0.0);
-    driver.stepFrame(2.0);  // the start comes within a long frame
+    driver->stepFrame(0.0);
+    driver->stepFrame(2.0);  // the start comes within a long frame
     EXPECT_EQ(played("System_BattleStart.wav"), 1u);
     EXPECT_EQ(slashes(), 0u) << "the attacks count from the start";
-    driver.stepFrame(4.0);
+    driver->stepFrame(4.0);
     EXPECT_EQ(slashes(), 1u) << "a long frame brings one attack, not two";
     for (int i = 0; i < 3; ++i) tapScreen();
     EXPECT_EQ(scene->getBossHP(), 387 - 3 * 2);
@@ -193,16 +193,16 @@ TEST_F(BossSceneTest, TapsDuringBattleStartDoNothingAndEachLaterTapHitsOnce) {
 
 TEST_F(BossSceneTest, LeavingDuringBattleStartRunsNothingOfTheBattle) {
     BossScene* scene = startBattle(1);
-    driver.step(0.4);
-    driver.audio().clearEvents();
-    tapNode(scene->getChildByTag(BossScene::kTagMenu)->getChildByTag(BossScene::kTagMapBtn));
-    driver.step(0.45);  // the start's delay ends while the scene fades out
+    driver->step(0.4);
+    driver->audio().clearEvents();
+    tap(scene->getChildByTag(BossScene::kTagMenu)->getChildByTag(BossScene::kTagMapBtn));
+    driver->step(0.45);  // the start's delay ends while the scene fades out
     EXPECT_FALSE(scene->isTouchEnabled());
     EXPECT_FALSE(scene->isKeypadEnabled());
-    driver.pressBack();
+    driver->pressBack();
     for (int i = 0; i < 5; ++i) tapScreen();
     ASSERT_NE(backOnTheField(), nullptr);
-    driver.step(2.0);
+    driver->step(2.0);
     EXPECT_EQ(played("System_BattleStart.wav"), 0u);
     EXPECT_EQ(played("System_BtnPush.wav"), 1u) << "one way out";
     EXPECT_EQ(slashes(), 0u);
@@ -214,14 +214,14 @@ TEST_F(BossSceneTest, ATapStormLeavesTheBossAndTheHeroWhereTheyStood) {
     engine::Node* boss = scene->getChildByTag(BossScene::kTagBoss);
     engine::Node* hero = scene->getChildByTag(BossScene::kTagHero);
     const engine::Vec2 bossAt = boss->getPosition(), heroAt = hero->getPosition();
-    driver.step(0.9);
+    driver->step(0.9);
     for (int i = 0; i < 60; ++i) {  // a tap every other frame, through an attack
-        driver.touchDown({100, 200});
-        driver.stepFrames(1);
-        driver.touchUp({100, 200});
-        driver.stepFrames(1);
+        driver->touchDown({100, 200});
+        driver->stepFrames(1);
+        driver->touchUp({100, 200});
+        driver->stepFrames(1);
     }
-    driver.step(0.5);
+    driver->step(0.5);
     ASSERT_EQ(slashes(), 1u);
     EXPECT_EQ(scene->getBossHP(), 387 - 60 * 2);
     EXPECT_NEAR(boss->getPosition().x, bossAt.x, 1e-3);
@@ -235,13 +235,13 @@ TEST_F(BossSceneTest, AClearedBossPaysNothingAndOffersToShare) {
     keeper->setJewel(0);
     BossScene* scene = startBattle(1);
     fight(5);
-    driver.step(2.1);
+    driver->step(2.1);
     EXPECT_EQ(alertText(scene), LocalizedString("BOSS_CLEAR_ALERT"));
     EXPECT_EQ(keeper->getJewel(), 0);
     EXPECT_EQ(keeper->getBossClear(), 1);
 
     host.clearCalls();
-    pressAlert(scene, true);
+    answer(true);
     const auto tweets = host.callsNamed("tweet");
     ASSERT_EQ(tweets.size(), 1u);
     EXPECT_EQ(tweets[0].args[0], std::string(LocalizedString("TWEET_BOSS_PRE")) + "Test Toad" +
@@ -259,29 +259,29 @@ TEST_F(BossSceneTest, TheReviewRequestComesOnceFromTheThirdBossOn) {
     host.appVersion = "1.2";
     BossScene* scene = startBattle(3);
     fight(2);
-    driver.step(2.1);
+    driver->step(2.1);
     EXPECT_EQ(keeper->getJewel(), 3);
-    pressAlert(scene, false);
+    answer(false);
     EXPECT_EQ(alertText(scene), LocalizedString("BOSS_REVIEW_PROMOTION_ANDROID"));
     EXPECT_EQ(keeper->getReview(), 1);
     EXPECT_EQ(keeper->getReviewVersion(), 120);
 
-    pressAlert(scene, true);
+    answer(true);
     const auto opened = host.callsNamed("openURL");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].args[0], kAndroidReview);
     EXPECT_EQ(keeper->getJewel(), 4);
     EXPECT_TRUE(tracked("Event", "Review"));
     EXPECT_EQ(alertText(scene), LocalizedString("BOSS_REVIEW_DONE"));
-    pressAlert(scene, true);
+    answer(true);
     ASSERT_NE(backOnTheField(), nullptr);
 
     // Once asked, never again: sharing leads straight back.
     scene = startBattle(3);
     fight(2);
-    driver.step(2.1);
+    driver->step(2.1);
     EXPECT_EQ(alertText(scene), LocalizedString("BOSS_CLEAR_ALERT"));
-    pressAlert(scene, true);
+    answer(true);
     EXPECT_NE(backOnTheField(), nullptr);
     EXPECT_EQ(keeper->getJewel(), 4);
 }
@@ -289,19 +289,18 @@ TEST_F(BossSceneTest, TheReviewRequestComesOnceFromTheThirdBossOn) {
 TEST_F(BossSceneTest, MapButtonAndBackKeyLeaveTheFightWithoutAResult) {
     for (bool byMap : {true, false}) {
         SCOPED_TRACE(byMap ? "map button" : "back key");
-        driver.audio().clearEvents();
+        driver->audio().clearEvents();
         BossScene* scene = startBattle(1);
-        driver.pressBack();  // ignored during "Battle Start"
-        driver.stepFrames(1);
+        driver->pressBack();  // ignored during "Battle Start"
+        driver->stepFrames(1);
         EXPECT_EQ(battle(), scene);
         fight(2);
-        driver.step(1.2);  // just before the first boss attack, 2.3 s in
+        driver->step(1.2);  // just before the first boss attack, 2.3 s in
         ASSERT_EQ(slashes(), 0u);
         if (byMap) {
-            tapNode(
-                scene->getChildByTag(BossScene::kTagMenu)->getChildByTag(BossScene::kTagMapBtn));
+            tap(scene->getChildByTag(BossScene::kTagMenu)->getChildByTag(BossScene::kTagMapBtn));
         } else {
-            driver.pressBack();
+            driver->pressBack();
         }
         EXPECT_EQ(scene->getBossHP(), 6) << "the exit press is no tap";
         ASSERT_NE(backOnTheField(), nullptr);

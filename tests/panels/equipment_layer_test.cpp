@@ -93,22 +93,22 @@ TEST_F(EquipmentLayerTest, RowsArePressableExactlyWhileGoldCoversThePrice) {
     keeper->getMonsterMaster(2)->setPrice("9999999");
     panel->isEnabledCheck();
     ASSERT_FALSE(row(2)->isEnabled());
-    tapNode(row(2));
+    tap(row(2));
     EXPECT_EQ(keeper->getMonsterData(2)->getLevel(), 0);
 
-    tapNode(row(1));
+    tap(row(1));
     EXPECT_EQ(keeper->getExp(), "0");
     for (int id = 1; id <= 30; ++id) EXPECT_FALSE(row(id)->isEnabled()) << "kind " << id;
 }
 
 TEST_F(EquipmentLayerTest, KindsAFusionRevealedShowWhenTheMenuOpens) {
     open();
-    tapNode(closeMenu()->getChildByTag(shop_panel::kTagClosePicture));
+    tap(closeMenu()->getChildByTag(shop_panel::kTagClosePicture));
     ASSERT_EQ(rowText(2, EquipmentBtn::kTagName), "?????");
     MonsterMaster* first = keeper->getMonsterMaster(1);
     main->adventCheckWithStr(
         GameCalculator::stringMultiplication(first->getEarn(), std::to_string(first->getCarry())));
-    driver.step(1.0);
+    driver->step(1.0);
     ASSERT_EQ(keeper->getMonsterData(2)->getHidden(), 0) << "the fusion made a kind 2";
 
     open();
@@ -125,7 +125,7 @@ TEST_F(EquipmentLayerTest, FirstPurchaseRevealsTheKindAndClosesThePanel) {
     keeper->setLevel(1);
     open();
     host.clearCalls();
-    tapNode(row(1));  // kind 1: price 10, earn 1
+    tap(row(1));  // kind 1: price 10, earn 1
 
     EXPECT_EQ(keeper->getMonsterData(1)->getLevel(), 1);
     EXPECT_EQ(keeper->getMonsterData(1)->getHidden(), 0);
@@ -145,7 +145,7 @@ TEST_F(EquipmentLayerTest, FirstPurchaseRevealsTheKindAndClosesThePanel) {
     EXPECT_TRUE(tracked("ContentView", "View_MainScene"));
     // The field offers to share the new kind.
     EXPECT_EQ(main->getTweetId(), 1);
-    EXPECT_NE(alertOn(main), nullptr);
+    EXPECT_NE(alert(main), nullptr);
 
     // The row is written at once; a fresh read of the database sees it.
     keeper->fetch();
@@ -164,7 +164,7 @@ TEST_F(EquipmentLayerTest, LaterPurchaseRaisesPriceAndKeepsThePanelAndScroll) {
     EXPECT_EQ(before, GameCalculator::stringMultiplication(base, "5"));  // floor(1.5^4)
     const float offset = list()->getContentOffset().y;
 
-    tapNode(row(2));
+    tap(row(2));
     EXPECT_EQ(keeper->getMonsterData(2)->getLevel(), 4);
     EXPECT_EQ(keeper->getLevel(), 6);
     EXPECT_EQ(keeper->getTotalEarn(), "5");
@@ -195,8 +195,8 @@ TEST_F(EquipmentLayerTest, CloseButtonSavesAndGivesTheFieldBack) {
     keeper->setExp("777");
     open();
     EXPECT_FALSE(main->isTouchEnabled());
-    driver.audio().clearEvents();
-    tapNode(closeMenu()->getChildByTag(shop_panel::kTagClosePicture));
+    driver->audio().clearEvents();
+    tap(closeMenu()->getChildByTag(shop_panel::kTagClosePicture));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(main->isTouchEnabled());
     EXPECT_EQ(played("System_BtnPush.wav"), 1u);
@@ -216,7 +216,7 @@ TEST_F(EquipmentLayerTest, TutorialPointsAtTheFirstRowThenAtTheCloseButton) {
     EXPECT_NEAR(arrow->getPosition().y, row(1)->getPosition().y - 25, 10.01f);  // it bobs
     EXPECT_FALSE(static_cast<engine::Layer*>(closeMenu())->isTouchEnabled());
 
-    tapNode(row(1));
+    tap(row(1));
     EXPECT_EQ(keeper->getMonsterData(1)->getLevel(), 1);
     EXPECT_TRUE(panel->isVisible()) << "the tutorial purchase keeps the panel open";
     EXPECT_FALSE(list()->isTouchEnabled());
@@ -232,14 +232,14 @@ TEST_F(EquipmentLayerTest, TutorialPointsAtTheFirstRowThenAtTheCloseButton) {
         EXPECT_FALSE(arrowBox.intersects(test::worldBox(
             main->getChildByTag(MainScene::kTagMainMenu)->getChildByTag(MainScene::kTagFeverBtn))))
             << "the jewel counter stays in sight";
-        driver.stepFrames(15);
+        driver->stepFrames(15);
     }
 
     // Only the close button answers now.
     keeper->setExp("1000");
-    tapNode(row(2));
+    tap(row(2));
     EXPECT_EQ(keeper->getMonsterData(2)->getLevel(), 0);
-    tapNode(close);
+    tap(close);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(panelPicture()->getChildByTag(EquipmentLayer::kTagArrow), nullptr);
 }

@@ -41,14 +41,14 @@ TEST_F(JapanesePanelsTest, RowsAndBattleUseTheJapaneseNames) {
     EXPECT_EQ(text(rowOf(bosses, 1), BossBtn::kTagTitle), "池のいじめっ子");
 
     keeper->setLevel(100);
-    driver.runScene(BossScene::scene(14));
-    driver.stepFrames(1);
+    driver->runScene(BossScene::scene(14));
+    driver->stepFrames(1);
     auto* battle = dynamic_cast<BossScene*>(runningLayer());
     ASSERT_NE(battle, nullptr);
-    driver.step(0.9);
-    while (battle->getBossHP() > 0) driver.tap({100, 200});
-    driver.step(2.1);
-    pressAlert(battle, true);  // share
+    driver->step(0.9);
+    while (battle->getBossHP() > 0) driver->tap({100, 200});
+    driver->step(2.1);
+    answer(true);  // share
     const auto tweets = host.callsNamed("tweet");
     ASSERT_EQ(tweets.size(), 1u);
     EXPECT_NE(tweets[0].args[0].find("潮のリヴァイアサン"), std::string::npos) << tweets[0].args[0];

@@ -23,7 +23,7 @@ class DataTakeoverTest : public ServerScreensTest {
     // The settings menu, its other-settings screen and the takeover over it.
     DataTakeoverLayer* openTakeover() {
         other = open<SettingOtherLayer>(SettingLayer::kTagOtherBtn);
-        tapNode(item(child(other, SettingOtherLayer::kTagMenu), SettingOtherLayer::kTagDataBtn));
+        tap(item(child(other, SettingOtherLayer::kTagMenu), SettingOtherLayer::kTagDataBtn));
         auto* takeover =
             dynamic_cast<DataTakeoverLayer*>(child(other, SettingOtherLayer::kTagDataTakeover));
         EXPECT_NE(takeover, nullptr);
@@ -41,8 +41,8 @@ class DataTakeoverTest : public ServerScreensTest {
     // Saves through the screen; the ID and password it shows.
     std::pair<std::string, std::string> saveThroughScreen() {
         DataTakeoverLayer* takeover = openTakeover();
-        tapNode(button(takeover, 0));
-        answer(takeover, true);
+        tap(button(takeover, 0));
+        answer(true);
         EXPECT_TRUE(driver->waitFor([&] {
             return child(takeover, DataTakeoverLayer::kTagMenu) == nullptr;
         })) << alertText(takeover);
@@ -57,10 +57,10 @@ class DataTakeoverTest : public ServerScreensTest {
     // Opens the load form and sends `id` and `password`; the screen.
     DataTakeoverLayer* loadThroughScreen(const std::string& id, const std::string& password) {
         DataTakeoverLayer* takeover = openTakeover();
-        tapNode(button(takeover, 1));
+        tap(button(takeover, 1));
         box(takeover, DataTakeoverLayer::kTagIdBox)->setText(id);
         box(takeover, DataTakeoverLayer::kTagPasswordBox)->setText(password);
-        tapNode(button(takeover, 0));
+        tap(button(takeover, 0));
         EXPECT_TRUE(waitForAlert(takeover)) << "no answer to the load";
         return takeover;
     }
@@ -92,7 +92,7 @@ TEST_F(DataTakeoverTest, ProgressMovesBetweenTwoFreshInstallsThroughTheScreens) 
     EXPECT_EQ(HxServerAccount::getUserId(), id);
     // Only the alert's OK leaves for a new main scene.
     EXPECT_EQ(GameUtility::getRunningScene(), settings);
-    answer(takeover, true);
+    answer(true);
     driver->step(1.0);
     EXPECT_NE(dynamic_cast<MainScene*>(GameUtility::getRunningScene()), nullptr);
     EXPECT_EQ(DataKeeper::getInstance()->getLevel(), 17);
@@ -121,7 +121,7 @@ TEST_F(DataTakeoverTest, OldDeviceIsToldTheDataMovedAndMayStartANewAccount) {
     driver->step(0.5);  // the alert pops in
     saveScreen("data_takeover_old_device");
     EXPECT_EQ(alertText(field), LocalizedString("ACCOUNT_MOVED_ALERT"));
-    answer(field, false);  // not now
+    answer(false);  // not now
     EXPECT_EQ(HxServerAccount::getUserId(), oldId);
     EXPECT_TRUE(field->isTouchEnabled());
 
@@ -129,20 +129,20 @@ TEST_F(DataTakeoverTest, OldDeviceIsToldTheDataMovedAndMayStartANewAccount) {
     // is the same refusal, and says so.
     DataTakeoverLayer* load = loadThroughScreen(id, password);
     EXPECT_EQ(alertText(load), LocalizedString("ACCOUNT_MOVED_ALERT"));
-    answer(load, false);
+    answer(false);
     EXPECT_TRUE(controlsOn(load));
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 45);
 
     // Every screen that asks the server says the same; this time: yes.
     DataTakeoverLayer* takeover = openTakeover();
-    tapNode(button(takeover, 0));
-    answer(takeover, true);
+    tap(button(takeover, 0));
+    answer(true);
     ASSERT_TRUE(waitForAlert(takeover));
     EXPECT_EQ(alertText(takeover), LocalizedString("ACCOUNT_MOVED_ALERT"));
-    answer(takeover, true);
+    answer(true);
     ASSERT_TRUE(waitForAlert(takeover));
     EXPECT_EQ(alertText(takeover), LocalizedString("ACCOUNT_NEW_DONE"));
-    answer(takeover, true);
+    answer(true);
     EXPECT_TRUE(controlsOn(takeover));
     const std::string newId = HxServerAccount::getUserId();
     EXPECT_FALSE(newId.empty());
@@ -150,8 +150,8 @@ TEST_F(DataTakeoverTest, OldDeviceIsToldTheDataMovedAndMayStartANewAccount) {
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 45);  // the local progress stays
 
     // The new account works: the save goes through and shows its id.
-    tapNode(button(takeover, 0));
-    answer(takeover, true);
+    tap(button(takeover, 0));
+    answer(true);
     ASSERT_TRUE(driver->waitFor([&] {
         return child(takeover, DataTakeoverLayer::kTagMenu) == nullptr;
     })) << alertText(takeover);
@@ -173,7 +173,7 @@ TEST_F(DataTakeoverTest, WrongPasswordShowsTheServersWordsAndKeepsTheForm) {
     EXPECT_NE(detail, "error");
     EXPECT_NE(detail, LocalizedString("DATA_TAKEOVER_SUCCESS"));
     EXPECT_FALSE(controlsOn(takeover));
-    answer(takeover, true);
+    answer(true);
     EXPECT_TRUE(controlsOn(takeover));
     EXPECT_EQ(box(takeover, DataTakeoverLayer::kTagIdBox)->getText(), id);
     EXPECT_EQ(box(takeover, DataTakeoverLayer::kTagPasswordBox)->getText(), typed);
@@ -183,10 +183,10 @@ TEST_F(DataTakeoverTest, WrongPasswordShowsTheServersWordsAndKeepsTheForm) {
 TEST_F(DataTakeoverTest, CancellingTheSaveAlertGivesTheButtonsBack) {
     signUp();
     DataTakeoverLayer* takeover = openTakeover();
-    tapNode(button(takeover, 0));
+    tap(button(takeover, 0));
     EXPECT_EQ(alertText(takeover), LocalizedString("DATA_TAKEOVER_ALERT_SAVE"));
     EXPECT_FALSE(controlsOn(takeover));
-    answer(takeover, false);
+    answer(false);
     EXPECT_TRUE(controlsOn(takeover));
     EXPECT_EQ(child(takeover, DataTakeoverLayer::kTagMenu)->getChildrenCount(), 2u);
 }
@@ -203,7 +203,7 @@ TEST_F(DataTakeoverTest, WithoutAccountOrServerTheFailureAlertGivesControlsBack)
         if (!c.serverUp) server.kill();
         DataTakeoverLayer* takeover = loadThroughScreen("ABCDEFGH", "password");
         EXPECT_EQ(alertText(takeover), "error");
-        answer(takeover, true);
+        answer(true);
         EXPECT_TRUE(controlsOn(takeover));
         EXPECT_EQ(box(takeover, DataTakeoverLayer::kTagIdBox)->getText(), "ABCDEFGH");
     }
@@ -218,10 +218,10 @@ TEST_F(DataTakeoverTest, LoadAnsweredAfterTheScreenClosedChangesNothing) {
     const std::string ownId = signUp();
 
     DataTakeoverLayer* takeover = openTakeover();
-    tapNode(button(takeover, 1));
+    tap(button(takeover, 1));
     box(takeover, DataTakeoverLayer::kTagIdBox)->setText(id);
     box(takeover, DataTakeoverLayer::kTagPasswordBox)->setText(password);
-    tapNode(button(takeover, 0));
+    tap(button(takeover, 0));
     other->removeChildByTag(SettingOtherLayer::kTagDataTakeover);
     driver->step(2.0);  // the answer comes for a screen that is gone
     EXPECT_EQ(GameUtility::getRunningScene(), settings);
@@ -231,7 +231,7 @@ TEST_F(DataTakeoverTest, LoadAnsweredAfterTheScreenClosedChangesNothing) {
 
 TEST_F(DataTakeoverTest, TheLoadFormShowsItsOwnCaution) {
     DataTakeoverLayer* takeover = openTakeover();
-    tapNode(button(takeover, 1));
+    tap(button(takeover, 1));
     const std::vector<std::string> texts = labelTexts(takeover);
     auto shows = [&](const char* key) {
         return std::count(texts.begin(), texts.end(), LocalizedString(key)) == 1;

@@ -74,7 +74,7 @@ TEST_F(DesktopHostJapaneseTest, WallButtonShowsTheInterstitialUntilTheBackKey) {
     HxHostLauncher::install(desktop.get());
     auto* other = open<SettingOtherLayer>(SettingLayer::kTagOtherBtn);
     ASSERT_NE(other, nullptr);
-    tapNode(item(child(other, SettingOtherLayer::kTagMenu), SettingOtherLayer::kTagWallBtn));
+    tap(item(child(other, SettingOtherLayer::kTagMenu), SettingOtherLayer::kTagWallBtn));
     auto* ad = panel<host::AdOverlay>();
     ASSERT_NE(ad, nullptr) << "the button did nothing visible";
     EXPECT_EQ(words(ad), (std::vector<std::string>{"広告", "閉じる"}));

@@ -79,10 +79,10 @@ TEST_F(DesktopStoreTest, DialogReportsBuyOrCancelOnceAndKeepsTouchesFromTheGame)
         ASSERT_NE(dialog, nullptr);
         driver->stepFrames(1);
         if (buy) saveScreen("desktop_store_dialog");
-        tapNode(child(dialog, host::HostPanel::kBoxTag));  // the text: nothing happens
+        tap(child(dialog, host::HostPanel::kBoxTag));  // the text: nothing happens
         EXPECT_TRUE(answers.empty());
-        tapNode(button(
-            dialog, buy ? host::StoreDialog::kBuyButtonTag : host::StoreDialog::kCancelButtonTag));
+        tap(button(dialog,
+                   buy ? host::StoreDialog::kBuyButtonTag : host::StoreDialog::kCancelButtonTag));
         EXPECT_EQ(answers, std::vector<bool>{buy});
         EXPECT_EQ(panels(), 0u);  // the dialog is gone
         driver->stepFrames(2);
@@ -118,7 +118,7 @@ TEST_F(DesktopStoreTest, LeaderboardShowsTheAskedBoardFirstThenTheOthers) {
         if (byBackKey) {
             driver->pressBack();
         } else {
-            tapNode(button(overlay, host::LeaderboardOverlay::kCloseButtonTag));
+            tap(button(overlay, host::LeaderboardOverlay::kCloseButtonTag));
         }
         EXPECT_EQ(panels(), 0u);
     }
@@ -153,7 +153,7 @@ TEST_F(DesktopStoreTest, AdsAreClosablePanelsOneAtATime) {
         if (c.byBackKey) {
             driver->pressBack();
         } else {
-            tapNode(button(ad, host::AdOverlay::kCloseButtonTag));
+            tap(button(ad, host::AdOverlay::kCloseButtonTag));
         }
         EXPECT_EQ(panels(), 0u);
     }

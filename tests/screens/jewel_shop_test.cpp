@@ -70,7 +70,7 @@ TEST_F(JewelShopTest, PacksStayLockedUntilSixPricesHaveCome) {
         host.firePriceResult("$" + std::to_string(jewels), product(jewels));
     EXPECT_EQ(shop->getPriceCnt(), 5);
     EXPECT_FALSE(packs(shop)->isEnabled());
-    tapNode(pack(shop, 3));
+    tap(pack(shop, 3));
     EXPECT_TRUE(host.callsNamed("purchaseItem").empty());
 
     // An unknown id counts toward the six but fills no button.
@@ -117,7 +117,7 @@ TEST_F(JewelShopTest, PurchaseResultsPayByProductId) {
         SCOPED_TRACE(c.answer);
         DataKeeper::getInstance()->setJewel(10);
         host.clearCalls();
-        tapNode(pack(shop, c.pack));
+        tap(pack(shop, c.pack));
         ASSERT_EQ(host.callsNamed("purchaseItem").size(), 1u);
         EXPECT_EQ(host.callsNamed("purchaseItem")[0].args[0],
                   product(PurchaseLayer::kPackJewels[c.pack]));
@@ -126,7 +126,7 @@ TEST_F(JewelShopTest, PurchaseResultsPayByProductId) {
         host.firePurchaseResult(c.ok, c.answer);
         EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 10 + c.paid);
         // The phone host asks for no alert: the controls come back at once.
-        EXPECT_EQ(alertOver(shop), nullptr);
+        EXPECT_EQ(alert(shop), nullptr);
         EXPECT_TRUE(packs(shop)->isTouchEnabled());
         EXPECT_EQ(receiverDelegate(), nullptr);
         EXPECT_EQ(hasEvent("PurchaseJewel_" + std::to_string(c.paid)), c.ok);
@@ -137,12 +137,12 @@ TEST_F(JewelShopTest, PurchaseResultsPayByProductId) {
 TEST_F(JewelShopTest, AlertRequestedByTheStorePlaysAndUnlocksOnOk) {
     PurchaseLayer* shop = openShop();
     answerAllPrices();
-    tapNode(pack(shop, 2));
+    tap(pack(shop, 2));
     shop->purchaseResultWithReceipt(true, product(15), true, "receipt", "signature");
     EXPECT_EQ(alertText(shop), LocalizedString("PURCHASE_BUY_POTION_ALERT_OK"));
     EXPECT_EQ(played("System_Alert.wav"), 1u);
     EXPECT_FALSE(packs(shop)->isTouchEnabled());
-    answer(shop, true);
+    answer(true);
     EXPECT_TRUE(packs(shop)->isTouchEnabled());
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 15);
 }
@@ -153,15 +153,15 @@ TEST_F(JewelShopTest, PurchaseOverTheMainSceneRefreshesTheGridCaption) {
     auto* main = dynamic_cast<MainScene*>(GameUtility::getRunningScene());
     ASSERT_NE(main, nullptr);
     settings = SettingLayer::create();
-    main->addChild(settings, 6, 4);
+    main->addChild(settings, 6, MainScene::kTagSettingLayer);
     driver->stepFrames(1);
-    tapNode(gridItem(SettingLayer::kTagJewelBtn));
+    tap(gridItem(SettingLayer::kTagJewelBtn));
     auto* shop = screen<PurchaseLayer>();
     ASSERT_NE(shop, nullptr);
     driver->step(0.05);
     answerAllPrices();
     DataKeeper::getInstance()->setJewel(10);
-    tapNode(pack(shop, 3));
+    tap(pack(shop, 3));
     host.firePurchaseResult(true, product(30));
     driver->step(0.05);
     engine::MenuItem* jewelBtn =
@@ -176,7 +176,7 @@ TEST_F(JewelShopTest, LatePriceAnswerAfterTheShopClosedReachesNoShop) {
     PurchaseLayer* shop = openShop();
     EXPECT_EQ(receiverDelegate(), shop);
     host.firePriceResult("$1", product(1));
-    tapNode(item(child(shop, PurchaseLayer::kTagBackMenu), PurchaseLayer::kTagBackBtn));
+    tap(item(child(shop, PurchaseLayer::kTagBackMenu), PurchaseLayer::kTagBackBtn));
     EXPECT_EQ(child(settings, SettingLayer::kTagScreen), nullptr);
     EXPECT_TRUE(
         dynamic_cast<engine::Menu*>(child(settings, SettingLayer::kTagGridMenu))->isEnabled());

@@ -56,14 +56,14 @@ class OddAnswersTest : public ScreensTest {
     }
     // Waits for the alert over `layer` and answers OK; its text.
     std::string answerTheAlert(engine::Layer* layer) {
-        EXPECT_TRUE(driver->waitFor([&] { return alertOver(layer) != nullptr; })) << "no alert";
+        EXPECT_TRUE(driver->waitFor([&] { return alert(layer) != nullptr; })) << "no alert";
         std::string text = alertText(layer);
-        answer(layer, true);
+        answer(true);
         return text;
     }
     DataTakeoverLayer* openTakeover() {
         auto* other = open<SettingOtherLayer>(SettingLayer::kTagOtherBtn);
-        tapNode(item(child(other, SettingOtherLayer::kTagMenu), SettingOtherLayer::kTagDataBtn));
+        tap(item(child(other, SettingOtherLayer::kTagMenu), SettingOtherLayer::kTagDataBtn));
         return dynamic_cast<DataTakeoverLayer*>(child(other, SettingOtherLayer::kTagDataTakeover));
     }
     static engine::MenuItem* menuItem(engine::Node* layer, int menuTag, std::size_t index) {
@@ -99,16 +99,16 @@ TEST_F(OddAnswersTest, DataSave) {
         serve("/account/data/store", body, right);
         DataTakeoverLayer* takeover = openTakeover();
         ASSERT_NE(takeover, nullptr);
-        tapNode(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
-        answer(takeover, true);  // yes, save
+        tap(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
+        answer(true);  // yes, save
         EXPECT_EQ(answerTheAlert(takeover), "error");
         EXPECT_TRUE(takeover->isTouchEnabled());
         EXPECT_EQ(child(takeover, DataTakeoverLayer::kTagMenu)->getChildrenCount(), 2u);
     }
     stub.serve("/account/data/store", right);
     DataTakeoverLayer* takeover = openTakeover();
-    tapNode(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
-    answer(takeover, true);
+    tap(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
+    answer(true);
     ASSERT_TRUE(
         driver->waitFor([&] { return child(takeover, DataTakeoverLayer::kTagMenu) == nullptr; }));
     const std::vector<std::string> shown = labelTexts(takeover);
@@ -127,10 +127,10 @@ TEST_F(OddAnswersTest, DataLoad) {
         serve("/account/data/restore", body, right);
         DataTakeoverLayer* takeover = openTakeover();
         ASSERT_NE(takeover, nullptr);
-        tapNode(menuItem(takeover, DataTakeoverLayer::kTagMenu, 1));  // the load form
+        tap(menuItem(takeover, DataTakeoverLayer::kTagMenu, 1));  // the load form
         dynamic_cast<engine::EditBox*>(child(takeover, DataTakeoverLayer::kTagIdBox))
             ->setText("MOVED001");
-        tapNode(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));  // send
+        tap(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));  // send
         EXPECT_EQ(answerTheAlert(takeover), "error");
         EXPECT_TRUE(takeover->isTouchEnabled());
         EXPECT_EQ(HxServerAccount::getUserId(), kOwnId);
@@ -139,8 +139,8 @@ TEST_F(OddAnswersTest, DataLoad) {
     EXPECT_EQ(stub.hits("/account/data/restore"), sent + 5);
     stub.serve("/account/data/restore", right);
     DataTakeoverLayer* takeover = openTakeover();
-    tapNode(menuItem(takeover, DataTakeoverLayer::kTagMenu, 1));
-    tapNode(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
+    tap(menuItem(takeover, DataTakeoverLayer::kTagMenu, 1));
+    tap(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
     EXPECT_EQ(answerTheAlert(takeover), LocalizedString("DATA_TAKEOVER_SUCCESS"));
     EXPECT_EQ(HxServerAccount::getUserId(), "MOVED001");
     EXPECT_EQ(jewels(), 42);
@@ -150,7 +150,7 @@ TEST_F(OddAnswersTest, InvitationIdInput) {
     const std::string right = R"({"invitation":{"num":5}})";
     auto openInput = [this] {
         auto* treasure = open<AppToAppLayer>(SettingLayer::kTagTreasureBtn);
-        tapNode(dynamic_cast<engine::MenuItem*>(treasure->listMenu()->getChildren().back()));
+        tap(dynamic_cast<engine::MenuItem*>(treasure->listMenu()->getChildren().back()));
         return dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
     };
     for (const Body& body : oddBodies()) {
@@ -159,7 +159,7 @@ TEST_F(OddAnswersTest, InvitationIdInput) {
         InputLayer* input = openInput();
         ASSERT_NE(input, nullptr);
         dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox))->setText("FRIEND01");
-        tapNode(menuItem(input, InputLayer::kTagMenu, 0));
+        tap(menuItem(input, InputLayer::kTagMenu, 0));
         EXPECT_EQ(answerTheAlert(input), "error");
         EXPECT_EQ(jewels(), 3);
     }
@@ -169,20 +169,20 @@ TEST_F(OddAnswersTest, InvitationIdInput) {
         SCOPED_TRACE(wrongCount);
         stub.serve("/app/invitation", wrongCount);
         InputLayer* input = openInput();
-        tapNode(menuItem(input, InputLayer::kTagMenu, 0));
+        tap(menuItem(input, InputLayer::kTagMenu, 0));
         EXPECT_EQ(answerTheAlert(input), "error");
         EXPECT_EQ(jewels(), 3);
     }
     stub.serve("/app/invitation", right);
     InputLayer* input = openInput();
-    tapNode(menuItem(input, InputLayer::kTagMenu, 0));
+    tap(menuItem(input, InputLayer::kTagMenu, 0));
     EXPECT_NE(answerTheAlert(input), "error");
     EXPECT_EQ(jewels(), 8);
 }
 
 TEST_F(OddAnswersTest, RefusalsOfAnySizeShowAReadableText) {
     DataTakeoverLayer* takeover = openTakeover();
-    tapNode(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
+    tap(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
     std::string longDetail;
     for (int i = 0; i < 5000; ++i) longDetail += "長い";
     const struct {
@@ -197,8 +197,8 @@ TEST_F(OddAnswersTest, RefusalsOfAnySizeShowAReadableText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         stub.serve("/account/data/store", c.body, "application/json", c.status);
-        tapNode(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
-        answer(takeover, true);
+        tap(menuItem(takeover, DataTakeoverLayer::kTagMenu, 0));
+        answer(true);
         EXPECT_EQ(answerTheAlert(takeover), c.shown);
     }
 }
@@ -208,7 +208,7 @@ TEST_F(OddAnswersTest, PresentClaim) {
     localPresent("11", 4);
     auto pressPresent = [this] {
         auto* treasure = open<AppToAppLayer>(SettingLayer::kTagTreasureBtn);
-        tapNode(dynamic_cast<engine::MenuItem*>(treasure->listMenu()->getChildren().front()));
+        tap(dynamic_cast<engine::MenuItem*>(treasure->listMenu()->getChildren().front()));
         return treasure;
     };
     for (const Body& body : oddBodies()) {

@@ -40,19 +40,19 @@ TEST_F(SettingListsTest, ScoresArePostedOnEveryOpeningAndEachBoardShows) {
     EXPECT_EQ(tracked("ContentView").back(), "View_SettingScoreLayer");
     saveScreen("setting_score");
 
-    tapNode(item(menuOf(scores), SettingScoreLayer::kTagLevelBtn));
-    tapNode(item(menuOf(scores), SettingScoreLayer::kTagTotalExpBtn));
+    tap(item(menuOf(scores), SettingScoreLayer::kTagLevelBtn));
+    tap(item(menuOf(scores), SettingScoreLayer::kTagTotalExpBtn));
     const std::vector<host::HostCall> shown = host.callsNamed("showScore");
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].args[0], kLevelBoard);
     EXPECT_EQ(shown[1].args[0], kTotalExpBoard);
     EXPECT_EQ(events(), (std::vector<std::string>{"View_GoldScore", "View_LevelScore"}));
 
-    tapNode(item(menuOf(scores), SettingScoreLayer::kTagBackBtn));
+    tap(item(menuOf(scores), SettingScoreLayer::kTagBackBtn));
     EXPECT_EQ(child(settings, SettingLayer::kTagScreen), nullptr);
     EXPECT_TRUE(
         dynamic_cast<engine::Menu*>(child(settings, SettingLayer::kTagGridMenu))->isEnabled());
-    tapNode(gridItem(SettingLayer::kTagScoreBtn));
+    tap(gridItem(SettingLayer::kTagScoreBtn));
     EXPECT_EQ(host.callsNamed("postScore").size(), 4u);
 }
 
@@ -93,7 +93,7 @@ TEST_P(LineRowTest, LineRowOnlyForJapaneseOnIphoneAndIpad) {
     EXPECT_EQ(labelText(back, 5), LocalizedString("MENU_BACK"));
     saveScreen(c.screenshot);
 
-    tapNode(line);
+    tap(line);
     if (c.lineShown) {
         ASSERT_EQ(urls().size(), 1u);
         EXPECT_EQ(urls()[0],
@@ -129,7 +129,7 @@ TEST_F(SettingListsTest, EffectButtonCyclesOffOnAutoAndStoresEach) {
     ASSERT_NE(effect, nullptr);
     std::vector<long long> stored;
     for (int i = 0; i < 3; ++i) {
-        tapNode(effect);
+        tap(effect);
         stored.push_back(DataKeeper::getInstance()->getEffect());
     }
     EXPECT_EQ(stored, (std::vector<long long>{1, 2, 0}));
@@ -144,7 +144,7 @@ TEST_F(SettingListsTest, LinkRowsOpenTheirAddresses) {
     driver->audio().clearEvents();
     for (int tag : {SettingOtherLayer::kTagWebBtn, SettingOtherLayer::kTagWallBtn,
                     SettingOtherLayer::kTagReviewBtn, SettingOtherLayer::kTagBugBtn})
-        tapNode(item(menuOf(other), tag));
+        tap(item(menuOf(other), tag));
     EXPECT_EQ(urls(), (std::vector<std::string>{
                           "http://127.0.0.1:1/apps?la=en", "http://127.0.0.1:1/review/android",
                           "mailto:support@example.com?subject=Android%20ver%201.2%20beta%2B3%"
@@ -158,19 +158,19 @@ TEST_F(SettingListsTest, LinkRowsOpenTheirAddresses) {
 
 TEST_F(SettingListsTest, DataTakeoverOpensOverTheLockedList) {
     SettingOtherLayer* other = open<SettingOtherLayer>(SettingLayer::kTagOtherBtn);
-    tapNode(item(menuOf(other), SettingOtherLayer::kTagDataBtn));
+    tap(item(menuOf(other), SettingOtherLayer::kTagDataBtn));
     auto* takeover =
         dynamic_cast<DataTakeoverLayer*>(child(other, SettingOtherLayer::kTagDataTakeover));
     ASSERT_NE(takeover, nullptr);
     EXPECT_EQ(takeover->getZOrder(), 2);
     EXPECT_FALSE(dynamic_cast<engine::Menu*>(menuOf(other))->isEnabled());
-    tapNode(firstChild(child(takeover, DataTakeoverLayer::kTagCloseMenu)));
+    tap(firstChild(child(takeover, DataTakeoverLayer::kTagCloseMenu)));
     EXPECT_EQ(child(other, SettingOtherLayer::kTagDataTakeover), nullptr);
     EXPECT_TRUE(dynamic_cast<engine::Menu*>(menuOf(other))->isEnabled());
     // Giving the list back enables every row, yet the hidden LINE row stays
     // out of reach.
     host.clearCalls();
-    tapNode(item(menuOf(other), SettingOtherLayer::kTagLineBtn));
+    tap(item(menuOf(other), SettingOtherLayer::kTagLineBtn));
     EXPECT_TRUE(events().empty());
 }
 

@@ -45,7 +45,7 @@ class TreasureTest : public ServerScreensTest {
     // Taps `row` and waits for the alert that ends the claim.
     void claim(AppToAppLayer* treasure, engine::MenuItem* row) {
         ASSERT_NE(row, nullptr);
-        tapNode(row);
+        tap(row);
         ASSERT_TRUE(waitForAlert(treasure)) << "no answer to the claim";
     }
     // Every row's text and icon inside the row, the text clear of the icon.
@@ -92,7 +92,7 @@ TEST_F(TreasureTest, PresentIsPaidOnceAndLeavesTheList) {
     EXPECT_EQ(jewels(), 5);
     EXPECT_TRUE(PresentManager::create()->getPresents().empty());
     EXPECT_TRUE(hasEvent("HxApps_PresentReward"));
-    answer(treasure, true);
+    answer(true);
     EXPECT_EQ(rows(treasure).size(), 2u);
     EXPECT_TRUE(treasure->listMenu()->isEnabled());
 }
@@ -115,7 +115,7 @@ TEST_F(TreasureTest, AClaimWhoseAnswerWasLostIsPaidOnceOnTheRetry) {
     claim(treasure, row);
     EXPECT_EQ(alertText(treasure), rewardText(6));
     EXPECT_EQ(jewels(), 6);
-    answer(treasure, true);
+    answer(true);
     EXPECT_EQ(firstRow<PresentBtn>(treasure), nullptr);
     // Paid in the same step as the row was claimed: both are in the file.
     DataKeeper::getInstance()->fetch();
@@ -164,12 +164,12 @@ TEST_F(TreasureTest, OfferOpensTheStoreUntilInstalledThenPaysOnce) {
     saveScreen("treasure_offers");
     expectRowsInsideTheirBoxes(treasure);
 
-    tapNode(offerRow(treasure, "two"));
+    tap(offerRow(treasure, "two"));
     driver->step(0.5);
     const auto opened = host.callsNamed("openURL");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].args[0], "http://127.0.0.1:1/store/details?id=com.example.two");
-    EXPECT_EQ(alertOver(treasure), nullptr);
+    EXPECT_EQ(alert(treasure), nullptr);
     EXPECT_EQ(jewels(), 0);
 
     claim(treasure, offerRow(treasure, "one"));
@@ -178,7 +178,7 @@ TEST_F(TreasureTest, OfferOpensTheStoreUntilInstalledThenPaysOnce) {
                                   7, LocalizedString("MENU_RECCOMEND_HXAPP_DL_ALERT_SUFIX")));
     EXPECT_EQ(jewels(), 7);
     EXPECT_TRUE(hasEvent("HxApps_AppToAppReward"));
-    answer(treasure, true);
+    answer(true);
     EXPECT_EQ(offerRow(treasure, "one"), nullptr);
     EXPECT_NE(offerRow(treasure, "two"), nullptr);
     refreshLists();
@@ -195,13 +195,13 @@ TEST_F(TreasureTest, InvitationIdEnteredPaysTheInviteeThenTheInviterClaims) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(labelTexts(list[0]).front(),
               std::string(LocalizedString("INVITATION_ID_LBL")) + ": " + invitee);
-    tapNode(list[0]);
+    tap(list[0]);
     const auto shared = host.callsNamed("tweet");
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(shared[0].args[0], std::string(LocalizedString("POST_SNS_PUREFIX")) + invitee +
                                      LocalizedString("POST_SNS_SUFFIX"));
 
-    tapNode(list[1]);
+    tap(list[1]);
     auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(treasure->listMenu(), nullptr);
@@ -209,12 +209,12 @@ TEST_F(TreasureTest, InvitationIdEnteredPaysTheInviteeThenTheInviterClaims) {
     box->insertText(inviter + "XYZ");  // typed: the box keeps eight characters
     EXPECT_EQ(box->getText(), inviter);
     saveScreen("invitation_input");
-    tapNode(child(input, InputLayer::kTagMenu)->getChildren().front());  // send
+    tap(child(input, InputLayer::kTagMenu)->getChildren().front());  // send
     ASSERT_TRUE(waitForAlert(input)) << "no answer to the invitation id";
     const long long reward = jewels();
     EXPECT_GT(reward, 0);
     EXPECT_EQ(alertText(input), rewardText(static_cast<int>(reward)));
-    answer(input, true);
+    answer(true);
     EXPECT_EQ(child(treasure, AppToAppLayer::kTagInput), nullptr);
     EXPECT_EQ(rows(treasure).size(), 2u);
     EXPECT_TRUE(treasure->listMenu()->isEnabled());
@@ -235,7 +235,7 @@ TEST_F(TreasureTest, InvitationIdEnteredPaysTheInviteeThenTheInviterClaims) {
 TEST_F(TreasureTest, InvitationIdBoxTakesAtMostEightCharacters) {
     signUp();
     AppToAppLayer* treasure = openTreasure();
-    tapNode(rows(treasure).back());
+    tap(rows(treasure).back());
     auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
     ASSERT_NE(input, nullptr);
     auto* box = dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox));
@@ -244,10 +244,10 @@ TEST_F(TreasureTest, InvitationIdBoxTakesAtMostEightCharacters) {
     EXPECT_EQ(box->getText(), "あいうえおかきく");
     // An id the server does not know: its word, and the input closes.
     box->setText("NOSUCHID");
-    tapNode(child(input, InputLayer::kTagMenu)->getChildren().front());
+    tap(child(input, InputLayer::kTagMenu)->getChildren().front());
     ASSERT_TRUE(waitForAlert(input));
     EXPECT_NE(alertText(input), "error");
-    answer(input, true);
+    answer(true);
     EXPECT_EQ(child(treasure, AppToAppLayer::kTagInput), nullptr);
     EXPECT_EQ(jewels(), 0);
 }
@@ -257,7 +257,7 @@ TEST_F(TreasureTest, WithoutAccountClaimsEndInTheErrorAlert) {
     AppToAppLayer* treasure = openTreasure();
     claim(treasure, firstRow<PresentBtn>(treasure));
     EXPECT_EQ(alertText(treasure), "error");
-    answer(treasure, true);
+    answer(true);
     // An unexplained failure closes the screen and gives the grid back.
     EXPECT_EQ(child(settings, SettingLayer::kTagScreen), nullptr);
     EXPECT_TRUE(
@@ -266,12 +266,12 @@ TEST_F(TreasureTest, WithoutAccountClaimsEndInTheErrorAlert) {
     EXPECT_EQ(PresentManager::create()->getPresents().size(), 1u);
 
     treasure = openTreasure();
-    tapNode(rows(treasure).back());
+    tap(rows(treasure).back());
     auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
     ASSERT_NE(input, nullptr);
-    tapNode(child(input, InputLayer::kTagMenu)->getChildren().front());
+    tap(child(input, InputLayer::kTagMenu)->getChildren().front());
     EXPECT_EQ(alertText(input), "error");
-    answer(input, true);
+    answer(true);
     EXPECT_EQ(child(treasure, AppToAppLayer::kTagInput), nullptr);
 }
 
@@ -280,7 +280,7 @@ TEST_F(TreasureTest, ClaimAnsweredAfterTheScreenClosedStillPaysOnce) {
     ASSERT_EQ(server.admin("grant-present " + userId + " 4"), 0);
     refreshLists();
     AppToAppLayer* treasure = openTreasure();
-    tapNode(firstRow<PresentBtn>(treasure));
+    tap(firstRow<PresentBtn>(treasure));
     settings->removeChildByTag(SettingLayer::kTagScreen);
     EXPECT_TRUE(driver->waitFor([] { return PresentManager::create()->getPresents().empty(); }));
     EXPECT_EQ(jewels(), 4);

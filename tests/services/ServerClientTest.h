@@ -10,14 +10,14 @@
 #include "ClientTestSupport.h"
 #include "DataKeeper.h"
 #include "GameController.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "HxAPIManager.h"
 #include "HxServerAccount.h"
 #include "ServerProcess.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 
-class ServerClientTest : public GameTest {
+class ServerClientTest : public GameSession {
   protected:
     ServerClientTest() {
         host.recordCrypto = false;

@@ -136,7 +136,7 @@ TEST_F(ApiListsTest, FailedListRequestsLeaveTheTablesAlone) {
 }
 
 // Answers the server does not give, from a stand-in at the base URL.
-class ApiAnswersTest : public GameTest {
+class ApiAnswersTest : public GameSession {
   protected:
     ApiAnswersTest() {
         GameSettings settings = GameSettings::getInstance();

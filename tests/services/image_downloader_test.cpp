@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "ClientTestSupport.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "ImageDownloader.h"
 #include "LoopbackHttpServer.h"
 #include "RgbaPng.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class ImageDownloaderTest : public GameTest {
+class ImageDownloaderTest : public GameSession {
   protected:
     void SetUp() override {
         web.serve("/icon.png", rgbaPng(4, 3, 200, 100, 50, 128), "image/png");

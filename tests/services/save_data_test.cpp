@@ -10,7 +10,7 @@
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameDataConverter.h"
-#include "GameTestSupport.h"
+#include "GameSession.h"
 #include "HxJSON.h"
 #include "MonsterTables.h"
 #include "ServerTables.h"
@@ -61,7 +61,7 @@ const char* kCanonical =
     R"("SystemParameter":{"AppBGTime":1798000001,"Effect":2,"LastLogInTime":1798000002,)"
     R"("Review":0,"ReviewVersion":0,"Sound":1,"Tutorial":9}})";
 
-class SaveDataTest : public GameTest {
+class SaveDataTest : public GameSession {
   protected:
     void SetUp() override {
         ASSERT_TRUE(GameController::sharedInstance()->initData());

@@ -303,7 +303,7 @@ TEST_F(HeartMeterTest, LongFramesAndClockJumpsGiveTheHeartsTheHoursPaidFor) {
 
 TEST_F(HeartMeterTest, ConsumeHeartSpendsTheRightMostAndMovesRecoveryAnHour) {
     HeartMeter* meter = meterWith(3, 0);
-    engine::Node* right = meter->getChildByTag(102);
+    engine::Node* right = meter->getChildByTag(HeartMeter::kFirstHeartTag + 2);
     EXPECT_FLOAT_EQ(meter->consumeHeart(), 0.6f);
     EXPECT_EQ(DataKeeper::getInstance()->getHeart(), 2);
     EXPECT_EQ(DataKeeper::getInstance()->getRecoverTime(), now() + 3600);
