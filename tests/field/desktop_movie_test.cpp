@@ -74,18 +74,18 @@ TEST_F(DesktopMovieTest, BoxesStopOnceTheHoursMoviesAreWatchedAndComeBackAnHourL
     start();
     for (int movie = 0; movie < 2; ++movie) {
         ASSERT_TRUE(waitForBox(62)) << movie;
-        tapNode(box());
-        answerAlert(true);
+        tap(box());
+        answer(true);
         ASSERT_NE(overlay(), nullptr);
         driver->step(host::DesktopHost::kMovieSeconds + 0.2);
-        answerAlert(true);
+        answer(true);
     }
     const std::string paid = DataKeeper::getInstance()->getExp();
     EXPECT_FALSE(waitForBox(5 * 61)) << "no box offers a movie the host cannot show";
 
     driver->advanceClock(3600);
     ASSERT_TRUE(waitForBox(62));
-    tapNode(box());
+    tap(box());
     EXPECT_EQ(alertText().rfind(LocalizedString("MOVIE_PRESENT_ALERT_PRE"), 0), 0u);
     EXPECT_EQ(DataKeeper::getInstance()->getExp(), paid);
     HxHostLauncher::install(&host);

@@ -48,8 +48,9 @@ class JewelShopTest : public ScreensTest {
             EXPECT_LT(test::inkBox(label(PurchaseBtn::kTagText)).maxX(),
                       test::inkBox(label(PurchaseBtn::kTagPrice)).minX())
                 << tag;
-            if (engine::Node* icon = child(pack(shop, tag), PurchaseBtn::kTagIcon))
+            if (engine::Node* icon = child(pack(shop, tag), PurchaseBtn::kTagIcon)) {
                 EXPECT_TRUE(test::inside(test::worldBox(icon), row)) << tag;
+            }
         }
     }
     static HxInAppPurchaseRecieverDelegate* receiverDelegate() {
