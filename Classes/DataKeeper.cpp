@@ -1,11 +1,11 @@
 #include "DataKeeper.h"
 
-#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "HxTransaction.h"
+#include "PlayerStateTable.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -64,8 +64,19 @@ bool writeValues(const std::vector<std::pair<const char*, Value>>& values) {
     return true;
 }
 
-long cutTo32Bits(long long seconds) {
-    return static_cast<std::int32_t>(seconds);
+// Every key of `table`, as `read` gives its value, in one writeValues.
+template <class Manager, class Value, class Read>
+bool writeTable(StateTable table, Read read) {
+    std::vector<std::pair<const char*, Value>> values;
+    for (const PlayerStateEntry& entry : playerStateTable())
+        if (entry.table == table) values.emplace_back(entry.name, read(entry));
+    return writeValues<Manager, Value>(values);
+}
+
+// The default of a key of `table`; 0 for any other name.
+long long fallbackOf(const std::string& name, StateTable table) {
+    const PlayerStateEntry* entry = findPlayerStateEntry(name);
+    return entry && entry->table == table ? entry->fallback : 0;
 }
 }  // namespace
 
@@ -78,8 +89,12 @@ DataKeeper* DataKeeper::getInstance() {
     return instance;
 }
 
+DataKeeper::DataKeeper() {
+    for (const PlayerStateEntry& entry : playerStateTable()) entry.setDefault(*this);
+}
+
 long long DataKeeper::getPPValue(const std::string& name) {
-    return readValue<PlayerParameterManager>(name, name == "Heart" ? 3LL : 0LL);
+    return readValue<PlayerParameterManager>(name, fallbackOf(name, StateTable::Player));
 }
 
 bool DataKeeper::setPPValue(const std::string& name, long long value) {
@@ -87,7 +102,7 @@ bool DataKeeper::setPPValue(const std::string& name, long long value) {
 }
 
 long long DataKeeper::getSPValue(const std::string& name) {
-    return readValue<SystemParameterManager>(name, name == "Effect" ? 2LL : 0LL);
+    return readValue<SystemParameterManager>(name, fallbackOf(name, StateTable::System));
 }
 
 bool DataKeeper::setSPValue(const std::string& name, long long value) {
@@ -95,7 +110,7 @@ bool DataKeeper::setSPValue(const std::string& name, long long value) {
 }
 
 std::string DataKeeper::getBPValue(const std::string& name) {
-    return readValue<BigParameterManager>(name, std::string("0"));
+    return readValue<BigParameterManager>(name, std::to_string(fallbackOf(name, StateTable::Big)));
 }
 
 bool DataKeeper::setBPValue(const std::string& name, const std::string& value) {
@@ -103,55 +118,31 @@ bool DataKeeper::setBPValue(const std::string& name, const std::string& value) {
 }
 
 void DataKeeper::fetch() {
-    jewel_ = getPPValue("Jewel");
-    level_ = getPPValue("Level");
-    magic_ = getPPValue("Magic");
-    magicUnlock_ = getPPValue("MagicUnlock");
-    levelTweet_ = getPPValue("LevelTweet");
-    movieTweet_ = getPPValue("MovieTweet");
-    bossClear_ = getPPValue("BossClear");
-    heart_ = getPPValue("Heart");
-    recoverTime_ = cutTo32Bits(getPPValue("RecoverTime"));
-    sound_ = getSPValue("Sound");
-    appBGTime_ = cutTo32Bits(getSPValue("AppBGTime"));
-    tutorial_ = getSPValue("Tutorial");
-    review_ = getSPValue("Review");
-    reviewVersion_ = getSPValue("ReviewVersion");
-    effect_ = getSPValue("Effect");
-    lastLogInTime_ = cutTo32Bits(getSPValue("LastLogInTime"));
-    lastSeenTime_ = cutTo32Bits(getSPValue("LastSeenTime"));
-    exp_ = getBPValue("Exp");
-    totalEarn_ = getBPValue("TotalEarn");
-    totalExp_ = getBPValue("TotalExp");
-    fieldEarn_ = getBPValue("FieldEarn");
+    for (const PlayerStateEntry& entry : playerStateTable()) {
+        switch (entry.table) {
+            case StateTable::Player:
+                entry.setWhole(*this, getPPValue(entry.name));
+                break;
+            case StateTable::System:
+                entry.setWhole(*this, getSPValue(entry.name));
+                break;
+            case StateTable::Big:
+                entry.setBig(*this, getBPValue(entry.name));
+                break;
+        }
+    }
     monsterMasters_ = MonsterMasterManager::create()->selectAll();
     monsterDatas_ = MonsterDataManager::create()->selectAll();
 }
 
 bool DataKeeper::save() {
+    auto whole = [this](const PlayerStateEntry& entry) { return entry.getWhole(*this); };
+    auto big = [this](const PlayerStateEntry& entry) { return entry.getBig(*this); };
     HxTransaction transaction(kGameDatabaseFile);
     bool ok = transaction.isActive() &&
-              writeValues<PlayerParameterManager, long long>({{"Jewel", jewel_},
-                                                              {"Level", level_},
-                                                              {"Magic", magic_},
-                                                              {"MagicUnlock", magicUnlock_},
-                                                              {"LevelTweet", levelTweet_},
-                                                              {"MovieTweet", movieTweet_},
-                                                              {"BossClear", bossClear_},
-                                                              {"Heart", heart_},
-                                                              {"RecoverTime", recoverTime_}}) &&
-              writeValues<SystemParameterManager, long long>({{"Sound", sound_},
-                                                              {"AppBGTime", appBGTime_},
-                                                              {"Tutorial", tutorial_},
-                                                              {"Review", review_},
-                                                              {"ReviewVersion", reviewVersion_},
-                                                              {"Effect", effect_},
-                                                              {"LastLogInTime", lastLogInTime_},
-                                                              {"LastSeenTime", lastSeenTime_}}) &&
-              writeValues<BigParameterManager, std::string>({{"Exp", exp_},
-                                                             {"TotalEarn", totalEarn_},
-                                                             {"TotalExp", totalExp_},
-                                                             {"FieldEarn", fieldEarn_}});
+              writeTable<PlayerParameterManager, long long>(StateTable::Player, whole) &&
+              writeTable<SystemParameterManager, long long>(StateTable::System, whole) &&
+              writeTable<BigParameterManager, std::string>(StateTable::Big, big);
     if (!ok) transaction.fail();
     if (!transaction.commit()) {
         engine::log("player state not saved; the stored state is unchanged");

@@ -1,10 +1,11 @@
 // The player state: twenty named values and the monster rows, in memory.
 //
 // The values live in three key/value tables ("PlayerParameter",
-// "SystemParameter", "BigParameter"). `fetch()` loads all of them; a key with
-// no row is created with its default (Heart 3, Effect 2, everything else 0 or
-// "0"). Changes stay in memory until `save()`, which writes all twenty keys in
-// one transaction: either every value reaches the file or none does.
+// "SystemParameter", "BigParameter"), listed with their defaults in
+// PlayerStateTable.h. `fetch()` loads all of them; a key with no row is
+// created with its default. Changes stay in memory until `save()`, which
+// writes every key in one transaction: either every value reaches the file
+// or none does.
 //
 // The monster master rows and the player's monster rows (ascending id) are
 // read once by `fetch()` and kept; change a player row through its setters and
@@ -34,7 +35,7 @@ class DataKeeper {
 
     // Loads every value and both monster lists from the database.
     void fetch();
-    // Writes the twenty values; false (and the file unchanged) on failure.
+    // Writes every value; false (and the file unchanged) on failure.
     bool save();
 
     long long getPPValue(const std::string& name);
@@ -101,17 +102,17 @@ class DataKeeper {
     bool setMonsterData(MonsterData* row);
 
   private:
-    DataKeeper() = default;
+    DataKeeper();  // every key at its default
 
     long long jewel_ = 0, level_ = 0, magic_ = 0, magicUnlock_ = 0, levelTweet_ = 0,
-              movieTweet_ = 0, bossClear_ = 0, heart_ = 3;
+              movieTweet_ = 0, bossClear_ = 0, heart_ = 0;
     long recoverTime_ = 0;
     long long sound_ = 0;
     long appBGTime_ = 0;
-    long long tutorial_ = 0, review_ = 0, reviewVersion_ = 0, effect_ = 2;
+    long long tutorial_ = 0, review_ = 0, reviewVersion_ = 0, effect_ = 0;
     long lastLogInTime_ = 0;
     long lastSeenTime_ = 0;
-    std::string exp_ = "0", totalEarn_ = "0", totalExp_ = "0", fieldEarn_ = "0";
+    std::string exp_, totalEarn_, totalExp_, fieldEarn_;
     MonsterMasterManager::Rows monsterMasters_;
     MonsterDataManager::Rows monsterDatas_;
 };

@@ -3,9 +3,7 @@
 #include <picojson.h>
 
 #include <cstdint>
-#include <functional>
 #include <limits>
-#include <vector>
 
 #include "AchievementManager.h"
 #include "AchievementTables.h"
@@ -13,88 +11,17 @@
 #include "HxJSON.h"
 #include "HxTransaction.h"
 #include "MonsterTables.h"
+#include "PlayerStateTable.h"
 #include "ServerTables.h"
 #include "engine/base/Log.h"
 
 namespace {
 
-using Getter = std::function<long long(DataKeeper*)>;
-using Setter = std::function<void(DataKeeper*, long long)>;
-
-struct IntField {
-    const char* key;
-    Getter get;
-    Setter set;
-};
-
-// 32-bit fields are stored cut to 32 bits, as the player state keeps them.
-long cut32(long long v) {
-    return static_cast<long>(static_cast<std::int32_t>(v));
-}
-
-const std::vector<IntField>& playerFields() {
-    static const std::vector<IntField> fields = {
-        {"Jewel", [](DataKeeper* k) { return k->getJewel(); },
-         [](DataKeeper* k, long long v) { k->setJewel(v); }},
-        {"Level", [](DataKeeper* k) { return k->getLevel(); },
-         [](DataKeeper* k, long long v) { k->setLevel(v); }},
-        {"Magic", [](DataKeeper* k) { return k->getMagic(); },
-         [](DataKeeper* k, long long v) { k->setMagic(v); }},
-        {"MagicUnlock", [](DataKeeper* k) { return k->getMagicUnlock(); },
-         [](DataKeeper* k, long long v) { k->setMagicUnlock(v); }},
-        {"LevelTweet", [](DataKeeper* k) { return k->getLevelTweet(); },
-         [](DataKeeper* k, long long v) { k->setLevelTweet(v); }},
-        {"MovieTweet", [](DataKeeper* k) { return k->getMovieTweet(); },
-         [](DataKeeper* k, long long v) { k->setMovieTweet(v); }},
-        {"BossClear", [](DataKeeper* k) { return k->getBossClear(); },
-         [](DataKeeper* k, long long v) { k->setBossClear(v); }},
-        {"Heart", [](DataKeeper* k) { return k->getHeart(); },
-         [](DataKeeper* k, long long v) { k->setHeart(v); }},
-        {"RecoverTime", [](DataKeeper* k) { return static_cast<long long>(k->getRecoverTime()); },
-         [](DataKeeper* k, long long v) { k->setRecoverTime(cut32(v)); }},
-    };
-    return fields;
-}
-
-const std::vector<IntField>& systemFields() {
-    static const std::vector<IntField> fields = {
-        {"Sound", [](DataKeeper* k) { return k->getSound(); },
-         [](DataKeeper* k, long long v) { k->setSound(v); }},
-        {"AppBGTime", [](DataKeeper* k) { return static_cast<long long>(k->getAppBGTime()); },
-         [](DataKeeper* k, long long v) { k->setAppBGTime(cut32(v)); }},
-        {"Tutorial", [](DataKeeper* k) { return k->getTutorial(); },
-         [](DataKeeper* k, long long v) { k->setTutorial(v); }},
-        {"Review", [](DataKeeper* k) { return k->getReview(); },
-         [](DataKeeper* k, long long v) { k->setReview(v); }},
-        {"ReviewVersion", [](DataKeeper* k) { return k->getReviewVersion(); },
-         [](DataKeeper* k, long long v) { k->setReviewVersion(v); }},
-        {"Effect", [](DataKeeper* k) { return k->getEffect(); },
-         [](DataKeeper* k, long long v) { k->setEffect(v); }},
-        {"LastLogInTime",
-         [](DataKeeper* k) { return static_cast<long long>(k->getLastLogInTime()); },
-         [](DataKeeper* k, long long v) { k->setLastLogInTime(cut32(v)); }},
-    };
-    return fields;
-}
-
-struct BigField {
-    const char* key;
-    std::function<std::string(DataKeeper*)> get;
-    std::function<void(DataKeeper*, const std::string&)> set;
-};
-
-const std::vector<BigField>& bigFields() {
-    static const std::vector<BigField> fields = {
-        {"Exp", [](DataKeeper* k) { return k->getExp(); },
-         [](DataKeeper* k, const std::string& v) { k->setExp(v); }},
-        {"TotalEarn", [](DataKeeper* k) { return k->getTotalEarn(); },
-         [](DataKeeper* k, const std::string& v) { k->setTotalEarn(v); }},
-        {"TotalExp", [](DataKeeper* k) { return k->getTotalExp(); },
-         [](DataKeeper* k, const std::string& v) { k->setTotalExp(v); }},
-        {"FieldEarn", [](DataKeeper* k) { return k->getFieldEarn(); },
-         [](DataKeeper* k, const std::string& v) { k->setFieldEarn(v); }},
-    };
-    return fields;
+// Calls `visit` with every key of `table` that a takeover carries.
+template <class Visit>
+void eachCarried(StateTable table, Visit visit) {
+    for (const PlayerStateEntry& entry : playerStateTable())
+        if (entry.table == table && entry.carried()) visit(entry);
 }
 
 // Exact decimal integers: the same text as a double below 2^53, and no
@@ -103,9 +30,12 @@ picojson::value number(long long v) {
     return picojson::value(static_cast<std::int64_t>(v));
 }
 
-picojson::value intSection(const std::vector<IntField>& fields, DataKeeper* keeper) {
+picojson::value sectionOf(StateTable table, const DataKeeper& keeper) {
     picojson::object section;
-    for (const IntField& f : fields) section[f.key] = number(f.get(keeper));
+    eachCarried(table, [&](const PlayerStateEntry& entry) {
+        section[entry.name] =
+            entry.isBig() ? picojson::value(entry.getBig(keeper)) : number(entry.getWhole(keeper));
+    });
     return picojson::value(section);
 }
 
@@ -130,11 +60,25 @@ bool isInteger(const picojson::value* v) {
     return v && v->is<std::int64_t>();
 }
 
-bool hasIntegers(const picojson::value& object, const std::vector<IntField>& fields) {
+bool hasIntegers(const picojson::value& object, StateTable table) {
     if (!object.is<picojson::object>()) return false;
-    for (const IntField& f : fields)
-        if (!isInteger(member(object, f.key))) return false;
-    return true;
+    bool all = true;
+    eachCarried(table, [&](const PlayerStateEntry& entry) {
+        all = all && isInteger(member(object, entry.name));
+    });
+    return all;
+}
+
+// The first big number that is missing or not canonical, or "".
+std::string firstBadBigNumber(const picojson::value& object) {
+    std::string bad;
+    eachCarried(StateTable::Big, [&](const PlayerStateEntry& entry) {
+        const picojson::value* v = member(object, entry.name);
+        if (bad.empty() &&
+            (!v || !v->is<std::string>() || !isCanonicalBigNumber(v->get<std::string>())))
+            bad = entry.name;
+    });
+    return bad;
 }
 
 // Row values the tables keep as 32-bit ints; a larger one would be stored
@@ -161,17 +105,15 @@ bool isRowList(const picojson::value* list, std::initializer_list<const char*> i
 // The reason a document is not a complete save, or "" when it is.
 std::string whatIsMissing(const picojson::value& data) {
     if (!data.is<picojson::object>()) return "not an object";
-    const picojson::value* player = member(data, "PlayerParameter");
-    const picojson::value* system = member(data, "SystemParameter");
-    const picojson::value* big = member(data, "BigParameter");
-    if (!player || !hasIntegers(*player, playerFields())) return "PlayerParameter";
-    if (!system || !hasIntegers(*system, systemFields())) return "SystemParameter";
-    if (!big || !big->is<picojson::object>()) return "BigParameter";
-    for (const BigField& f : bigFields()) {
-        const picojson::value* v = member(*big, f.key);
-        if (!v || !v->is<std::string>() || !isCanonicalBigNumber(v->get<std::string>()))
-            return std::string("BigParameter ") + f.key;
+    for (StateTable table : {StateTable::Player, StateTable::System}) {
+        const picojson::value* values = member(data, stateTableName(table));
+        if (!values || !hasIntegers(*values, table)) return stateTableName(table);
     }
+    const char* bigName = stateTableName(StateTable::Big);
+    const picojson::value* big = member(data, bigName);
+    if (!big || !big->is<picojson::object>()) return bigName;
+    std::string bad = firstBadBigNumber(*big);
+    if (!bad.empty()) return std::string(bigName) + " " + bad;
     if (!isRowList(member(data, "MonsterData"), {"level", "hidden"}, nullptr)) return "MonsterData";
     if (!isRowList(member(data, "AchievementRecord"), {"goal"}, "record"))
         return "AchievementRecord";
@@ -183,11 +125,7 @@ std::string whatIsMissing(const picojson::value& data) {
 std::string GameDataConverter::playerDataToJsonStr() {
     DataKeeper* keeper = DataKeeper::getInstance();
     picojson::object root;
-    root["PlayerParameter"] = intSection(playerFields(), keeper);
-    root["SystemParameter"] = intSection(systemFields(), keeper);
-    picojson::object big;
-    for (const BigField& f : bigFields()) big[f.key] = picojson::value(f.get(keeper));
-    root["BigParameter"] = picojson::value(big);
+    for (StateTable table : kStateTables) root[stateTableName(table)] = sectionOf(table, *keeper);
 
     picojson::array monsters;
     for (const auto& row : MonsterDataManager::create()->selectAll()) {
@@ -221,12 +159,16 @@ bool GameDataConverter::playerDataLoadWithJson(HxJSON* data) {
 
     HxTransaction transaction(kGameDatabaseFile);
     DataKeeper* keeper = DataKeeper::getInstance();
-    HxJSON* player = data->getJSON("PlayerParameter");
-    for (const IntField& f : playerFields()) f.set(keeper, player->getLongLong(f.key));
-    HxJSON* system = data->getJSON("SystemParameter");
-    for (const IntField& f : systemFields()) f.set(keeper, system->getLongLong(f.key));
-    HxJSON* big = data->getJSON("BigParameter");
-    for (const BigField& f : bigFields()) f.set(keeper, big->getString(f.key));
+    for (StateTable table : kStateTables) {
+        HxJSON* values = data->getJSON(stateTableName(table));
+        eachCarried(table, [&](const PlayerStateEntry& entry) {
+            if (entry.isBig()) {
+                entry.setBig(*keeper, values->getString(entry.name));
+            } else {
+                entry.setWhole(*keeper, values->getLongLong(entry.name));
+            }
+        });
+    }
 
     MonsterDataManager* monsters = MonsterDataManager::create();
     if (!monsters->deleteAll()) transaction.fail();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "GameCalculator.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
@@ -27,6 +28,7 @@ struct AwayCredit;
 class BossLayer;
 class EquipmentLayer;
 class Monster;
+class MonsterMaster;
 
 class MainScene : public engine::Layer {
   public:
@@ -195,6 +197,10 @@ class MainScene : public engine::Layer {
     engine::Node* monsterBatch() const { return getChildByTag(kTagMonsterBatch); }
     // The big monster, created at the centre when the field has none.
     class BigMonster* bigMonster();
+    // An advent's two phases: the top kind's share of `budget` goes to the
+    // big monster (and leaves the budget), then the rest buys monsters.
+    void feedBigMonster(MonsterMaster* top, GameCalculator::BigInt& budget);
+    void adventOrdinaryMonsters(GameCalculator::BigInt budget);
     void revealKind(int kind);
     // Switches the field's touch and buttons off and shows a dialog; a
     // two-button dialog cancels with alertCancel().

@@ -105,9 +105,16 @@ void MainScene::adventMonster(const std::string& amount) {
         return;
     }
 
+    feedBigMonster(masters.back().get(), budget);
+    adventOrdinaryMonsters(budget);
+    engine::AudioEngine::getInstance().playEffect("System_AdventMonster.wav");
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                       engine::CallFunc::create([this] { checkFusion(); })));
+}
+
+void MainScene::feedBigMonster(MonsterMaster* top, BigInt& budget) {
     // The top kind's share goes to the big monster, computed in big integers
     // so no budget is too large for it.
-    MonsterMaster* top = masters.back().get();
     BigInt topEarn;
     const int topCarry = top->getCarry();
     if (kindEarn(top, topEarn) && topCarry > 0 && topEarn < budget) {
@@ -118,7 +125,10 @@ void MainScene::adventMonster(const std::string& amount) {
             if (BigMonster* big = bigMonster()) big->addEarn(GameCalculator::toString(share));
         }
     }
+}
 
+void MainScene::adventOrdinaryMonsters(BigInt budget) {
+    const auto& masters = DataKeeper::getInstance()->getMonsterMasters();
     const engine::Size w = win();
     engine::Node* batch = monsterBatch();
     long made = 0;
@@ -147,10 +157,6 @@ void MainScene::adventMonster(const std::string& amount) {
             budget = 0;
         }
     }
-
-    engine::AudioEngine::getInstance().playEffect("System_AdventMonster.wav");
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
-                                       engine::CallFunc::create([this] { checkFusion(); })));
 }
 
 std::string MainScene::getFieldEarn() const {

@@ -3,63 +3,14 @@
 #include <cstdlib>
 
 #include "DataKeeper.h"
+#include "PlayerStateTable.h"
 
 namespace desktop::script {
 
 namespace {
 
-using Getter = long long (*)(DataKeeper&);
-using Setter = void (*)(DataKeeper&, long long);
-using BigGetter = std::string (*)(DataKeeper&);
-using BigSetter = void (*)(DataKeeper&, std::string);
-
-struct Access {
-    Getter get = nullptr;
-    Setter set = nullptr;
-    BigGetter getBig = nullptr;
-    BigSetter setBig = nullptr;
-};
-
-#define WHOLE(Name)                                                       \
-    {                                                                     \
-        {#Name, false}, {                                                 \
-            [](DataKeeper& k) -> long long { return k.get##Name(); },     \
-                [](DataKeeper& k, long long v) {                          \
-                    k.set##Name(static_cast<decltype(k.get##Name())>(v)); \
-                }                                                         \
-        }                                                                 \
-    }
-#define BIG(Name)                                                               \
-    {                                                                           \
-        {#Name, true}, {                                                        \
-            nullptr, nullptr, [](DataKeeper& k) { return k.get##Name(); },      \
-                [](DataKeeper& k, std::string v) { k.set##Name(std::move(v)); } \
-        }                                                                       \
-    }
-
-struct Entry {
-    PlayerStateKey key;
-    Access access;
-};
-
-const std::vector<Entry>& entries() {
-    static const std::vector<Entry> table = {
-        WHOLE(Jewel),       WHOLE(Level),         WHOLE(Magic),     WHOLE(MagicUnlock),
-        WHOLE(LevelTweet),  WHOLE(MovieTweet),    WHOLE(BossClear), WHOLE(Heart),
-        WHOLE(RecoverTime), WHOLE(Sound),         WHOLE(AppBGTime), WHOLE(Tutorial),
-        WHOLE(Review),      WHOLE(ReviewVersion), WHOLE(Effect),    WHOLE(LastLogInTime),
-        BIG(Exp),           BIG(TotalEarn),       BIG(TotalExp),    BIG(FieldEarn),
-    };
-    return table;
-}
-
-#undef WHOLE
-#undef BIG
-
-const Entry& entryOf(const PlayerStateKey& key) {
-    for (const Entry& e : entries())
-        if (std::string(e.key.name) == key.name) return e;
-    return entries().front();  // keys only come from this table
+const PlayerStateEntry& entryOf(const PlayerStateKey& key) {
+    return *findPlayerStateEntry(key.name);  // keys only come from the state's table
 }
 
 }  // namespace
@@ -67,7 +18,8 @@ const Entry& entryOf(const PlayerStateKey& key) {
 const std::vector<PlayerStateKey>& playerStateKeys() {
     static const std::vector<PlayerStateKey> keys = [] {
         std::vector<PlayerStateKey> all;
-        for (const Entry& e : entries()) all.push_back(e.key);
+        for (const PlayerStateEntry& entry : playerStateTable())
+            all.push_back({entry.name, entry.isBig()});
         return all;
     }();
     return keys;
@@ -95,18 +47,18 @@ std::string checkPlayerStateValue(const PlayerStateKey& key, const std::string& 
 }
 
 std::string readPlayerState(const PlayerStateKey& key) {
-    const Access& a = entryOf(key).access;
-    DataKeeper& keeper = *DataKeeper::getInstance();
-    return key.bigNumber ? a.getBig(keeper) : std::to_string(a.get(keeper));
+    const PlayerStateEntry& entry = entryOf(key);
+    const DataKeeper& keeper = *DataKeeper::getInstance();
+    return key.bigNumber ? entry.getBig(keeper) : std::to_string(entry.getWhole(keeper));
 }
 
 void writePlayerState(const PlayerStateKey& key, const std::string& value) {
-    const Access& a = entryOf(key).access;
+    const PlayerStateEntry& entry = entryOf(key);
     DataKeeper& keeper = *DataKeeper::getInstance();
     if (key.bigNumber) {
-        a.setBig(keeper, value);
+        entry.setBig(keeper, value);
     } else {
-        a.set(keeper, std::strtoll(value.c_str(), nullptr, 10));
+        entry.setWhole(keeper, std::strtoll(value.c_str(), nullptr, 10));
     }
 }
 

@@ -1,6 +1,7 @@
-// The player-state keys a script may read and set, by the names the player
-// state gives them ("Exp", "BossClear", ...), with their types: whole
-// numbers, or big numbers (canonical non-negative decimal text).
+// The player-state keys a script may read and set: every key of the player
+// state's table (PlayerStateTable.h), by its name ("Exp", "BossClear", ...),
+// with its type: whole numbers, or big numbers (canonical non-negative
+// decimal text).
 #pragma once
 
 #include <string>

@@ -13,6 +13,7 @@
 #include "GameSession.h"
 #include "HxJSON.h"
 #include "MonsterTables.h"
+#include "PlayerStateTable.h"
 #include "ServerTables.h"
 
 namespace {
@@ -155,6 +156,77 @@ TEST_F(SaveDataTest, SaveThenRestoreGivesBackEveryValue) {
     EXPECT_EQ(record->getRecord(), 9007199254740993LL);
     EXPECT_EQ(record->getGoal(), 2);
     EXPECT_EQ(saveText(), saved);
+}
+
+// Distinct values for every key of the player state's table, so a key read
+// into the wrong field or left out of the document shows.
+std::string distinctValue(size_t index, const PlayerStateEntry& entry, int round) {
+    const std::string n = std::to_string(index + 100 * round);
+    return entry.isBig() ? "123456789012345678901234567" + n : "1798000" + n;
+}
+
+std::string storedText(const PlayerStateEntry& entry) {
+    DataKeeper* keeper = DataKeeper::getInstance();
+    switch (entry.table) {
+        case StateTable::Player:
+            return std::to_string(keeper->getPPValue(entry.name));
+        case StateTable::System:
+            return std::to_string(keeper->getSPValue(entry.name));
+        case StateTable::Big:
+            break;
+    }
+    return keeper->getBPValue(entry.name);
+}
+
+void setEveryKey(int round) {
+    const auto& table = playerStateTable();
+    for (size_t i = 0; i < table.size(); ++i) {
+        const std::string value = distinctValue(i, table[i], round);
+        if (table[i].isBig()) {
+            table[i].setBig(*DataKeeper::getInstance(), value);
+        } else {
+            table[i].setWhole(*DataKeeper::getInstance(), std::stoll(value));
+        }
+    }
+    ASSERT_TRUE(DataKeeper::getInstance()->save());
+}
+
+TEST_F(SaveDataTest, EveryCarriedKeyOfTheStateTableSurvivesARoundTrip) {
+    const auto& table = playerStateTable();
+    setEveryKey(1);
+    const std::string saved = saveText();
+    picojson::object document = parse(saved);
+    size_t carried = 0;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const PlayerStateEntry& entry = table[i];
+        SCOPED_TRACE(entry.name);
+        const picojson::object& section =
+            document[stateTableName(entry.table)].get<picojson::object>();
+        auto found = section.find(entry.name);
+        if (!entry.carried()) {
+            EXPECT_EQ(found, section.end()) << "a key the takeover leaves out is in the document";
+            continue;
+        }
+        ++carried;
+        ASSERT_NE(found, section.end());
+        EXPECT_EQ(found->second.to_str(), distinctValue(i, entry, 1));
+    }
+    size_t inDocument = 0;
+    for (StateTable t : kStateTables)
+        inDocument += document[stateTableName(t)].get<picojson::object>().size();
+    EXPECT_EQ(inDocument, carried) << "the document holds a key the state does not know";
+
+    setEveryKey(2);
+    ASSERT_TRUE(restore(saved));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const PlayerStateEntry& entry = table[i];
+        SCOPED_TRACE(entry.name);
+        const std::string expected = distinctValue(i, entry, entry.carried() ? 1 : 2);
+        EXPECT_EQ(storedText(entry), expected);
+        const std::string inMemory =
+            entry.isBig() ? entry.getBig(*keeper()) : std::to_string(entry.getWhole(*keeper()));
+        EXPECT_EQ(inMemory, expected);
+    }
 }
 
 TEST_F(SaveDataTest, NewGameSaveListsEveryRowOfBothTables) {

@@ -13,7 +13,20 @@ struct CreatureLook {
     bool crowned;  // the rulers: the last kinds and the bosses
 };
 
-void drawCreature(Image& img, int plan, float cx, float groundY, float s, const CreatureLook& look);
-inline constexpr int kBodyPlans = 10;
+enum class BodyPlan {
+    kSlime,
+    kBat,
+    kMushroom,
+    kGhost,
+    kBeetle,
+    kBeast,
+    kBird,
+    kGolem,
+    kImp,
+    kDragon
+};
+
+void drawCreature(Image& img, BodyPlan plan, float cx, float groundY, float s,
+                  const CreatureLook& look);
 
 }  // namespace assetgen::art

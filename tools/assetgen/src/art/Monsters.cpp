@@ -11,41 +11,41 @@ namespace assetgen::art {
 
 namespace {
 struct MonsterLook {
-    int plan;
+    BodyPlan plan;
     uint32_t body, belly, accent;
 };
 // By kind, after the names in MonsterMaster.csv.
 const MonsterLook kLooks[30] = {
-    {0, 0x6abe30, 0xb5f07a, 0x37946e},  // Pip
-    {2, 0x7ad040, 0xf6e8c3, 0x37946e},  // Sprout
-    {3, 0xffd0e0, 0xffffff, 0xff8fb1},  // Puff
-    {4, 0x3a7a30, 0x90c060, 0xb03040},  // Bramble
-    {5, 0xd0a070, 0xfff0d8, 0xff8fb1},  // Nibble
-    {8, 0xf08020, 0xffc060, 0x3a8a30},  // Pumpkin Imp
-    {6, 0xfff4d0, 0xffffff, 0xf7c531},  // Fluffy
-    {5, 0x7a5030, 0xb08050, 0x3a2418},  // Mudpup
-    {0, 0x3f8fd0, 0xa8e4f0, 0xffffff},  // Bubbler
-    {2, 0x9a50c0, 0xf0e0ff, 0x37946e},  // Thistle
-    {3, 0xff6020, 0xffd040, 0xd02010},  // Ember
-    {8, 0x9ad8f0, 0xffffff, 0x3070c0},  // Frostling
-    {6, 0x80e0a0, 0xe0fff0, 0x30a070},  // Gale
-    {7, 0x8a8a80, 0xb8b8a8, 0x6b3e26},  // Rockle
-    {1, 0x30a0b0, 0xa0f0f0, 0xf7c531},  // Glimmer
-    {2, 0xd94a4a, 0xf6e8c3, 0xf7c531},  // Shroom King
-    {5, 0xf0d030, 0xfff4a0, 0x3050c0},  // Thunderkit
-    {4, 0xff7a6a, 0xffd0c0, 0xff4060},  // Coral
-    {1, 0x5a3a90, 0xb090d0, 0xff7010},  // Duskwing
-    {0, 0xffd040, 0xfff8d0, 0xffffff},  // Starmote
-    {3, 0xfff8a0, 0xffffff, 0xffd040},  // Lumen
-    {0, 0x1a50b0, 0x60c0ff, 0xe0f8ff},  // Tidal
-    {9, 0xff9ac0, 0xfff0f4, 0x6abe30},  // Blossom Drake
-    {4, 0x707880, 0xc0c8d0, 0xe0e8f0},  // Ironhorn
-    {5, 0x283a80, 0xa0b0e0, 0xfff8d0},  // Moonbeast
-    {9, 0xf0a020, 0xfff0a0, 0xd94a4a},  // Sunwyrm
-    {7, 0x80d8f0, 0xe0f8ff, 0x3fd0e0},  // Crystal Golem
-    {8, 0x203060, 0x5070c0, 0xfff040},  // Stormlord
-    {2, 0x3a9a40, 0x8a5a30, 0xf7c531},  // Ancient Tree
-    {7, 0x5a7040, 0x9a8a60, 0xff4040},  // Grazmoor Giant
+    {BodyPlan::kSlime, 0x6abe30, 0xb5f07a, 0x37946e},     // Pip
+    {BodyPlan::kMushroom, 0x7ad040, 0xf6e8c3, 0x37946e},  // Sprout
+    {BodyPlan::kGhost, 0xffd0e0, 0xffffff, 0xff8fb1},     // Puff
+    {BodyPlan::kBeetle, 0x3a7a30, 0x90c060, 0xb03040},    // Bramble
+    {BodyPlan::kBeast, 0xd0a070, 0xfff0d8, 0xff8fb1},     // Nibble
+    {BodyPlan::kImp, 0xf08020, 0xffc060, 0x3a8a30},       // Pumpkin Imp
+    {BodyPlan::kBird, 0xfff4d0, 0xffffff, 0xf7c531},      // Fluffy
+    {BodyPlan::kBeast, 0x7a5030, 0xb08050, 0x3a2418},     // Mudpup
+    {BodyPlan::kSlime, 0x3f8fd0, 0xa8e4f0, 0xffffff},     // Bubbler
+    {BodyPlan::kMushroom, 0x9a50c0, 0xf0e0ff, 0x37946e},  // Thistle
+    {BodyPlan::kGhost, 0xff6020, 0xffd040, 0xd02010},     // Ember
+    {BodyPlan::kImp, 0x9ad8f0, 0xffffff, 0x3070c0},       // Frostling
+    {BodyPlan::kBird, 0x80e0a0, 0xe0fff0, 0x30a070},      // Gale
+    {BodyPlan::kGolem, 0x8a8a80, 0xb8b8a8, 0x6b3e26},     // Rockle
+    {BodyPlan::kBat, 0x30a0b0, 0xa0f0f0, 0xf7c531},       // Glimmer
+    {BodyPlan::kMushroom, 0xd94a4a, 0xf6e8c3, 0xf7c531},  // Shroom King
+    {BodyPlan::kBeast, 0xf0d030, 0xfff4a0, 0x3050c0},     // Thunderkit
+    {BodyPlan::kBeetle, 0xff7a6a, 0xffd0c0, 0xff4060},    // Coral
+    {BodyPlan::kBat, 0x5a3a90, 0xb090d0, 0xff7010},       // Duskwing
+    {BodyPlan::kSlime, 0xffd040, 0xfff8d0, 0xffffff},     // Starmote
+    {BodyPlan::kGhost, 0xfff8a0, 0xffffff, 0xffd040},     // Lumen
+    {BodyPlan::kSlime, 0x1a50b0, 0x60c0ff, 0xe0f8ff},     // Tidal
+    {BodyPlan::kDragon, 0xff9ac0, 0xfff0f4, 0x6abe30},    // Blossom Drake
+    {BodyPlan::kBeetle, 0x707880, 0xc0c8d0, 0xe0e8f0},    // Ironhorn
+    {BodyPlan::kBeast, 0x283a80, 0xa0b0e0, 0xfff8d0},     // Moonbeast
+    {BodyPlan::kDragon, 0xf0a020, 0xfff0a0, 0xd94a4a},    // Sunwyrm
+    {BodyPlan::kGolem, 0x80d8f0, 0xe0f8ff, 0x3fd0e0},     // Crystal Golem
+    {BodyPlan::kImp, 0x203060, 0x5070c0, 0xfff040},       // Stormlord
+    {BodyPlan::kMushroom, 0x3a9a40, 0x8a5a30, 0xf7c531},  // Ancient Tree
+    {BodyPlan::kGolem, 0x5a7040, 0x9a8a60, 0xff4040},     // Grazmoor Giant
 };
 }  // namespace
 
