@@ -26,8 +26,9 @@ std::string format(const char* key, long long a, long long b = 0) {
 std::string duration(long long seconds) {
     const long long minutes = seconds / 60;
     if (minutes < 60) return format("AWAY_MINUTES", minutes);
-    if (minutes < 24 * 60) return format("AWAY_HOURS_MINUTES", minutes / 60, minutes % 60);
-    return format("AWAY_DAYS_HOURS", minutes / (24 * 60), minutes / 60 % 24);
+    constexpr long long kMinutesPerDay = 24LL * 60;
+    if (minutes < kMinutesPerDay) return format("AWAY_HOURS_MINUTES", minutes / 60, minutes % 60);
+    return format("AWAY_DAYS_HOURS", minutes / kMinutesPerDay, minutes / 60 % 24);
 }
 
 }  // namespace

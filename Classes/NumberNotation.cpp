@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kNames[] = {"auto", "full", "short", "scientific"};
 constexpr const char* kNamedSuffixes[] = {"", "K", "M", "B", "T"};
 constexpr std::size_t kNamed = 5;
-constexpr std::size_t kLettered = 26 * 26;
+constexpr std::size_t kLettered = std::size_t{26} * 26;
 
 struct Signed {
     bool negative;

@@ -91,7 +91,7 @@ std::string failureText(engine::HttpResponse* response) {
 void showFailure(engine::Layer* screen, engine::HttpResponse* response,
                  std::function<void()> after) {
     if (HxRetiredAccount::isRetiredAnswer(response)) {
-        HxRetiredAccount::offerNewAccount(screen, std::move(after));
+        HxRetiredAccount::offerNewAccount(screen, after);
         return;
     }
     HxAlertView::showAlert(engine::CallFunc::create([after = std::move(after)] {

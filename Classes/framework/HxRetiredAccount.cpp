@@ -29,7 +29,7 @@ engine::CallFunc* call(std::function<void()> fn) {
     return engine::CallFunc::create(std::move(fn));
 }
 
-void showOutcome(engine::Layer* layer, bool created, std::function<void()> after) {
+void showOutcome(engine::Layer* layer, bool created, const std::function<void()>& after) {
     if (!layer->isRunning()) {
         if (after) after();
         return;
@@ -41,7 +41,7 @@ void showOutcome(engine::Layer* layer, bool created, std::function<void()> after
                            nullptr, layer, text, kHxAlertOkOnly);
 }
 
-void startNewAccount(engine::Layer* layer, std::function<void()> after) {
+void startNewAccount(engine::Layer* layer, const std::function<void()>& after) {
     HxServerAccount::store("", "");
     HxAPIManager::sharedInstance()->createUser(
         layer, [layer, after](engine::HttpClient* client, engine::HttpResponse* response) {
@@ -67,7 +67,7 @@ bool HxRetiredAccount::isRetiredAnswer(engine::HttpResponse* response) {
     return true;
 }
 
-void HxRetiredAccount::offerNewAccount(engine::Layer* layer, std::function<void()> after) {
+void HxRetiredAccount::offerNewAccount(engine::Layer* layer, const std::function<void()>& after) {
     HxAlertView::showAlert(call([layer, after] { startNewAccount(layer, after); }), call([after] {
                                if (after) after();
                            }),

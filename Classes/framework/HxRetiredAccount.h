@@ -22,5 +22,5 @@ class HxRetiredAccount {
     // An OK / CANCEL alert over `layer`. OK asks the server for a new
     // account and shows the outcome; `after` runs once the player has
     // answered the last alert (or at once when the layer has left the scene).
-    static void offerNewAccount(engine::Layer* layer, std::function<void()> after);
+    static void offerNewAccount(engine::Layer* layer, const std::function<void()>& after);
 };

@@ -129,7 +129,10 @@ std::string parseLine(const std::string& line, Command& out) {
     if (syntax->numbers == 0 && in >> word) return name + " takes no argument";
     while (in >> word) {
         double number = 0;
-        if (!readNumber(word, number)) return name + ": '" + word + "' is not a number";
+        if (!readNumber(word, number)) {
+            std::string error = name;
+            return error.append(": '").append(word).append("' is not a number");
+        }
         out.numbers.push_back(number);
     }
     const auto wanted = static_cast<std::size_t>(syntax->numbers);

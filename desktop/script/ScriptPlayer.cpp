@@ -104,9 +104,7 @@ bool ScriptPlayer::beforeFrame() {
         } else if (waitFrames_ > 0) {
             --waitFrames_;
             frameTaken = true;
-        } else if (next_ >= commands_.size()) {
-            return false;
-        } else if (!run(commands_[next_])) {
+        } else if (next_ >= commands_.size() || !run(commands_[next_])) {
             return false;
         }
         if (frameTaken) {

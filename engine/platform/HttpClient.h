@@ -132,7 +132,7 @@ class HttpClient {
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
     int getTimeoutForRead() const { return readTimeout_; }
     // Bytes of response body kept at most; applies to requests sent afterwards.
-    static constexpr std::size_t kDefaultMaxResponseBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t kDefaultMaxResponseBytes = std::size_t{4} * 1024 * 1024;
     void setMaxResponseBytes(std::size_t bytes) { maxResponseBytes_ = bytes; }
     std::size_t getMaxResponseBytes() const { return maxResponseBytes_; }
 

@@ -75,8 +75,13 @@ std::string Metrics::render() const {
         for (size_t b = 0; b <= kBuckets.size(); ++b) {
             cumulative += latency_[e].buckets[b].load();
             std::string le = b < kBuckets.size() ? number(kBuckets[b]) : "+Inf";
-            out += "grazmoor_http_request_duration_seconds_bucket{" + label + ",le=\"" + le +
-                   "\"} " + std::to_string(cumulative) + "\n";
+            out.append("grazmoor_http_request_duration_seconds_bucket{")
+                .append(label)
+                .append(",le=\"")
+                .append(le)
+                .append("\"} ")
+                .append(std::to_string(cumulative))
+                .append("\n");
         }
         out += "grazmoor_http_request_duration_seconds_sum{" + label + "} " +
                number(static_cast<double>(latency_[e].microseconds.load()) / 1e6) + "\n";

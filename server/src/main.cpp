@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     bool served = http.run();
     served = served || signalled.exchange(true);
     // run() also ends when listening failed; wake the waiter so it can go.
-    pthread_kill(waiter.native_handle(), SIGTERM);
+    // The signal only ends the waiter's sigwait(); SIGTERM is blocked in every thread.
+    pthread_kill(waiter.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
     waiter.join();
     logLine("grazmoor-server stopped");
     return served ? 0 : 1;
