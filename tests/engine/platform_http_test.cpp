@@ -400,7 +400,8 @@ TEST_F(HttpTest, TargetLivesUntilItsCallbackHasRun) {
     target->release();
     client_->send(request);
     engine::Director::getInstance().mainLoop(0.f);  // drains the pool: the client holds it now
-    EXPECT_FALSE(destroyed);
+    // A quick answer may already be delivered in that frame; only then may it go.
+    EXPECT_TRUE(!destroyed || !deliveries_.empty());
 
     runFramesUntil(1);
     EXPECT_TRUE(destroyed);
