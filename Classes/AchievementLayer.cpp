@@ -3,14 +3,14 @@
 #include "AchievementBtn.h"
 #include "AchievementManager.h"
 #include "GameConstants.h"
-#include "HxAlertView.h"
-#include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
 #include "MenuEx.h"
 #include "MenuScreenParts.h"
 #include "ScrollViewEx.h"
 #include "SettingLayer.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxTrackerLauncher.h"
 
 using namespace menu_screen;
 

@@ -4,9 +4,9 @@
 
 #include "DataKeeper.h"
 #include "GameCalculator.h"
-#include "HxTransaction.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "records/HxTransaction.h"
 
 namespace {
 constexpr int kGoals = 3;

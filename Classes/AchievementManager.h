@@ -7,7 +7,7 @@
 // record row is logged and ignored.
 #pragma once
 
-#include "AchievementTables.h"
+#include "records/AchievementTables.h"
 
 // The counters the game feeds; each value is its achievement id.
 enum class AchievementCounter : int {

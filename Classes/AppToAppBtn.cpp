@@ -1,9 +1,9 @@
 #include "AppToAppBtn.h"
 
-#include "ImageDownloader.h"
 #include "LocalizedString.h"
 #include "MenuScreenParts.h"
 #include "RewardRowParts.h"
+#include "framework/ImageDownloader.h"
 
 namespace {
 constexpr float kTextLimit = 240.f;

@@ -3,8 +3,8 @@
 // ("Icon_Arrow.png" until the icon has been downloaded). Keeps its row.
 #pragma once
 
-#include "ServerTables.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "records/ServerTables.h"
 
 class AppToAppBtn : public engine::MenuItemImage {
   public:

@@ -12,8 +12,6 @@
 #include "GameController.h"
 #include "GameUtility.h"
 #include "HeartMeter.h"
-#include "HxAlertView.h"
-#include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "Player.h"
@@ -23,6 +21,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/scene/Director.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxTrackerLauncher.h"
 
 using namespace shop_panel;
 

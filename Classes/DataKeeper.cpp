@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "HxTransaction.h"
 #include "PlayerStateTable.h"
 #include "engine/base/Log.h"
+#include "records/HxTransaction.h"
 
 namespace {
 // The last row named `name`, or null.

@@ -25,8 +25,8 @@
 
 #include <string>
 
-#include "KeyValueParameters.h"
-#include "MonsterTables.h"
+#include "records/KeyValueParameters.h"
+#include "records/MonsterTables.h"
 
 class DataKeeper {
   public:

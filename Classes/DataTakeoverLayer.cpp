@@ -3,10 +3,6 @@
 #include "GameConstants.h"
 #include "GameController.h"
 #include "GameDataConverter.h"
-#include "HxAPIManager.h"
-#include "HxJSON.h"
-#include "HxServerAccount.h"
-#include "HxTrackerLauncher.h"
 #include "LabelOnBtn.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
@@ -16,6 +12,10 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxAPIManager.h"
+#include "framework/HxJSON.h"
+#include "framework/HxServerAccount.h"
+#include "framework/HxTrackerLauncher.h"
 
 using menu_screen::format;
 using menu_screen::playEffect;

@@ -8,7 +8,6 @@
 #include "GameCalculator.h"
 #include "GameConstants.h"
 #include "GameUtility.h"
-#include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "NumLbl.h"
@@ -18,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxTrackerLauncher.h"
 
 using namespace shop_panel;
 

@@ -6,18 +6,18 @@
 #include "DataKeeper.h"
 #include "GameCalculator.h"
 #include "GameController.h"
-#include "GameSettings.h"
 #include "GameUtility.h"
-#include "HxTransaction.h"
 #include "MainScene.h"
 #include "ScorePosting.h"
 #include "SplashScene.h"
-#include "StoredDataBackup.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Director.h"
+#include "framework/GameSettings.h"
+#include "records/HxTransaction.h"
+#include "records/StoredDataBackup.h"
 
 namespace {
 bool dataReady = false;

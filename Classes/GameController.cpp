@@ -7,25 +7,25 @@
 #include <utility>
 #include <vector>
 
-#include "AchievementTables.h"
 #include "DataKeeper.h"
 #include "GameCalculator.h"
 #include "GameUtility.h"
-#include "HxAlertView.h"
-#include "HxBaseManager.h"
-#include "HxLocalPushLauncher.h"
-#include "HxTransaction.h"
-#include "KeyValueParameters.h"
 #include "LocalizedString.h"
-#include "MonsterTables.h"
-#include "StoredDataBackup.h"
-#include "StoredDataCheck.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxLocalPushLauncher.h"
+#include "records/AchievementTables.h"
+#include "records/HxBaseManager.h"
+#include "records/HxTransaction.h"
+#include "records/KeyValueParameters.h"
+#include "records/MonsterTables.h"
+#include "records/StoredDataBackup.h"
+#include "records/StoredDataCheck.h"
 
 namespace {
 constexpr int kReminderId = 1;

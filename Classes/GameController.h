@@ -19,8 +19,8 @@
 
 #include <string>
 
-#include "StoredDataCheck.h"
 #include "engine/base/Ref.h"
+#include "records/StoredDataCheck.h"
 
 namespace engine {
 class Action;

@@ -6,14 +6,14 @@
 #include <limits>
 
 #include "AchievementManager.h"
-#include "AchievementTables.h"
 #include "DataKeeper.h"
-#include "HxJSON.h"
-#include "HxTransaction.h"
-#include "MonsterTables.h"
 #include "PlayerStateTable.h"
-#include "ServerTables.h"
 #include "engine/base/Log.h"
+#include "framework/HxJSON.h"
+#include "records/AchievementTables.h"
+#include "records/HxTransaction.h"
+#include "records/MonsterTables.h"
+#include "records/ServerTables.h"
 
 namespace {
 

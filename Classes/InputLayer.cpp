@@ -4,10 +4,6 @@
 #include "DataKeeper.h"
 #include "GameConstants.h"
 #include "GameController.h"
-#include "HxAPIManager.h"
-#include "HxJSON.h"
-#include "HxServerAccount.h"
-#include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
 #include "MenuScreenParts.h"
 #include "ScaleLabelBMFont.h"
@@ -15,6 +11,10 @@
 #include "engine/actions/Action.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxAPIManager.h"
+#include "framework/HxJSON.h"
+#include "framework/HxServerAccount.h"
+#include "framework/HxTrackerLauncher.h"
 
 using menu_screen::format;
 using menu_screen::playEffect;

@@ -1,8 +1,8 @@
 // An invitation reward on the treasure screen: its text and the jewel icon. Keeps its row.
 #pragma once
 
-#include "ServerTables.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "records/ServerTables.h"
 
 class InvitationBtn : public engine::MenuItemImage {
   public:

@@ -3,8 +3,6 @@
 #include "DataKeeper.h"
 #include "GameCalculator.h"
 #include "GameConstants.h"
-#include "HxAlertView.h"
-#include "HxTrackerLauncher.h"
 #include "LabelOnBtn.h"
 #include "LocalizedString.h"
 #include "MagicBtn.h"
@@ -12,6 +10,8 @@
 #include "SettingLayer.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxTrackerLauncher.h"
 
 using namespace menu_screen;
 

@@ -2,10 +2,9 @@
 #include "AwayBanner.h"
 #include "BigMonster.h"
 #include "DataKeeper.h"
-#include "EffectManager.h"
 #include "GameCalculator.h"
 #include "GameConstants.h"
-#include "HxAdLauncher.h"
+#include "HxEffect/EffectManager.h"
 #include "MainScene.h"
 #include "Monster.h"
 #include "Player.h"
@@ -17,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Audio.h"
+#include "framework/HxAdLauncher.h"
 
 // The field's income loop: advents, taps and their payment, the present box
 // and fusion.

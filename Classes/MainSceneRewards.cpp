@@ -4,14 +4,14 @@
 #include "GameCalculator.h"
 #include "GameConstants.h"
 #include "GameUtility.h"
-#include "HxAdLauncher.h"
-#include "HxAlertView.h"
-#include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "Player.h"
 #include "engine/actions/Action.h"
 #include "engine/platform/Audio.h"
+#include "framework/HxAdLauncher.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxTrackerLauncher.h"
 
 namespace {
 

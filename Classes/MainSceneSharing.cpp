@@ -1,15 +1,15 @@
 // Sharing prompts: the free post, the unlock post (one jewel) and the level
 // post (a free fever).
 #include "DataKeeper.h"
-#include "GameSettings.h"
 #include "GameUtility.h"
-#include "HxAlertView.h"
-#include "HxSocialLauncher.h"
-#include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
+#include "framework/GameSettings.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxSocialLauncher.h"
+#include "framework/HxTrackerLauncher.h"
 
 void MainScene::sendPost(const char* prefixKey, const std::string& value, const char* suffixKey,
                          const std::function<void(bool)>& done, const char* trackingLabel) {

@@ -5,9 +5,6 @@
 #include "DataKeeper.h"
 #include "GameCalculator.h"
 #include "GameConstants.h"
-#include "HxAlertView.h"
-#include "HxPushLauncher.h"
-#include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
 #include "MainMenuBtn.h"
 #include "MainScene.h"
@@ -17,6 +14,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxPushLauncher.h"
+#include "framework/HxTrackerLauncher.h"
 
 namespace {
 

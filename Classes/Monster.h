@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "MonsterTables.h"
 #include "engine/render/Sprite.h"
+#include "records/MonsterTables.h"
 
 class Monster : public engine::Sprite {
   public:

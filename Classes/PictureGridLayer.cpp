@@ -1,11 +1,11 @@
 #include "PictureGridLayer.h"
 
 #include "GameConstants.h"
-#include "HxTrackerLauncher.h"
 #include "MenuScreenParts.h"
 #include "SettingLayer.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxTrackerLauncher.h"
 
 using namespace menu_screen;
 

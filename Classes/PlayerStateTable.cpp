@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "DataKeeper.h"
-#include "KeyValueParameters.h"
+#include "records/KeyValueParameters.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // A present on the treasure screen: its text and the jewel icon. Keeps its row.
 #pragma once
 
-#include "ServerTables.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "records/ServerTables.h"
 
 class PresentBtn : public engine::MenuItemImage {
   public:

@@ -2,10 +2,7 @@
 
 #include "DataKeeper.h"
 #include "GameConstants.h"
-#include "GameSettings.h"
 #include "GameUtility.h"
-#include "HxAlertView.h"
-#include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "MenuScreenParts.h"
@@ -15,6 +12,9 @@
 #include "SettingListParts.h"
 #include "engine/actions/Action.h"
 #include "engine/ui/Menu.h"
+#include "framework/GameSettings.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxTrackerLauncher.h"
 
 using namespace menu_screen;
 

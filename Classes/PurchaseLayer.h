@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "HxInAppPurchaseLauncher.h"
 #include "engine/scene/Scene.h"
+#include "framework/HxInAppPurchaseLauncher.h"
 
 namespace engine {
 class MenuItem;

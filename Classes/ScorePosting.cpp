@@ -5,8 +5,8 @@
 
 #include "DataKeeper.h"
 #include "GameCalculator.h"
-#include "GameSettings.h"
-#include "HxGameCenterLauncher.h"
+#include "framework/GameSettings.h"
+#include "framework/HxGameCenterLauncher.h"
 
 void postPlayerScores() {
     DataKeeper* keeper = DataKeeper::getInstance();

@@ -3,15 +3,15 @@
 #include <climits>
 
 #include "GameConstants.h"
-#include "HxAlertView.h"
-#include "HxJSON.h"
-#include "HxRetiredAccount.h"
 #include "LocalizedString.h"
 #include "MenuScreenParts.h"
 #include "engine/actions/Action.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxJSON.h"
+#include "framework/HxRetiredAccount.h"
 
 namespace server_screen {
 namespace {

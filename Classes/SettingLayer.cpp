@@ -6,8 +6,6 @@
 #include "DataKeeper.h"
 #include "GameConstants.h"
 #include "GameUtility.h"
-#include "HxAPIManager.h"
-#include "HxTrackerLauncher.h"
 #include "LocalizedString.h"
 #include "MagicLayer.h"
 #include "MainScene.h"
@@ -16,13 +14,15 @@
 #include "MonsterLayer.h"
 #include "Player.h"
 #include "PurchaseLayer.h"
-#include "ServerTables.h"
 #include "SettingOtherLayer.h"
 #include "SettingScoreLayer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemToggle.h"
+#include "framework/HxAPIManager.h"
+#include "framework/HxTrackerLauncher.h"
+#include "records/ServerTables.h"
 
 using namespace menu_screen;
 

@@ -8,11 +8,7 @@
 #include "DataTakeoverLayer.h"
 #include "EffectSwitchBtn.h"
 #include "GameConstants.h"
-#include "GameSettings.h"
 #include "GameUtility.h"
-#include "HxAdLauncher.h"
-#include "HxTrackerLauncher.h"
-#include "HxUtilityLauncher.h"
 #include "LocalizedString.h"
 #include "MenuScreenParts.h"
 #include "NumberNotation.h"
@@ -20,6 +16,10 @@
 #include "SettingListParts.h"
 #include "engine/platform/Device.h"
 #include "engine/render/LabelBMFont.h"
+#include "framework/GameSettings.h"
+#include "framework/HxAdLauncher.h"
+#include "framework/HxTrackerLauncher.h"
+#include "framework/HxUtilityLauncher.h"
 
 using menu_screen::format;
 

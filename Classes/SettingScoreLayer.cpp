@@ -1,12 +1,12 @@
 #include "SettingScoreLayer.h"
 
 #include "GameConstants.h"
-#include "GameSettings.h"
-#include "HxGameCenterLauncher.h"
-#include "HxTrackerLauncher.h"
 #include "MenuScreenParts.h"
 #include "ScorePosting.h"
 #include "SettingListParts.h"
+#include "framework/GameSettings.h"
+#include "framework/HxGameCenterLauncher.h"
+#include "framework/HxTrackerLauncher.h"
 
 namespace {
 constexpr const char* kBoardIcon = "Icon_Gamecenter.png";

@@ -3,7 +3,6 @@
 #include "GameApplication.h"
 #include "GameConstants.h"
 #include "GameController.h"
-#include "HxAlertView.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "engine/actions/Action.h"
@@ -12,6 +11,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "framework/HxAlertView.h"
 
 namespace {
 

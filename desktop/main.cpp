@@ -8,15 +8,15 @@
 #include "DesktopOptions.h"
 #include "ExitSignals.h"
 #include "GameApplication.h"
-#include "GameSettings.h"
 #include "GameUtility.h"
-#include "HxHostLauncher.h"
-#include "HxHostTexts.h"
 #include "ScriptSession.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/WindowRunner.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/GameSettings.h"
+#include "framework/HxHostLauncher.h"
+#include "framework/HxHostTexts.h"
 #include "host/desktop/DesktopHost.h"
 
 namespace {

@@ -16,12 +16,12 @@ sources() { find "$1" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \
 includes() { sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$1"; }
 
 # Where a quoted include lands: the including file's folder first, then the
-# project root (every library exports the root), then the game's folders.
+# project root (the engine and the host export it), then the game's and the
+# server's own folders.
 resolve() {
   local from=$1 name=$2 dir
   dir=$(dirname "$from")
-  for candidate in "$dir/$name" "$name" "Classes/$name" "Classes/records/$name" \
-    "Classes/framework/$name" "Classes/HxEffect/$name" "server/src/$name" "server/testing/$name"; do
+  for candidate in "$dir/$name" "$name" "Classes/$name" "server/src/$name" "server/testing/$name"; do
     if [ -f "$candidate" ]; then
       realpath --relative-to=. "$candidate"
       return

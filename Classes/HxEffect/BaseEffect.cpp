@@ -1,4 +1,4 @@
-#include "BaseEffect.h"
+#include "HxEffect/BaseEffect.h"
 
 #include <utility>
 #include <vector>

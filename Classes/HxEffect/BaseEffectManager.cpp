@@ -1,4 +1,4 @@
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 #include <vector>
 

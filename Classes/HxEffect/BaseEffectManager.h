@@ -20,7 +20,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "BaseEffect.h"
+#include "HxEffect/BaseEffect.h"
 #include "engine/actions/Action.h"
 #include "engine/render/SpriteBatchNode.h"
 #include "engine/scene/Node.h"

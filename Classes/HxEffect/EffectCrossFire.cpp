@@ -1,6 +1,6 @@
-#include "EffectCrossFire.h"
+#include "HxEffect/EffectCrossFire.h"
 
-#include "SimpleEffects.h"
+#include "HxEffect/SimpleEffects.h"
 
 engine::Action* EffectCrossFire::effectDefinition() {
     return scriptOf({call([this] { animation1(); }), wait(EffectFireMedium::playTime() - 0.25f),

@@ -1,7 +1,7 @@
 // Two crossing flames, then a blast.
 #pragma once
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectCrossFire final : public BaseEffectManager {
   public:

@@ -1,6 +1,6 @@
-#include "EffectDarkEye.h"
+#include "HxEffect/EffectDarkEye.h"
 
-#include "SimpleEffects.h"
+#include "HxEffect/SimpleEffects.h"
 
 engine::Action* EffectDarkEye::effectDefinition() {
     float light = EffectPurpleLight::playTime();

@@ -1,7 +1,7 @@
 // Three purple lights in a triangle, then a fast dark burst.
 #pragma once
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectDarkEye final : public BaseEffectManager {
   public:

@@ -1,7 +1,7 @@
-#include "EffectDarkThunders.h"
+#include "HxEffect/EffectDarkThunders.h"
 
-#include "RandomOffset.h"
-#include "SimpleEffects.h"
+#include "HxEffect/RandomOffset.h"
+#include "HxEffect/SimpleEffects.h"
 
 engine::Action* EffectDarkThunders::effectDefinition() {
     float storm = EffectDarkThunder::playTime() + static_cast<float>(counter_) * interval_;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectDarkThunders final : public BaseEffectManager {
   public:

@@ -1,7 +1,7 @@
-#include "EffectFenixBurn.h"
+#include "HxEffect/EffectFenixBurn.h"
 
-#include "RandomOffset.h"
-#include "SimpleEffects.h"
+#include "HxEffect/RandomOffset.h"
+#include "HxEffect/SimpleEffects.h"
 
 engine::Action* EffectFenixBurn::effectDefinition() {
     slashBatch_ = addBatchNodeOf<EffectSlashFire>();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectFenixBurn final : public BaseEffectManager {
   public:

@@ -1,7 +1,7 @@
-#include "EffectFireBurst.h"
+#include "HxEffect/EffectFireBurst.h"
 
-#include "RandomOffset.h"
-#include "SimpleEffects.h"
+#include "HxEffect/RandomOffset.h"
+#include "HxEffect/SimpleEffects.h"
 
 engine::Action* EffectFireBurst::effectDefinition() {
     batch_ = addBatchNodeOf<EffectBlastMedium>();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectFireBurst final : public BaseEffectManager {
   public:

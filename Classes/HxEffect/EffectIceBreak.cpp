@@ -1,6 +1,6 @@
-#include "EffectIceBreak.h"
+#include "HxEffect/EffectIceBreak.h"
 
-#include "SimpleEffects.h"
+#include "HxEffect/SimpleEffects.h"
 
 namespace {
 constexpr float kFallTime = 0.2f;

@@ -1,7 +1,7 @@
 // A large ice crystal that drops onto the target and shatters.
 #pragma once
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectIceBreak final : public BaseEffectManager {
   public:

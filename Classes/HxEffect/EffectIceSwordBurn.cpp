@@ -1,6 +1,6 @@
-#include "EffectIceSwordBurn.h"
+#include "HxEffect/EffectIceSwordBurn.h"
 
-#include "SimpleEffects.h"
+#include "HxEffect/SimpleEffects.h"
 
 engine::Action* EffectIceSwordBurn::effectDefinition() {
     return scriptOf({call([this] { animation1(); }), wait(EffectIceMedium::playTime()),

@@ -1,7 +1,7 @@
 // An ice sword strike followed by a large blast.
 #pragma once
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectIceSwordBurn final : public BaseEffectManager {
   public:

@@ -1,8 +1,8 @@
-#include "EffectIcesBrokenFrozen.h"
+#include "HxEffect/EffectIcesBrokenFrozen.h"
 
-#include "EffectIceBreak.h"
-#include "RandomOffset.h"
-#include "SimpleEffects.h"
+#include "HxEffect/EffectIceBreak.h"
+#include "HxEffect/RandomOffset.h"
+#include "HxEffect/SimpleEffects.h"
 
 engine::Action* EffectIcesBrokenFrozen::effectDefinition() {
     float breaking = EffectIce::playTime() + static_cast<float>(counter_) * interval_;

@@ -11,8 +11,8 @@
 // assertion "enum invalid" and gives null.
 #pragma once
 
-#include "BaseEffect.h"
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffect.h"
+#include "HxEffect/BaseEffectManager.h"
 
 enum Effects : int {
     kEffectMagicCircle = 0,

@@ -1,6 +1,6 @@
-#include "EffectMeteor.h"
+#include "HxEffect/EffectMeteor.h"
 
-#include "SimpleEffects.h"
+#include "HxEffect/SimpleEffects.h"
 
 engine::Action* EffectMeteor::effectDefinition() {
     return scriptOf({call([this] { animation1(); }), wait(EffectSlashFire::playTime()),

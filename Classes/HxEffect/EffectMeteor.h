@@ -1,7 +1,7 @@
 // A burning slash; when it has burnt out, a lightning strike below its centre.
 #pragma once
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectMeteor final : public BaseEffectManager {
   public:

@@ -1,9 +1,9 @@
-#include "EffectMeteorsCircle.h"
+#include "HxEffect/EffectMeteorsCircle.h"
 
 #include <cmath>
 
-#include "EffectMeteor.h"
-#include "SimpleEffects.h"
+#include "HxEffect/EffectMeteor.h"
+#include "HxEffect/SimpleEffects.h"
 
 namespace {
 constexpr float kPi = 3.14159265f;

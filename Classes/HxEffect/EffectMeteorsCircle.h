@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectMeteorsCircle final : public BaseEffectManager {
   public:

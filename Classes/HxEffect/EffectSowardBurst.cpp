@@ -1,6 +1,6 @@
-#include "EffectSowardBurst.h"
+#include "HxEffect/EffectSowardBurst.h"
 
-#include "SimpleEffects.h"
+#include "HxEffect/SimpleEffects.h"
 
 engine::Action* EffectSowardBurst::effectDefinition() {
     return scriptOf({call([this] { animation1(); }), wait(EffectSowrd::playTime() * slowMotion_),

@@ -1,7 +1,7 @@
 // A sword falling slowly onto the target, then a splash.
 #pragma once
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectSowardBurst final : public BaseEffectManager {
   public:

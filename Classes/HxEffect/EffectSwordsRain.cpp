@@ -1,7 +1,7 @@
-#include "EffectSwordsRain.h"
+#include "HxEffect/EffectSwordsRain.h"
 
-#include "RandomOffset.h"
-#include "SimpleEffects.h"
+#include "HxEffect/RandomOffset.h"
+#include "HxEffect/SimpleEffects.h"
 
 namespace {
 constexpr float kRainInterval = 0.025f;

@@ -1,7 +1,7 @@
-#include "EffectTornado.h"
+#include "HxEffect/EffectTornado.h"
 
-#include "RandomOffset.h"
-#include "SimpleEffects.h"
+#include "HxEffect/RandomOffset.h"
+#include "HxEffect/SimpleEffects.h"
 
 engine::Action* EffectTornado::effectDefinition() {
     float storm = EffectWindMedium::playTime() + static_cast<float>(counter_) * interval_;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 
 class EffectTornado final : public BaseEffectManager {
   public:

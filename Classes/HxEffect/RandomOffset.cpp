@@ -1,4 +1,4 @@
-#include "RandomOffset.h"
+#include "HxEffect/RandomOffset.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // sheet, so composite scripts keep their timing when art is missing.
 #pragma once
 
-#include "BaseEffect.h"
+#include "HxEffect/BaseEffect.h"
 #include "engine/base/Ref.h"
 
 struct SimpleEffectSpec {

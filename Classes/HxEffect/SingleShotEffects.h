@@ -1,8 +1,8 @@
 // The single-element magics: one sound, one simple effect, then the callback.
 #pragma once
 
-#include "BaseEffectManager.h"
-#include "SimpleEffects.h"
+#include "HxEffect/BaseEffectManager.h"
+#include "HxEffect/SimpleEffects.h"
 
 template <class Effect>
 class SingleShotEffect : public BaseEffectManager {

@@ -2,8 +2,8 @@
 // burst, in a light and a dark version.
 #pragma once
 
-#include "BaseEffectManager.h"
-#include "SimpleEffects.h"
+#include "HxEffect/BaseEffectManager.h"
+#include "HxEffect/SimpleEffects.h"
 
 template <class Circle, class Bolt, class Burst>
 class ThunderMagicScript : public BaseEffectManager {

@@ -1,4 +1,4 @@
-#include "GameSettings.h"
+#include "framework/GameSettings.h"
 
 #include <picojson.h>
 

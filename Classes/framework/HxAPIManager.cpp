@@ -1,15 +1,15 @@
-#include "HxAPIManager.h"
+#include "framework/HxAPIManager.h"
 
 #include <cinttypes>
 
 #include "GameUtility.h"
-#include "HxJSON.h"
-#include "HxNetworking.h"
-#include "HxServerAccount.h"
-#include "HxTransaction.h"
-#include "ImageDownloader.h"
-#include "ServerTables.h"
 #include "engine/base/Log.h"
+#include "framework/HxJSON.h"
+#include "framework/HxNetworking.h"
+#include "framework/HxServerAccount.h"
+#include "framework/ImageDownloader.h"
+#include "records/HxTransaction.h"
+#include "records/ServerTables.h"
 
 namespace {
 

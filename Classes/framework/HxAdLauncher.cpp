@@ -1,8 +1,8 @@
-#include "HxAdLauncher.h"
+#include "framework/HxAdLauncher.h"
 
 #include <optional>
 
-#include "HxHostLauncher.h"
+#include "framework/HxHostLauncher.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "HxAlertView.h"
+#include "framework/HxAlertView.h"
 
 #include "GameConstants.h"
 #include "engine/base/Log.h"

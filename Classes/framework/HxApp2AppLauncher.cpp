@@ -1,9 +1,9 @@
-#include "HxApp2AppLauncher.h"
+#include "framework/HxApp2AppLauncher.h"
 
-#include "GameSettings.h"
 #include "GameUtility.h"
-#include "HxAdLauncher.h"
-#include "HxHostLauncher.h"
+#include "framework/GameSettings.h"
+#include "framework/HxAdLauncher.h"
+#include "framework/HxHostLauncher.h"
 
 bool HxApp2AppLauncher::isInstalled(const std::string& packageId) {
     auto* host = HxHostLauncher::hostFor("isInstalled");

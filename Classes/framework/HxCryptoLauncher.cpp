@@ -1,7 +1,7 @@
-#include "HxCryptoLauncher.h"
+#include "framework/HxCryptoLauncher.h"
 
-#include "HxHostLauncher.h"
 #include "engine/base/Log.h"
+#include "framework/HxHostLauncher.h"
 
 std::string HxCryptoLauncher::aesEncrypt(const std::string& text, const std::string& key) {
     host::Host* host = HxHostLauncher::hostFor("aesEncrypt");

@@ -1,6 +1,6 @@
-#include "HxGameCenterLauncher.h"
+#include "framework/HxGameCenterLauncher.h"
 
-#include "HxHostLauncher.h"
+#include "framework/HxHostLauncher.h"
 
 void HxGameCenterLauncher::postScore(long long score, const std::string& board) {
     if (auto* host = HxHostLauncher::hostFor("postScore")) host->postScore(score, board);

@@ -1,8 +1,8 @@
-#include "HxHostLauncher.h"
+#include "framework/HxHostLauncher.h"
 
-#include "HxAdLauncher.h"
-#include "HxInAppPurchaseLauncher.h"
 #include "engine/base/Log.h"
+#include "framework/HxAdLauncher.h"
+#include "framework/HxInAppPurchaseLauncher.h"
 
 namespace {
 

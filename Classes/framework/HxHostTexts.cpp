@@ -1,7 +1,7 @@
-#include "HxHostTexts.h"
+#include "framework/HxHostTexts.h"
 
-#include "GameSettings.h"
 #include "LocalizedString.h"
+#include "framework/GameSettings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "HxInAppPurchaseLauncher.h"
+#include "framework/HxInAppPurchaseLauncher.h"
 
-#include "HxHostLauncher.h"
+#include "framework/HxHostLauncher.h"
 
 void HxInAppPurchaseLauncher::requestPurchase(const std::string& productId) {
     if (auto* host = HxHostLauncher::hostFor("requestPurchase")) host->purchaseItem(productId);

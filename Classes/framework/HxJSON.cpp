@@ -1,4 +1,4 @@
-#include "HxJSON.h"
+#include "framework/HxJSON.h"
 
 #include <algorithm>
 #include <cctype>

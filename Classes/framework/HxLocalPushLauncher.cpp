@@ -1,6 +1,6 @@
-#include "HxLocalPushLauncher.h"
+#include "framework/HxLocalPushLauncher.h"
 
-#include "HxHostLauncher.h"
+#include "framework/HxHostLauncher.h"
 
 void HxLocalPushLauncher::pushCreate(int id, long seconds, const std::string& text) {
     if (auto* host = HxHostLauncher::hostFor("pushCreate")) host->pushCreate(id, seconds, text);

@@ -1,11 +1,11 @@
-#include "HxNetworking.h"
+#include "framework/HxNetworking.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "GameSettings.h"
-#include "HxServerAccount.h"
 #include "engine/base/Log.h"
+#include "framework/GameSettings.h"
+#include "framework/HxServerAccount.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "HxPushLauncher.h"
+#include "framework/HxPushLauncher.h"
 
-#include "HxHostLauncher.h"
+#include "framework/HxHostLauncher.h"
 
 void HxPushLauncher::registerUserNotification() {
     if (auto* host = HxHostLauncher::hostFor("registerUserNotification")) {

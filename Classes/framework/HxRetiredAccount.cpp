@@ -1,14 +1,14 @@
-#include "HxRetiredAccount.h"
+#include "framework/HxRetiredAccount.h"
 
 #include <string>
 
-#include "HxAPIManager.h"
-#include "HxAlertView.h"
-#include "HxJSON.h"
-#include "HxServerAccount.h"
 #include "LocalizedString.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "framework/HxAPIManager.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxJSON.h"
+#include "framework/HxServerAccount.h"
 
 namespace {
 

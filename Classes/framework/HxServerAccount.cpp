@@ -1,8 +1,8 @@
-#include "HxServerAccount.h"
+#include "framework/HxServerAccount.h"
 
-#include "GameSettings.h"
-#include "HxCryptoLauncher.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/GameSettings.h"
+#include "framework/HxCryptoLauncher.h"
 
 namespace {
 constexpr const char* kUserIdKey = "USERID";

@@ -1,7 +1,7 @@
-#include "HxSocialLauncher.h"
+#include "framework/HxSocialLauncher.h"
 
-#include "HxHostLauncher.h"
 #include "engine/render/Screenshot.h"
+#include "framework/HxHostLauncher.h"
 
 namespace {
 

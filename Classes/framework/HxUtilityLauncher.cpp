@@ -1,6 +1,6 @@
-#include "HxUtilityLauncher.h"
+#include "framework/HxUtilityLauncher.h"
 
-#include "HxHostLauncher.h"
+#include "framework/HxHostLauncher.h"
 
 std::string HxUtilityLauncher::getAppVersion() {
     auto* host = HxHostLauncher::hostFor("getAppVersion");

@@ -1,14 +1,14 @@
-#include "ImageDownloader.h"
+#include "framework/ImageDownloader.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <optional>
 
-#include "HxNetworking.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
+#include "framework/HxNetworking.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AchievementTables.h"
+#include "records/AchievementTables.h"
 
 const HxTableDefinition& AchievementMasterManager::definition() {
     static const HxTableDefinition table{"AchievementMaster",

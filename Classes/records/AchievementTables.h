@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "HxTableManager.h"
+#include "records/HxTableManager.h"
 
 class AchievementMaster : public HxBaseEntity {
   public:

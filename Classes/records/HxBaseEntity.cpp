@@ -1,10 +1,10 @@
-#include "HxBaseEntity.h"
+#include "records/HxBaseEntity.h"
 
 #include <cstdlib>
 #include <set>
 
-#include "HxValueCipher.h"
 #include "engine/base/Log.h"
+#include "records/HxValueCipher.h"
 
 namespace {
 const std::string kIdColumn = "id";

@@ -1,12 +1,12 @@
-#include "HxBaseManager.h"
+#include "records/HxBaseManager.h"
 
 #include <sqlite3.h>
 
 #include <cstdlib>
 
-#include "HxTransaction.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "records/HxTransaction.h"
 
 namespace {
 // Step 5 of save retries the same insert; no table adds columns, so a bound

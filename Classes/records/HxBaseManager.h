@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "HxBaseEntity.h"
 #include "engine/base/Ref.h"
+#include "records/HxBaseEntity.h"
 
 struct sqlite3;
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "HxBaseManager.h"
+#include "records/HxBaseManager.h"
 
 // The database file all game tables share.
 inline constexpr const char* kGameDatabaseFile = "new.db";

@@ -1,12 +1,12 @@
-#include "HxTransaction.h"
+#include "records/HxTransaction.h"
 
 #include <sqlite3.h>
 
 #include <map>
 #include <set>
 
-#include "HxBaseManager.h"
 #include "engine/base/Log.h"
+#include "records/HxBaseManager.h"
 
 namespace {
 struct OpenTransaction {

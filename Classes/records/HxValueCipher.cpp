@@ -1,7 +1,7 @@
-#include "HxValueCipher.h"
+#include "records/HxValueCipher.h"
 
-#include "GameSettings.h"
-#include "HxCryptoLauncher.h"
+#include "framework/GameSettings.h"
+#include "framework/HxCryptoLauncher.h"
 
 std::string HxValueCipher::encrypt(const std::string& plain) {
     return HxCryptoLauncher::aesEncrypt(plain, GameSettings::getInstance().valueKey);

@@ -1,4 +1,4 @@
-#include "KeyValueParameters.h"
+#include "records/KeyValueParameters.h"
 
 const HxTableDefinition& PlayerParameterManager::definition() {
     static const HxTableDefinition table{"PlayerParameter",

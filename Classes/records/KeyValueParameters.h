@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "HxTableManager.h"
+#include "records/HxTableManager.h"
 
 class PlayerPrameter : public HxBaseEntity {
   public:

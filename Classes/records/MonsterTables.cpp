@@ -1,4 +1,4 @@
-#include "MonsterTables.h"
+#include "records/MonsterTables.h"
 
 const HxTableDefinition& MonsterMasterManager::definition() {
     static const HxTableDefinition table{"MonsterMaster",

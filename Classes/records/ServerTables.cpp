@@ -1,8 +1,8 @@
-#include "ServerTables.h"
+#include "records/ServerTables.h"
 
-#include "HxApp2AppLauncher.h"
-#include "HxJSON.h"
 #include "engine/platform/Device.h"
+#include "framework/HxApp2AppLauncher.h"
+#include "framework/HxJSON.h"
 
 namespace {
 bool isApplePlatform() {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "HxTableManager.h"
+#include "records/HxTableManager.h"
 
 class HxJSON;
 

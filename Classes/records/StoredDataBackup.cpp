@@ -1,4 +1,4 @@
-#include "StoredDataBackup.h"
+#include "records/StoredDataBackup.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "HxBaseManager.h"
-#include "HxTableManager.h"
-#include "StoredDataCheck.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "records/HxBaseManager.h"
+#include "records/HxTableManager.h"
+#include "records/StoredDataCheck.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "StoredDataCheck.h"
+#include "records/StoredDataCheck.h"
 
 #include <sqlite3.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "AchievementTables.h"
-#include "HxValueCipher.h"
-#include "KeyValueParameters.h"
-#include "MonsterTables.h"
-#include "ServerTables.h"
 #include "engine/base/Log.h"
+#include "records/AchievementTables.h"
+#include "records/HxValueCipher.h"
+#include "records/KeyValueParameters.h"
+#include "records/MonsterTables.h"
+#include "records/ServerTables.h"
 
 namespace {
 const std::vector<const HxTableDefinition*>& gameTables() {

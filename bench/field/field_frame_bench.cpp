@@ -22,13 +22,11 @@
 #include <vector>
 
 #include "AwayBanner.h"
-#include "BaseEffectManager.h"
 #include "DataKeeper.h"
 #include "GameApplication.h"
 #include "GameController.h"
-#include "GameSettings.h"
 #include "GameUtility.h"
-#include "HxHostLauncher.h"
+#include "HxEffect/BaseEffectManager.h"
 #include "MainScene.h"
 #include "Monster.h"
 #include "NumberNotation.h"
@@ -37,6 +35,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
+#include "framework/GameSettings.h"
+#include "framework/HxHostLauncher.h"
 #include "host/recording/RecordingHost.h"
 
 namespace {

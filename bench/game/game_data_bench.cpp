@@ -20,17 +20,17 @@
 #include "DataKeeper.h"
 #include "GameApplication.h"
 #include "GameController.h"
-#include "GameSettings.h"
-#include "HxBaseManager.h"
-#include "HxHostLauncher.h"
-#include "StoredDataBackup.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/BMFont.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/RenderCaches.h"
+#include "framework/GameSettings.h"
+#include "framework/HxHostLauncher.h"
 #include "host/desktop/DesktopHost.h"
+#include "records/HxBaseManager.h"
+#include "records/StoredDataBackup.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -13,13 +13,13 @@
 #include "DataKeeper.h"
 #include "GameApplication.h"
 #include "GameUtility.h"
-#include "HxAlertView.h"
 #include "MainScene.h"
 #include "Monster.h"
 #include "PlayerStateKeys.h"
 #include "SoundLog.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/ScrollView.h"
+#include "framework/HxAlertView.h"
 
 namespace desktop::script {
 

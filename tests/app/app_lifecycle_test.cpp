@@ -10,11 +10,11 @@
 #include "GameApplication.h"
 #include "GameController.h"
 #include "GameSession.h"
-#include "GameSettings.h"
 #include "MainScene.h"
 #include "SplashScene.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Director.h"
+#include "framework/GameSettings.h"
 
 namespace {
 

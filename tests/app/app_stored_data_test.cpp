@@ -16,11 +16,11 @@
 #include "GameController.h"
 #include "GameSession.h"
 #include "GameUtility.h"
-#include "HxAlertView.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
-#include "StoredDataBackup.h"
 #include "engine/render/LabelBMFont.h"
+#include "framework/HxAlertView.h"
+#include "records/StoredDataBackup.h"
 
 namespace {
 

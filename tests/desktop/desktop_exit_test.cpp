@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "DataKeeper.h"
-#include "GameSettings.h"
-#include "HxHostLauncher.h"
 #include "engine/platform/FileUtils.h"
+#include "framework/GameSettings.h"
+#include "framework/HxHostLauncher.h"
 #include "host/recording/RecordingHost.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "BaseEffectManager.h"
+#include "HxEffect/BaseEffectManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderCaches.h"

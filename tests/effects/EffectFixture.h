@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "BaseEffect.h"
+#include "HxEffect/BaseEffect.h"
 #include "TestDriver.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "EffectFixture.h"
-#include "EffectIceBreak.h"
-#include "EffectManager.h"
-#include "EffectMeteor.h"
-#include "RandomOffset.h"
+#include "HxEffect/EffectIceBreak.h"
+#include "HxEffect/EffectManager.h"
+#include "HxEffect/EffectMeteor.h"
+#include "HxEffect/RandomOffset.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EffectFixture.h"
-#include "SimpleEffects.h"
+#include "HxEffect/SimpleEffects.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "DataKeeper.h"
 #include "FieldTest.h"
 #include "GameUtility.h"
-#include "HxHostLauncher.h"
 #include "MainScene.h"
+#include "framework/HxHostLauncher.h"
 #include "host/desktop/AdOverlay.h"
 #include "host/desktop/DesktopHost.h"
 

@@ -4,11 +4,11 @@
 
 #include "FieldTest.h"
 #include "GameCalculator.h"
-#include "HxHostLauncher.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/Director.h"
+#include "framework/HxHostLauncher.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/MovieOverlay.h"
 

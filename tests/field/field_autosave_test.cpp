@@ -3,7 +3,7 @@
 #include "DataKeeper.h"
 #include "FieldTest.h"
 #include "MainScene.h"
-#include "StoredDataBackup.h"
+#include "records/StoredDataBackup.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <map>
 
 #include "AchievementManager.h"
-#include "BaseEffectManager.h"
 #include "BigMonster.h"
 #include "DataKeeper.h"
 #include "FieldTest.h"
 #include "GameCalculator.h"
+#include "HxEffect/BaseEffectManager.h"
 #include "MainScene.h"
 #include "Monster.h"
 #include "engine/backends/headless/RecordingAudio.h"

@@ -4,11 +4,11 @@
 #include "DataKeeper.h"
 #include "FieldTest.h"
 #include "Geometry.h"
-#include "HxAlertView.h"
 #include "MainScene.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxAlertView.h"
 
 namespace {
 

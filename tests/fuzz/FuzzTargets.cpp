@@ -11,13 +11,13 @@
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameDataConverter.h"
-#include "GameSettings.h"
-#include "HxHostLauncher.h"
-#include "HxJSON.h"
 #include "TestDriver.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
+#include "framework/GameSettings.h"
+#include "framework/HxHostLauncher.h"
+#include "framework/HxJSON.h"
 #include "host/recording/RecordingHost.h"
 
 namespace graz::fuzz {

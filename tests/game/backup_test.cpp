@@ -8,8 +8,8 @@
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameSession.h"
-#include "StoredDataBackup.h"
-#include "StoredDataCheck.h"
+#include "records/StoredDataBackup.h"
+#include "records/StoredDataCheck.h"
 
 namespace {
 

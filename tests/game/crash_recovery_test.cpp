@@ -19,8 +19,8 @@
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameSession.h"
-#include "HxBaseManager.h"
-#include "MonsterTables.h"
+#include "records/HxBaseManager.h"
+#include "records/MonsterTables.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The first-start import of the master data, the preloading and the shipped
 // data files themselves.
 #include "AchievementManager.h"
-#include "AchievementTables.h"
 #include "DataKeeper.h"
 #include "GameCalculator.h"
 #include "GameController.h"
 #include "GameSession.h"
 #include "GameUtility.h"
-#include "KeyValueParameters.h"
-#include "MonsterTables.h"
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/platform/Audio.h"
+#include "records/AchievementTables.h"
+#include "records/KeyValueParameters.h"
+#include "records/MonsterTables.h"
 
 #include <algorithm>
 #include <fstream>

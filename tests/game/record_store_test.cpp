@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "GameSession.h"
-#include "HxJSON.h"
-#include "HxTransaction.h"
-#include "KeyValueParameters.h"
-#include "ServerTables.h"
-#include "StoredDataCheck.h"
 #include "engine/platform/Device.h"
+#include "framework/HxJSON.h"
+#include "records/HxTransaction.h"
+#include "records/KeyValueParameters.h"
+#include "records/ServerTables.h"
+#include "records/StoredDataCheck.h"
 
 namespace {
 class RecordStoreTest : public GameSession {

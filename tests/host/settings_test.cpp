@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "GameSettings.h"
+#include "framework/GameSettings.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "MonsterLayer.h"
 #include "PurchaseLayer.h"
 #include "ScaleLabelBMFont.h"
-#include "ServerTables.h"
 #include "SettingBtn.h"
 #include "SettingLayer.h"
 #include "SettingOtherLayer.h"
@@ -24,6 +23,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemToggle.h"
+#include "records/ServerTables.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include "DataKeeper.h"
 #include "GameController.h"
-#include "HxAPIManager.h"
-#include "HxServerAccount.h"
 #include "MenusFixture.h"
 #include "ServerProcess.h"
-#include "ServerTables.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/HxAPIManager.h"
+#include "framework/HxServerAccount.h"
+#include "records/ServerTables.h"
 
 namespace {
 

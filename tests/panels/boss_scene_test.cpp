@@ -8,13 +8,13 @@
 #include "BossScene.h"
 #include "DataKeeper.h"
 #include "Geometry.h"
-#include "HxAlertView.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "PanelFixture.h"
 #include "ShopPanel.h"
 #include "StatusMeter.h"
 #include "engine/render/LabelBMFont.h"
+#include "framework/HxAlertView.h"
 
 namespace {
 

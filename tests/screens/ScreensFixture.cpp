@@ -4,10 +4,10 @@
 
 #include "DataKeeper.h"
 #include "GameController.h"
-#include "HxAPIManager.h"
-#include "HxServerAccount.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/HxAPIManager.h"
+#include "framework/HxServerAccount.h"
 
 ScreensTest::ScreensTest() {
     useSessionSettings();

@@ -6,7 +6,6 @@
 #include "DataKeeper.h"
 #include "DataTakeoverLayer.h"
 #include "GameUtility.h"
-#include "HxServerAccount.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "ScreensFixture.h"
@@ -15,6 +14,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxServerAccount.h"
 
 namespace {
 

@@ -6,9 +6,6 @@
 #include <fstream>
 #include <memory>
 
-#include "GameSettings.h"
-#include "HxHostLauncher.h"
-#include "HxHostTexts.h"
 #include "LocalizedString.h"
 #include "ScreensFixture.h"
 #include "SettingLayer.h"
@@ -17,6 +14,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "framework/GameSettings.h"
+#include "framework/HxHostLauncher.h"
+#include "framework/HxHostTexts.h"
 #include "host/desktop/AdOverlay.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/LeaderboardOverlay.h"

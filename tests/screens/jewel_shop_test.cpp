@@ -4,7 +4,6 @@
 #include "DataKeeper.h"
 #include "GameUtility.h"
 #include "Geometry.h"
-#include "HxInAppPurchaseLauncher.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "PurchaseBtn.h"
@@ -14,6 +13,7 @@
 #include "engine/platform/Device.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxInAppPurchaseLauncher.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include "DataKeeper.h"
 #include "DataTakeoverLayer.h"
 #include "GameDataConverter.h"
-#include "HxServerAccount.h"
 #include "InputLayer.h"
 #include "LocalizedString.h"
 #include "LoopbackHttpServer.h"
 #include "MainScene.h"
 #include "MenuEx.h"
 #include "ScreensFixture.h"
-#include "ServerTables.h"
 #include "SettingLayer.h"
 #include "SettingOtherLayer.h"
 #include "engine/ui/EditBox.h"
+#include "framework/HxServerAccount.h"
+#include "records/ServerTables.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include "AppToAppLayer.h"
 #include "DataKeeper.h"
 #include "Geometry.h"
-#include "HxServerAccount.h"
 #include "InputLayer.h"
 #include "LocalizedString.h"
 #include "MenuEx.h"
 #include "MenuScreenParts.h"
 #include "RewardRowParts.h"
 #include "ScreensFixture.h"
-#include "ServerTables.h"
 #include "SettingLayer.h"
 #include "engine/platform/Device.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/EditBox.h"
+#include "framework/HxServerAccount.h"
+#include "records/ServerTables.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameSession.h"
-#include "HxAPIManager.h"
-#include "HxServerAccount.h"
 #include "ServerProcess.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/HxAPIManager.h"
+#include "framework/HxServerAccount.h"
 
 class ServerClientTest : public GameSession {
   protected:

@@ -3,9 +3,9 @@
 
 #include "DataKeeper.h"
 #include "GameDataConverter.h"
-#include "HxJSON.h"
 #include "ServerClientTest.h"
-#include "ServerTables.h"
+#include "framework/HxJSON.h"
+#include "records/ServerTables.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "GameSettings.h"
-#include "HxJSON.h"
-#include "HxNetworking.h"
 #include "LoopbackHttpServer.h"
 #include "RgbaPng.h"
 #include "ServerClientTest.h"
-#include "ServerTables.h"
+#include "framework/GameSettings.h"
+#include "framework/HxJSON.h"
+#include "framework/HxNetworking.h"
+#include "records/ServerTables.h"
 
 namespace {
 

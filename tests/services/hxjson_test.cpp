@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "HxJSON.h"
 #include "TestDriver.h"
+#include "framework/HxJSON.h"
 
 namespace {
 

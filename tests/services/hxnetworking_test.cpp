@@ -6,12 +6,12 @@
 #include <mutex>
 #include <thread>
 
-#include "GameSettings.h"
-#include "HxHostLauncher.h"
-#include "HxNetworking.h"
-#include "HxServerAccount.h"
 #include "TestDriver.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/GameSettings.h"
+#include "framework/HxHostLauncher.h"
+#include "framework/HxNetworking.h"
+#include "framework/HxServerAccount.h"
 #include "host/recording/RecordingHost.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "ClientTestSupport.h"
 #include "GameSession.h"
-#include "ImageDownloader.h"
 #include "LoopbackHttpServer.h"
 #include "RgbaPng.h"
 #include "engine/render/Image.h"
+#include "framework/ImageDownloader.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "AchievementTables.h"
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameDataConverter.h"
 #include "GameSession.h"
-#include "HxJSON.h"
-#include "MonsterTables.h"
 #include "PlayerStateTable.h"
-#include "ServerTables.h"
+#include "framework/HxJSON.h"
+#include "records/AchievementTables.h"
+#include "records/MonsterTables.h"
+#include "records/ServerTables.h"
 
 namespace {
 

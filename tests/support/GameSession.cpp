@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GameSettings.h"
 #include "GameUtility.h"
-#include "HxAlertView.h"
-#include "HxHostLauncher.h"
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/MenuItem.h"
+#include "framework/GameSettings.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxHostLauncher.h"
 
 namespace {
 

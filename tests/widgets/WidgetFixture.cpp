@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "GameSettings.h"
-#include "HxHostLauncher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
+#include "framework/GameSettings.h"
+#include "framework/HxHostLauncher.h"
 
 namespace widgets_test {
 namespace {

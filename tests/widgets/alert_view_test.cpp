@@ -1,11 +1,11 @@
 #include <string>
 
-#include "HxAlertView.h"
 #include "WidgetFixture.h"
 #include "engine/backends/headless/RecordingAudio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/ui/Menu.h"
+#include "framework/HxAlertView.h"
 
 namespace widgets_test {
 namespace {

@@ -8,10 +8,7 @@
 #include "BigMonster.h"
 #include "DataKeeper.h"
 #include "FeverBtn.h"
-#include "GameSettings.h"
 #include "HeartMeter.h"
-#include "HxAlertView.h"
-#include "HxHostLauncher.h"
 #include "MainMenuBtn.h"
 #include "Monster.h"
 #include "NumLbl.h"
@@ -25,6 +22,9 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "framework/GameSettings.h"
+#include "framework/HxAlertView.h"
+#include "framework/HxHostLauncher.h"
 #include "host/recording/RecordingHost.h"
 
 namespace {

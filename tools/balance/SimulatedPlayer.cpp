@@ -12,7 +12,6 @@
 #include "GameCalculator.h"
 #include "GameController.h"
 #include "GameUtility.h"
-#include "HxAlertView.h"
 #include "MagicLayer.h"
 #include "MainScene.h"
 #include "Monster.h"
@@ -21,6 +20,7 @@
 #include "ShopPanel.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/scene/Director.h"
+#include "framework/HxAlertView.h"
 #include "host/desktop/MovieOverlay.h"
 
 namespace balance {

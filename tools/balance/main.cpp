@@ -17,10 +17,7 @@
 #include "DataKeeper.h"
 #include "GameApplication.h"
 #include "GameController.h"
-#include "GameSettings.h"
 #include "GameUtility.h"
-#include "HxHostLauncher.h"
-#include "HxHostTexts.h"
 #include "Milestones.h"
 #include "Profiles.h"
 #include "SimulatedPlayer.h"
@@ -30,6 +27,9 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/GameSettings.h"
+#include "framework/HxHostLauncher.h"
+#include "framework/HxHostTexts.h"
 #include "host/desktop/DesktopHost.h"
 
 namespace {
