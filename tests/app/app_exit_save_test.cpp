@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "DataKeeper.h"
 #include "GameApplication.h"
 #include "GameSession.h"
@@ -84,15 +85,6 @@ class AppExitSaveTest : public GameSession {
     AppExitSaveTest() { engine::Device::setTargetPlatform(engine::Platform::IPhone); }
     ~AppExitSaveTest() override { engine::Device::setTargetPlatform(engine::Platform::Android); }
 
-    // Runs `body` in a child process (a fresh player state) and waits for it.
-    static int inChild(const std::function<int()>& body) {
-        pid_t child = fork();
-        if (child == 0) _exit(body());
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
     std::string file(const char* name) const { return (driver->writableDir() / name).string(); }
 };
 
@@ -115,7 +107,7 @@ TEST_F(AppExitSaveTest, LeavingTheWindowSavesEverythingANewStartFinds) {
         SCOPED_TRACE(way.way);
         std::filesystem::remove(databasePath());
         const std::string played = file("played.txt"), found = file("found.txt");
-        int windowed = inChild([&] {
+        int windowed = test::runInChild([&] {
             PlayedApp app(way.leave, played);
             engine::WindowOptions options;
             options.size = {320, 568};
@@ -127,7 +119,7 @@ TEST_F(AppExitSaveTest, LeavingTheWindowSavesEverythingANewStartFinds) {
         ASSERT_EQ(progress.rfind("gold 123456789 jewels 42 level 7 field ", 0), 0u) << progress;
         ASSERT_EQ(progress.find("field 0"), std::string::npos) << "the field was filled";
 
-        int restarted = inChild([&] {
+        int restarted = test::runInChild([&] {
             GameApplication app;
             driver->launch(app);
             driver->step(0.1);  // the entry rebuilds the field and credits no time

@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "DataKeeper.h"
 #include "GameApplication.h"
 #include "GameController.h"
@@ -69,17 +70,9 @@ struct Outcome {
 
 class AppStoredDataTest : public GameSession {
   protected:
-    static int inChild(const std::function<int()>& body) {
-        pid_t child = fork();
-        if (child == 0) _exit(body());
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
     // A played game with 77 jewels in its backup and 99 in new.db.
     void savedGameWithBackup(bool withBackup) {
-        ASSERT_EQ(inChild([&] {
+        ASSERT_EQ(test::runInChild([&] {
                       if (!GameController::sharedInstance()->initData()) return 1;
                       DataKeeper* keeper = DataKeeper::getInstance();
                       keeper->setTutorial(5);
@@ -98,7 +91,7 @@ class AppStoredDataTest : public GameSession {
     Outcome start(const std::function<void()>& before = {}) {
         const fs::path result = driver->writableDir() / "outcome.txt";
         fs::remove(result);
-        inChild([&] {
+        test::runInChild([&] {
             if (before) before();
             GameApplication app;
             driver->launch(app);

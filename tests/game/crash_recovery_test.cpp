@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "AchievementManager.h"
+#include "ChildProcess.h"
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameSession.h"
@@ -116,20 +117,11 @@ const Loop& loopNamed(const std::string& name) {
 
 class CrashRecoveryTest : public GameSession {
   protected:
-    // Runs `body` in a child process; its exit status (or 128 + signal).
-    static int inChild(const std::function<int()>& body) {
-        pid_t child = fork();
-        if (child == 0) _exit(body());
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
     // A fresh start on the file: the game must come up, find a whole state
     // and save again. Returns the state's number, or a failure text.
     std::string freshStart(const Loop& loop) {
         const std::string result = (driver->writableDir() / "found.txt").string();
-        int status = inChild([&] {
+        int status = test::runInChild([&] {
             if (!GameController::sharedInstance()->initData() || HxBaseManager::isReadOnly() ||
                 driver->logged("cannot be read") ||
                 !GameController::sharedInstance()->takeStartNotice().empty())
@@ -158,7 +150,7 @@ class CrashRecoveryTest : public GameSession {
     // Kills a writer of `loop` kKills times; checks every fresh start.
     void killLoop(const char* name) {
         const Loop& loop = loopNamed(name);
-        ASSERT_EQ(inChild([&] {
+        ASSERT_EQ(test::runInChild([&] {
                       if (!GameController::sharedInstance()->initData()) return 1;
                       return loop.write(0) ? 0 : 2;
                   }),
