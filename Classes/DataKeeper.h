@@ -14,7 +14,7 @@
 // import refused leaves a gap, so look rows up by id with getMonsterMaster /
 // getMonsterData.
 //
-// Besides the twenty values of the specification's list the state keeps
+// Besides the twenty values a takeover carries, the state keeps
 // "LastSeenTime" (in "SystemParameter"): the latest time the game has seen.
 // Time away is counted from the later of AppBGTime and this mark, so a clock
 // moved back and forth again pays nothing twice. An older file without the
