@@ -1,10 +1,10 @@
 #include "host/desktop/HostPanel.h"
 
-#include "engine/base/Log.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemSprite.h"
+#include "host/desktop/TopLayer.h"
 
 namespace host {
 namespace {
@@ -77,15 +77,8 @@ void HostPanel::addButtons(engine::Node* box, const std::string& font,
 }
 
 bool HostPanel::attach(const char* what) {
-    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-    if (!scene) {
-        engine::log("%s: no running scene to show it on", what);
-        return false;
-    }
-    // Inside the scene's top layer, so whoever asks for that layer (the last
-    // child of the scene) still finds the screen and not the panel.
-    engine::Node* target = scene->getTargetScene();
-    if (!target->getChildren().empty()) target = target->getChildren().back();
+    engine::Node* target = topLayer(what);
+    if (!target) return false;
     target->addChild(this, kZOrder);
     return true;
 }

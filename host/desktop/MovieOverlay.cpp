@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/Director.h"
+#include "host/desktop/TopLayer.h"
 
 namespace host {
 
 MovieOverlay* MovieOverlay::show(int seconds, const std::string& font,
                                  std::function<void(bool)> finished) {
-    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-    if (!scene) {
-        engine::log("MovieOverlay: no running scene to show the movie on");
-        return nullptr;
-    }
+    engine::Node* target = topLayer("MovieOverlay");
+    if (!target) return nullptr;
     auto* overlay = engine::createAutoreleased<MovieOverlay>(seconds, font, std::move(finished));
     if (!overlay) return nullptr;
-    // Inside the scene's top layer, so whoever asks for that layer (the last
-    // child of the scene) still finds the screen and not the movie.
-    engine::Node* target = scene->getTargetScene();
-    if (!target->getChildren().empty()) target = target->getChildren().back();
     target->addChild(overlay, kZOrder);
     return overlay;
 }

@@ -21,6 +21,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/LeaderboardOverlay.h"
 #include "host/desktop/StoreDialog.h"
+#include "host/desktop/TopLayer.h"
 
 namespace {
 
@@ -45,16 +46,9 @@ class DesktopHostJapaneseTest : public ScreensTest {
         desktop = std::make_unique<host::DesktopHost>(
             GameSettings::getInstance().productPrices("ja"), "LevelUp.fnt", HxHostTexts::text);
     }
-    static engine::Node* topLayer() {
-        return engine::Director::getInstance()
-            .getRunningScene()
-            ->getTargetScene()
-            ->getChildren()
-            .back();
-    }
     template <class Panel>
     static Panel* panel() {
-        for (engine::Node* node : topLayer()->getChildren())
+        for (engine::Node* node : host::topLayer("test")->getChildren())
             if (auto* found = dynamic_cast<Panel*>(node)) return found;
         return nullptr;
     }

@@ -13,6 +13,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/LeaderboardOverlay.h"
 #include "host/desktop/StoreDialog.h"
+#include "host/desktop/TopLayer.h"
 
 namespace {
 
@@ -49,18 +50,10 @@ class DesktopStoreTest : public ScreensTest {
     static engine::Node* button(host::HostPanel* panel, int tag) {
         return child(child(child(panel, host::HostPanel::kBoxTag), host::HostPanel::kMenuTag), tag);
     }
-    // The layer the panels go into: the scene's last child.
-    static engine::Node* topLayer() {
-        return engine::Director::getInstance()
-            .getRunningScene()
-            ->getTargetScene()
-            ->getChildren()
-            .back();
-    }
     // Host panels up over the top layer.
     static std::size_t panels() {
         std::size_t count = 0;
-        for (engine::Node* node : topLayer()->getChildren())
+        for (engine::Node* node : host::topLayer("test")->getChildren())
             if (dynamic_cast<host::HostPanel*>(node)) ++count;
         return count;
     }
@@ -143,7 +136,7 @@ TEST_F(DesktopStoreTest, AdsAreClosablePanelsOneAtATime) {
         c.show();
         c.show();  // one at a time
         ASSERT_EQ(panels(), 1u);
-        auto* ad = dynamic_cast<host::AdOverlay*>(topLayer()->getChildren().back());
+        auto* ad = dynamic_cast<host::AdOverlay*>(host::topLayer("test")->getChildren().back());
         ASSERT_NE(ad, nullptr);
         driver->stepFrames(1);
         saveScreen(std::string("desktop_") + (c.byBackKey ? "exit_ad" : "interstitial"));
