@@ -6,6 +6,9 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include <cstdio>
+#include <ctime>
+
 #include "Log.h"
 
 namespace graz::server {
@@ -20,6 +23,20 @@ constexpr size_t kBufferSlack = 1024;
 constexpr auto kDrainTime = std::chrono::seconds(1);
 constexpr size_t kDrainBytes = 1 << 20;
 constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+
+// The answer's time in the form HTTP dates take ("Sun, 03 Jan 2027 14:05:00 GMT");
+// clients set their clocks by it. Names by hand: strftime follows the locale.
+std::string httpDate(std::time_t now) {
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm t{};
+    gmtime_r(&now, &t);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[t.tm_wday],
+                  t.tm_mday, kMonths[t.tm_mon], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
 
 std::string pathOnly(const std::string& target) {
     return target.substr(0, target.find('?'));  // a query may hold anything
@@ -217,6 +234,7 @@ void HttpConnection::answer(ApiResponse r) {
                   r.status == 200 && method_ == "GET" && path_ == "/metrics"
                       ? "text/plain; version=0.0.4; charset=utf-8"
                       : "application/json; charset=utf-8");
+    response_.set(http::field::date, httpDate(std::time(nullptr)));
     if (r.retryAfter > 0) response_.set(http::field::retry_after, std::to_string(r.retryAfter));
     response_.keep_alive(keepAlive);
     response_.body() = std::move(r.body);

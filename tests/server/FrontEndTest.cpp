@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
 
 #include "SampleSave.h"
@@ -352,6 +354,24 @@ TEST(FrontEnd, ProxiesTheLogAndTheMetricsTellTheOperatorWhatHappened) {
     EXPECT_EQ(log.find(a->token), std::string::npos);
     EXPECT_EQ(log.find("6.6.6.6"), std::string::npos);
     EXPECT_EQ(log.find("M-key"), std::string::npos);
+}
+
+TEST(FrontEnd, EveryAnswerCarriesTheServersTimeInItsDateHeader) {
+    ServerProcess server;
+    ASSERT_TRUE(server.start());
+    RawClient c(server.port());
+    ASSERT_TRUE(c.send(get("/healthz") + get("/nowhere", "Connection: close\r\n")));
+    std::string both = c.readAll();
+    ASSERT_EQ(count(both, "HTTP/1.1 "), 2u) << both;
+    for (size_t at = both.find("\r\nDate: "); at != std::string::npos;
+         at = both.find("\r\nDate: ", at + 1)) {
+        std::string value = both.substr(at + 8, both.find("\r\n", at + 2) - at - 8);
+        std::tm t{};
+        const char* end = strptime(value.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &t);
+        ASSERT_TRUE(end && *end == '\0') << value;
+        EXPECT_LE(std::llabs(static_cast<long long>(timegm(&t) - std::time(nullptr))), 5) << value;
+    }
+    EXPECT_EQ(count(both, "\r\nDate: "), 2u) << both;
 }
 
 TEST(FrontEnd, ASettingOutOfRangeStopsTheStartAndNamesIt) {
