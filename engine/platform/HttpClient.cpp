@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 
@@ -27,6 +29,7 @@ struct HttpClient::Result {
     long status = 0;
     std::string error;
     std::string body;
+    std::vector<std::string> headers;
 };
 
 // Finished transfers waiting for the main thread. Delivery tasks hold it
@@ -57,6 +60,32 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* si
     return bytes;
 }
 
+// Header lines of the final answer: a new status line (after "100 Continue")
+// starts the list again. More than kMaxHeaderLines are dropped.
+constexpr std::size_t kMaxHeaderLines = 200;
+
+std::size_t appendHeader(char* data, std::size_t size, std::size_t count, void* linesData) {
+    auto* lines = static_cast<std::vector<std::string>*>(linesData);
+    const std::size_t bytes = size * count;
+    std::string line(data, bytes);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        lines->clear();
+    } else if (!line.empty() && lines->size() < kMaxHeaderLines) {
+        lines->push_back(std::move(line));
+    }
+    return bytes;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 // What the progress callback needs to abort a transfer.
 struct Transfer {
     const HttpClient* client;
@@ -75,6 +104,18 @@ const char* customMethod(HttpMethod method) {
 }
 
 }  // namespace
+
+std::string HttpResponse::getResponseHeader(const std::string& name) const {
+    std::string value;
+    for (const std::string& line : headers_) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || !sameName(line.substr(0, colon), name)) continue;
+        const std::size_t first = line.find_first_not_of(" \t", colon + 1);
+        const std::size_t last = line.find_last_not_of(" \t");
+        value = first == std::string::npos ? "" : line.substr(first, last - first + 1);
+    }
+    return value;
+}
 
 HttpRequest* HttpRequest::create() {
     return createAutoreleased<HttpRequest>();
@@ -199,6 +240,8 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     BodySink sink{&result.body, job.maxResponseBytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
     // Refuses an announced length at once; the sink catches the rest.
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(job.maxResponseBytes));
@@ -255,6 +298,7 @@ void HttpClient::deliver(const std::shared_ptr<Outbox>& outbox) {
         response->status_ = result.status;
         response->error_ = std::move(result.error);
         response->body_ = std::move(result.body);
+        response->headers_ = std::move(result.headers);
         if (!response->succeeded_) {
             // The query is left out: it may carry what no log should hold.
             const std::string& url = response->request_->getUrl();

@@ -23,6 +23,8 @@
 // receives nothing for that long. A body larger than the response limit
 // (kDefaultMaxResponseBytes unless set) ends the transfer as not succeeded,
 // with an error text that says so: an answer can never fill the memory.
+// Every response, failed or not, carries the header lines the server sent
+// (getResponseHeader("Date") for the server's time).
 //
 // cancelAll() forgets every request not yet called back (leaving a screen,
 // ending a test): none of their callbacks run and their targets are released.
@@ -98,6 +100,11 @@ class HttpResponse : public Ref {
     // curl's description of a failed transfer; empty otherwise.
     const std::string& getErrorBuffer() const { return error_; }
     const std::string& getResponseData() const { return body_; }
+    // The answer's header lines as received, "Name: value" without the line
+    // end; empty when no answer came.
+    const std::vector<std::string>& getResponseHeaders() const { return headers_; }
+    // The value of the last header `name` (any case), trimmed; "" without one.
+    std::string getResponseHeader(const std::string& name) const;
 
   private:
     friend class HttpClient;
@@ -107,6 +114,7 @@ class HttpResponse : public Ref {
     long status_ = 0;
     std::string error_;
     std::string body_;
+    std::vector<std::string> headers_;
 };
 
 class HttpClient {

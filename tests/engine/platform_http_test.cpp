@@ -34,7 +34,11 @@ struct Delivery {
     std::string body;
     bool onMainThread = false;
     bool insideMainLoop = false;
+    std::string date;  // the answer's "Date" header
 };
+
+// Every answer of the loopback server: the name in lower case, spaces around the value.
+constexpr const char* kServerDate = "Sun, 03 Jan 2027 14:05:00 GMT";
 
 // Tells whether it is still alive.
 class Probe : public engine::Ref {
@@ -115,7 +119,8 @@ class LoopbackServer {
                         ? "Content-Length: " + std::to_string(reply.body.size()) + "\r\n"
                         : "";
                 std::string text = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\n" + length +
-                                   "Connection: close\r\n\r\n" + reply.body;
+                                   "Connection: close\r\ndate:  " + kServerDate + " \r\n\r\n" +
+                                   reply.body;
                 ::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
             }
             ::close(connection);
@@ -252,7 +257,8 @@ class HttpTest : public ::testing::Test {
             deliveries_.push_back({response->getHttpRequest()->getTag(), response->isSucceed(),
                                    response->getResponseCode(), response->getErrorBuffer(),
                                    response->getResponseData(),
-                                   std::this_thread::get_id() == mainThread, insideMainLoop_});
+                                   std::this_thread::get_id() == mainThread, insideMainLoop_,
+                                   response->getResponseHeader("Date")});
         });
         return request;
     }
@@ -336,6 +342,7 @@ TEST_F(HttpTest, MethodHeadersAndBodyReachTheServer) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_TRUE(deliveries_[i].succeeded);
         EXPECT_EQ(deliveries_[i].body, cases[i].expected);
+        EXPECT_EQ(deliveries_[i].date, kServerDate);
     }
 }
 
@@ -348,10 +355,12 @@ TEST_F(HttpTest, FailuresAreNotSucceeded) {
 
     EXPECT_FALSE(deliveries_[0].succeeded);
     EXPECT_EQ(deliveries_[0].status, 404);
+    EXPECT_EQ(deliveries_[0].date, kServerDate) << "a failed answer still tells the time";
 
     EXPECT_FALSE(deliveries_[1].succeeded);
     EXPECT_EQ(deliveries_[1].status, 0);
     EXPECT_FALSE(deliveries_[1].error.empty());
+    EXPECT_EQ(deliveries_[1].date, "") << "no answer, no headers";
 
     EXPECT_FALSE(deliveries_[2].succeeded);
     EXPECT_FALSE(deliveries_[2].error.empty());
