@@ -14,11 +14,12 @@
 // import refused leaves a gap, so look rows up by id with getMonsterMaster /
 // getMonsterData.
 //
-// Besides the twenty values a takeover carries, the state keeps
-// "LastSeenTime" (in "SystemParameter"): the latest time the game has seen.
-// Time away is counted from the later of AppBGTime and this mark, so a clock
-// moved back and forth again pays nothing twice. An older file without the
-// row reads 0 and gets the row on the first read.
+// Besides the twenty values a takeover carries, the state keeps three of this
+// device only (in "SystemParameter"): "LastSeenTime", the latest time the
+// game has seen, and "ServerTimeOffset" with "ServerTimeSeen", the server's
+// clock from its latest answer (TrustedClock). Time away is counted from the
+// later of AppBGTime and the mark (GameCalculator). An older file without
+// these rows reads 0 and gets them on the first read.
 //
 // Times are whole seconds since the Unix epoch, cut to 32 bits.
 #pragma once
@@ -79,8 +80,15 @@ class DataKeeper {
     void setLastLogInTime(long v) { lastLogInTime_ = v; }
     long getLastSeenTime() const { return lastSeenTime_; }
     void setLastSeenTime(long v) { lastSeenTime_ = v; }
-    // The mark moves forward to `now`, never back; returns the mark.
+    // The mark moves forward to `now`; returns the mark. Only the entry's
+    // rebase (GameCalculator) sets it back.
     long noteTimeSeen(long now);
+    // Server time minus device time, from the latest server answer.
+    long long getServerTimeOffset() const { return serverTimeOffset_; }
+    void setServerTimeOffset(long long v) { serverTimeOffset_ = v; }
+    // The server time that answer carried; 0 before any.
+    long getServerTimeSeen() const { return serverTimeSeen_; }
+    void setServerTimeSeen(long v) { serverTimeSeen_ = v; }
     std::string getExp() const { return exp_; }
     void setExp(std::string v) { exp_ = std::move(v); }
     std::string getTotalEarn() const { return totalEarn_; }
@@ -112,6 +120,8 @@ class DataKeeper {
     long long tutorial_ = 0, review_ = 0, reviewVersion_ = 0, effect_ = 0;
     long lastLogInTime_ = 0;
     long lastSeenTime_ = 0;
+    long long serverTimeOffset_ = 0;
+    long serverTimeSeen_ = 0;
     std::string exp_, totalEarn_, totalExp_, fieldEarn_;
     MonsterMasterManager::Rows monsterMasters_;
     MonsterDataManager::Rows monsterDatas_;

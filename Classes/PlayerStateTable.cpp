@@ -75,6 +75,11 @@ const std::vector<PlayerStateEntry>& playerStateTable() {
         // This device's clock mark: a takeover leaves it as it is.
         whole<&K::getLastSeenTime, &K::setLastSeenTime>("LastSeenTime", kSystem, 0, kCut32,
                                                         Takeover::LocalOnly),
+        // The server's clock as this device saw it (TrustedClock).
+        whole<&K::getServerTimeOffset, &K::setServerTimeOffset>("ServerTimeOffset", kSystem, 0,
+                                                                kFull, Takeover::LocalOnly),
+        whole<&K::getServerTimeSeen, &K::setServerTimeSeen>("ServerTimeSeen", kSystem, 0, kCut32,
+                                                            Takeover::LocalOnly),
         big<&K::getExp, &K::setExp>("Exp"),
         big<&K::getTotalEarn, &K::setTotalEarn>("TotalEarn"),
         big<&K::getTotalExp, &K::setTotalExp>("TotalExp"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "TrustedClock.h"
 #include "engine/base/Log.h"
 #include "framework/GameSettings.h"
 #include "framework/HxServerAccount.h"
@@ -115,7 +116,16 @@ void HxNetworking::requestURL(const std::string& url, HttpRequestType type,
     request->setTag(tag_);
     request->setBody(createPostString(parameters));
     request->setTarget(target);
-    request->setCallback(std::move(callback));
+    if (isOwnServer(url)) {
+        // The server's time rides on every answer: the game's clock is set by it.
+        request->setCallback([callback = std::move(callback)](engine::HttpClient* client,
+                                                              engine::HttpResponse* response) {
+            TrustedClock::noteServerDate(response->getResponseHeader("Date"));
+            if (callback) callback(client, response);
+        });
+    } else {
+        request->setCallback(std::move(callback));
+    }
     engine::HttpClient::getInstance().send(request);
 }
 

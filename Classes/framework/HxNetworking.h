@@ -9,6 +9,8 @@
 // percent-encoded, so a typed password with "&" or "=" arrives intact. The
 // server's token goes in a "TOKEN" header line, only to addresses under the
 // base URL (an icon elsewhere gets the other lines), and is never logged.
+// The "Date" of every answer from under the base URL reaches TrustedClock
+// before the callback runs.
 #pragma once
 
 #include <string>
