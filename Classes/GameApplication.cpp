@@ -62,6 +62,7 @@ void GameApplication::applicationDidEnterBackground() {
     engine::AudioEngine::getInstance().pauseBackgroundMusic();
     if (!dataReady) return;
 
+    if (auto* main = dynamic_cast<MainScene*>(GameUtility::getRunningScene())) main->noteLeaving();
     GameController* controller = GameController::sharedInstance();
     controller->setAppBgTime();
     controller->setLocalPush();
@@ -82,6 +83,7 @@ bool GameApplication::saveState() {
 }
 
 bool GameApplication::autosave() {
+    GameCalculator::rebaseIfClockBehind();
     DataKeeper::getInstance()->noteTimeSeen(GameCalculator::nowSeconds());
     return saveState();
 }

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "DataKeeper.h"
-#include "engine/base/Clock.h"
+#include "TrustedClock.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -17,6 +17,8 @@ constexpr long long kFullHearts = 3;
 constexpr long long kHeartRecoverSeconds = 3600;
 constexpr double kPriceGrowth = 1.5;
 constexpr double kHeroExponent = 1.4;
+// A clock this far behind the marks is a clock that was set back.
+constexpr long long kClockSlackSeconds = 60;
 
 // The digits of a decimal integer without its sign and leading zeros ("0"
 // for zero), or empty when `text` is not one. cpp_int would read a leading
@@ -88,19 +90,29 @@ std::string GameCalculator::stringDivision(const std::string& a, const std::stri
 }
 
 std::int32_t GameCalculator::nowSeconds() {
-    return static_cast<std::int32_t>(engine::Clock::now());
+    return static_cast<std::int32_t>(TrustedClock::now());
 }
 
-long GameCalculator::seenNow() {
-    long now = nowSeconds();
-    long mark = DataKeeper::getInstance()->getLastSeenTime();
-    return now > mark ? now : mark;
+bool GameCalculator::rebaseIfClockBehind() {
+    DataKeeper* keeper = DataKeeper::getInstance();
+    const long long now = nowSeconds();
+    const long long mark = std::max(keeper->getAppBGTime(), keeper->getLastSeenTime());
+    if (now >= mark - kClockSlackSeconds) return false;
+    engine::log("clock %lld s behind the last time seen; time away counts from now", mark - now);
+    keeper->setAppBGTime(static_cast<long>(now));
+    keeper->setLastSeenTime(static_cast<long>(now));
+    if (keeper->getLastLogInTime() > now + kClockSlackSeconds)
+        keeper->setLastLogInTime(static_cast<long>(now));
+    if (keeper->getRecoverTime() != 0)
+        keeper->setRecoverTime(
+            recoverTimeWithin(keeper->getRecoverTime(), keeper->getHeart(), now));
+    return true;
 }
 
 long long GameCalculator::secondsAway() {
     DataKeeper* keeper = DataKeeper::getInstance();
     long from = std::max(keeper->getAppBGTime(), keeper->getLastSeenTime());
-    return static_cast<long long>(nowSeconds()) - from;
+    return std::max(0LL, static_cast<long long>(nowSeconds()) - from);
 }
 
 std::string GameCalculator::bgEarnCheck() {
@@ -110,17 +122,26 @@ std::string GameCalculator::bgEarnCheck() {
     return toString(toBigInt(keeper->getTotalEarn()) * ticks);
 }
 
+long GameCalculator::recoverTimeWithin(long recoverTime, long long hearts, long long now) {
+    const long long missing = std::clamp(kFullHearts - hearts, 0LL, kFullHearts);
+    const long long latest = now + missing * kHeartRecoverSeconds;
+    return recoverTime > latest ? static_cast<long>(latest) : recoverTime;
+}
+
 void GameCalculator::bgRecoverTimeCheck() {
     DataKeeper* keeper = DataKeeper::getInstance();
     if (keeper->getRecoverTime() == 0) return;
-    long long remaining = static_cast<long long>(keeper->getRecoverTime()) - seenNow();
+    const long long now = nowSeconds();
+    keeper->setRecoverTime(recoverTimeWithin(keeper->getRecoverTime(), keeper->getHeart(), now));
+    long long remaining = static_cast<long long>(keeper->getRecoverTime()) - now;
     if (remaining <= 0) {
         keeper->setHeart(kFullHearts);
         keeper->setRecoverTime(0);
         return;
     }
-    long long hearts = kFullHearts - 1 - remaining / kHeartRecoverSeconds;
-    keeper->setHeart(hearts < 0 ? 0 : hearts);
+    const long long hoursToGo = (remaining + kHeartRecoverSeconds - 1) / kHeartRecoverSeconds;
+    const long long due = std::max(0LL, kFullHearts - hoursToGo);
+    if (due > keeper->getHeart()) keeper->setHeart(due);
 }
 
 std::string GameCalculator::getEquipmentLevelUpPrice(int id) {

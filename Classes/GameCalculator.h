@@ -29,22 +29,28 @@ class GameCalculator {
     static BigInt toBigInt(const std::string& number);
     static std::string toString(const BigInt& number);
 
-    // Now as the game keeps times: whole seconds since the epoch, cut to
-    // 32 bits like every stored time, so the two compare.
+    // Now as the game keeps times: whole seconds since the epoch on the
+    // trusted clock (TrustedClock), cut to 32 bits like every stored time.
     static std::int32_t nowSeconds();
-    // Now, but never earlier than the latest time the game has seen
-    // (DataKeeper LastSeenTime): a clock set back stands still.
-    static long seenNow();
+    // The entry's guard against a clock seen behind the marks: when now is
+    // more than a minute behind the later of AppBGTime and LastSeenTime,
+    // both move to now (this entry pays nothing, later absences pay again),
+    // a last login in the future moves to now and RecoverTime is held within
+    // the hours the missing hearts need. Logs one line; true when it rebased.
+    static bool rebaseIfClockBehind();
     // Seconds away that the entry credit pays: since the later of AppBGTime
-    // and the latest time seen, so a clock moved back and forth again pays
-    // nothing extra (negative when the clock is behind).
+    // and the latest time seen, never negative.
     static long long secondsAway();
     // Earnings for the time away: TotalEarn per whole 5 seconds of
-    // secondsAway() (negative when the clock is behind).
+    // secondsAway().
     static std::string bgEarnCheck();
-    // Hearts that came back while away (counted at seenNow()); updates Heart
+    // Hearts that came back while away: one per full hour of the countdown
+    // passed, 3 - ceil(remaining / 3600). Never takes a heart; updates Heart
     // and RecoverTime.
     static void bgRecoverTimeCheck();
+    // RecoverTime, but no later than the hours that `hearts` still miss need
+    // from `now` (a deadline set under a clock that ran ahead).
+    static long recoverTimeWithin(long recoverTime, long long hearts, long long now);
     // Price of the next purchase of kind `id`: price x floor(1.5^(level + 1)).
     // "0" (logged) when the kind has no rows.
     static std::string getEquipmentLevelUpPrice(int id);

@@ -214,6 +214,8 @@ void GameController::preloadAssets() {
 
 void GameController::setAppBgTime() {
     DataKeeper* keeper = DataKeeper::getInstance();
+    // A clock put back while the game ran must not hold the mark in the future.
+    GameCalculator::rebaseIfClockBehind();
     auto now = GameCalculator::nowSeconds();
     keeper->setAppBGTime(now);
     keeper->noteTimeSeen(now);

@@ -36,7 +36,8 @@ class GameController : public engine::Ref {
     // The notice about a damaged saved game for the player, once; then "".
     std::string takeStartNotice();
     // DataKeeper AppBGTime := now, and the latest time seen moves up to it
-    // (in memory).
+    // (in memory); a clock seen behind them rebases them first
+    // (GameCalculator::rebaseIfClockBehind).
     void setAppBgTime();
     // Schedules notification 1 for when the next monster kind becomes
     // affordable, if that is 10 seconds or more away.

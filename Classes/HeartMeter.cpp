@@ -105,8 +105,12 @@ float HeartMeter::consumeHeart() {
                                                engine::FadeOut::create(kSpendSeconds)));
     }
     keeper->setHeart(hearts - 1);
-    long recoverTime = keeper->getRecoverTime();
-    long now = GameCalculator::seenNow();  // a clock set back must not bring it sooner
-    keeper->setRecoverTime((recoverTime != 0 ? recoverTime : now) + kSecondsPerHeart);
+    const long now = GameCalculator::nowSeconds();
+    // A deadline set while the clock ran ahead would hold the hearts back for as long.
+    const long recoverTime =
+        keeper->getRecoverTime() != 0
+            ? GameCalculator::recoverTimeWithin(keeper->getRecoverTime(), hearts, now)
+            : now;
+    keeper->setRecoverTime(recoverTime + kSecondsPerHeart);
     return kSpendSeconds;
 }

@@ -100,16 +100,19 @@ TEST_F(EconomyTest, OfflineEarningsCountWholeTicks) {
     keeper->setAppBGTime(static_cast<long>(driver->now()) - 12);
     EXPECT_EQ(GameCalculator::bgEarnCheck(), "14");
     keeper->setAppBGTime(static_cast<long>(driver->now()) + 10);
-    EXPECT_EQ(GameCalculator::bgEarnCheck(), "-14") << "a clock set back";
+    EXPECT_EQ(GameCalculator::bgEarnCheck(), "0") << "a clock set back pays nothing, not less";
 }
 
 TEST_F(EconomyTest, HeartsComeBackByTheHour) {
+    // One heart per full hour of the countdown passed: the heart of a
+    // deadline exactly an hour away is back already.
     struct {
         long long offset;
         long long hearts;
         bool pending;
-    } cases[] = {{-10, 3, false},    {1, 2, true},    {3599, 2, true},    {3600, 1, true},
-                 {90 * 60, 1, true}, {7200, 0, true}, {5 * 3600, 0, true}};
+    } cases[] = {{-10, 3, false}, {0, 3, false},      {1, 2, true},       {3599, 2, true},
+                 {3600, 2, true}, {3601, 1, true},    {90 * 60, 1, true}, {7200, 1, true},
+                 {7201, 0, true}, {5 * 3600, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
         keeper->setHeart(0);
@@ -124,18 +127,43 @@ TEST_F(EconomyTest, HeartsComeBackByTheHour) {
     EXPECT_EQ(keeper->getHeart(), 1) << "nothing pending, nothing changes";
 }
 
-TEST_F(EconomyTest, HeartsCountFromTheLatestTimeSeenWhenTheClockIsSetBack) {
-    const long seen = static_cast<long>(driver->now());
-    keeper->setLastSeenTime(seen);
-    keeper->setHeart(0);
-    keeper->setRecoverTime(seen + 1800);
-    driver->advanceClock(-24 * 3600);
-    EXPECT_EQ(GameCalculator::seenNow(), seen);
+TEST_F(EconomyTest, HeartsAreNeverTakenAndNeverHeldBackLongerThanTheyNeed) {
+    const long now = static_cast<long>(driver->now());
+    // Two hearts with a deadline a year out (set while the clock ran ahead).
+    keeper->setHeart(2);
+    keeper->setRecoverTime(now + 365L * 86400);
     GameCalculator::bgRecoverTimeCheck();
-    EXPECT_EQ(keeper->getHeart(), 2) << "half an hour left, as when last seen";
-    driver->advanceClock(24 * 3600 + 1800);
+    EXPECT_EQ(keeper->getHeart(), 2) << "not taken";
+    EXPECT_EQ(keeper->getRecoverTime(), now + 3600) << "one missing heart needs one hour";
+    driver->advanceClock(3600);
     GameCalculator::bgRecoverTimeCheck();
     EXPECT_EQ(keeper->getHeart(), 3);
+    EXPECT_EQ(keeper->getRecoverTime(), 0);
+}
+
+TEST_F(EconomyTest, AClockSeenBehindTheMarksRebasesThemInsteadOfFreezing) {
+    const long now = static_cast<long>(driver->now());
+    const long year = 365L * 86400;
+    keeper->setTotalEarn("5");
+    keeper->setAppBGTime(now + year);
+    keeper->setLastSeenTime(now + year);
+    keeper->setLastLogInTime(now + year);
+    keeper->setHeart(1);
+    keeper->setRecoverTime(now + year + 7200);
+    EXPECT_TRUE(GameCalculator::rebaseIfClockBehind());
+    EXPECT_EQ(keeper->getAppBGTime(), now);
+    EXPECT_EQ(keeper->getLastSeenTime(), now);
+    EXPECT_EQ(keeper->getLastLogInTime(), now);
+    EXPECT_EQ(keeper->getRecoverTime(), now + 7200);
+    EXPECT_EQ(GameCalculator::bgEarnCheck(), "0");
+    EXPECT_FALSE(GameCalculator::rebaseIfClockBehind()) << "once";
+    driver->advanceClock(3600);
+    EXPECT_EQ(GameCalculator::bgEarnCheck(), "3600") << "an hour later an hour pays again";
+
+    // Within a minute behind is no clock set back: nothing moves, nothing pays.
+    keeper->setAppBGTime(static_cast<long>(driver->now()) + 60);
+    EXPECT_FALSE(GameCalculator::rebaseIfClockBehind());
+    EXPECT_EQ(GameCalculator::bgEarnCheck(), "0");
 }
 
 TEST_F(EconomyTest, PurchasePriceGrowsByTheTruncatedFactor) {
