@@ -256,8 +256,7 @@ void BossScene::battleWin() {
     char label[32];
     std::snprintf(label, sizeof label, "BossClear_%d", bossId_);
     HxTrackerLauncher::trackLog("Event", label);
-    if (bossId_ == 1)
-        AchievementManager::getInstance()->addRecord(AchievementCounter::BossClears, 1);
+    AchievementManager::getInstance()->addRecord(AchievementCounter::BossClears, 1);
     audio().playBackgroundMusic("BGM_Clear.mp3", true);
     audio().playEffect("Effect_Blast_1.wav");
     if (engine::Node* result = bigLabel("Battle Win", kResultHeightShare)) {

@@ -257,6 +257,7 @@ TEST_F(BossSceneTest, TheReviewRequestComesOnceFromTheThirdBossOn) {
     keeper->setReview(0);
     keeper->setJewel(0);
     host.appVersion = "1.2";
+    const long long cleared = record(2);
     BossScene* scene = startBattle(3);
     fight(2);
     driver->step(2.1);
@@ -284,6 +285,7 @@ TEST_F(BossSceneTest, TheReviewRequestComesOnceFromTheThirdBossOn) {
     answer(true);
     EXPECT_NE(backOnTheField(), nullptr);
     EXPECT_EQ(keeper->getJewel(), 4);
+    EXPECT_EQ(record(2), cleared + 2) << "bosses defeated counts every victory, not only boss 1's";
 }
 
 TEST_F(BossSceneTest, MapButtonAndBackKeyLeaveTheFightWithoutAResult) {
