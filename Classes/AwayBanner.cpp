@@ -42,11 +42,16 @@ void AwayBanner::setOn(bool on) {
 }
 
 std::string AwayBanner::text(const AwayCredit& credit) {
-    const std::string gold = number_notation::fitting(credit.gold, kFullGoldChars);
     char head[256];
     std::snprintf(head, sizeof head, LocalizedString("AWAY_SUMMARY"),
-                  duration(credit.seconds).c_str(), gold.c_str());
+                  duration(credit.seconds).c_str());
     std::string line = head;
+    // The gold arrives as monsters to tap, not in the counter: say so.
+    if (credit.gold != "0") {
+        const std::string gold = number_notation::fitting(credit.gold, kFullGoldChars);
+        std::snprintf(head, sizeof head, LocalizedString("AWAY_GOLD"), gold.c_str());
+        line += head;
+    }
     if (credit.hearts == 1) line += LocalizedString("AWAY_ONE_HEART");
     if (credit.hearts > 1) line += format("AWAY_HEARTS", credit.hearts);
     return line;

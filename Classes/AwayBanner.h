@@ -1,6 +1,7 @@
 // The welcome-back note at the top of the field: after at least a minute
 // away it says how long the absence was and what the entry credit paid
-// ("Away 2 h 13 min: +1,234,567 Gold, 2 hearts back"). It takes no touches,
+// ("Away 2 h 13 min: monsters worth 1,234,567 Gold came to the field, 2
+// hearts back"; hearts counted from the moment the field was left). It takes no touches,
 // fades out after kShowSeconds or at the next tap on the field, and a stored
 // user setting ("AwaySummary") turns it off. Our addition to the field.
 #pragma once

@@ -26,7 +26,8 @@ TEST_F(WelcomeBackJapaneseTest, TheNoteIsInTheDeviceLanguage) {
     auto* label = dynamic_cast<engine::LabelBMFont*>(banner->getChildByTag(AwayBanner::kTagLabel));
     ASSERT_NE(label, nullptr);
     // 55,524 ticks of 1,234; one heart was missing.
-    EXPECT_EQ(label->getString(), "留守 3日5時間：+68,516,616ゴールド、ハート1個回復");
+    EXPECT_EQ(label->getString(),
+              "留守 3日5時間：68,516,616ゴールド分のモンスターがやってきた、ハート1個回復");
 }
 
 }  // namespace

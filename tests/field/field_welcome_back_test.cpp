@@ -62,7 +62,8 @@ TEST_F(WelcomeBackTest, AfterTimeAwayTheNoteSaysHowLongAndWhatItPaid) {
     returnAfter(kAway);
     ASSERT_NE(banner(), nullptr);
     // 1,596 ticks of 1,234; two hours gave two hearts back.
-    EXPECT_EQ(bannerText(), "Away 2 h 13 min: +1,969,464 Gold, 2 hearts back");
+    EXPECT_EQ(bannerText(),
+              "Away 2 h 13 min: monsters worth 1,969,464 Gold came to the field, 2 hearts back");
     EXPECT_EQ(DataKeeper::getInstance()->getHeart(), 3);
     engine::Node* box = field()->getChildByTag(MainScene::kTagStateBox);
     EXPECT_LT(banner()->getBoundingBox().maxY(), box->getBoundingBox().minY())
