@@ -1,5 +1,7 @@
 #include "MainScene.h"
 
+#include <algorithm>
+
 #include "AchievementManager.h"
 #include "AwayBanner.h"
 #include "BossLayer.h"
@@ -39,8 +41,6 @@ namespace {
 
 constexpr float kAchievementInterval = 60.0f;
 // "Tutorial" steps: monsters may be tapped at step 2; from step 4 on it is over.
-constexpr long long kTutorialTapStep = 2;
-constexpr long long kTutorialEndedByFever = 4;
 // Our addition to the save moments: a crash loses at most a minute of play.
 constexpr float kAutosaveInterval = 60.0f;
 
@@ -119,7 +119,7 @@ bool MainScene::init() {
     }
     // The heart meter hands back what the hours away owe as soon as it runs;
     // the welcome-back note counts from the hearts stored before that.
-    heartsAtEntry_ = DataKeeper::getInstance()->getHeart();
+    heartsWhenLeft_ = DataKeeper::getInstance()->getHeart();
     if ((bossLayer_ = BossLayer::create())) {
         bossLayer_->setPosition(0, 0);
         addChild(bossLayer_, 6, kTagBossLayer);
@@ -265,22 +265,56 @@ void MainScene::setBtnEnabled(bool enabled) {
 }
 
 void MainScene::alertCancel() {
-    const long long step = DataKeeper::getInstance()->getTutorial();
-    const bool tutorialRunning = step < kTutorialEndedByFever;
-    setTouchEnabled(!tutorialRunning || step == kTutorialTapStep);
-    setBtnEnabled(!tutorialRunning);
+    if (!inputBeforeDialog_) return;
+    const FieldInput before = std::move(*inputBeforeDialog_);
+    inputBeforeDialog_.reset();
+    setTouchEnabled(before.touch);
+    for (const auto& [item, enabled] : before.items) item->setEnabled(enabled && !isFever_);
+}
+
+void MainScene::lockForDialog() {
+    if (!inputBeforeDialog_) {
+        FieldInput now;
+        now.touch = isTouchEnabled();
+        for (engine::Node* child : getChildren()) {
+            if (!dynamic_cast<engine::Menu*>(child)) continue;
+            for (engine::Node* node : child->getChildren())
+                if (auto* item = dynamic_cast<engine::MenuItem*>(node))
+                    now.items.emplace_back(engine::RefPtr<engine::MenuItem>(item),
+                                           item->isEnabled());
+        }
+        inputBeforeDialog_ = std::move(now);
+    }
+    setTouchEnabled(false);
+    setBtnEnabled(false);
 }
 
 void MainScene::showAlert(const std::string& text, void (MainScene::*ok)(), int alertType) {
+    if (alertShown_) {
+        queuedAlerts_.push_back({text, ok, alertType});
+        return;
+    }
     if (auto* banner = dynamic_cast<AwayBanner*>(getChildByTag(kTagAwayBanner))) banner->dismiss();
-    setTouchEnabled(false);
-    setBtnEnabled(false);
+    lockForDialog();
+    alertShown_ = true;
     auto call = [this](void (MainScene::*step)()) {
-        return engine::CallFunc::create([this, step] { (this->*step)(); });
+        return engine::CallFunc::create([this, step] { closeAlert(step); });
     };
     engine::Action* cancel =
         alertType == kHxAlertOkCancel ? call(&MainScene::alertCancel) : nullptr;
     HxAlertView::showAlert(call(ok), cancel, this, text.c_str(), alertType);
+}
+
+void MainScene::closeAlert(void (MainScene::*step)()) {
+    alertShown_ = false;
+    (this->*step)();
+    if (alertShown_) return;  // the step asked something new
+    // What the step left enabled is what the next dialog gives back.
+    inputBeforeDialog_.reset();
+    if (queuedAlerts_.empty()) return;
+    QueuedAlert next = std::move(queuedAlerts_.front());
+    queuedAlerts_.pop_front();
+    showAlert(next.text, next.ok, next.alertType);
 }
 
 void MainScene::runAfter(float seconds, void (MainScene::*step)()) {
@@ -326,23 +360,44 @@ void MainScene::update(float dt) {
 }
 
 void MainScene::stateCheck() {
+    takeAwayCredit();
     runAfter(0.01f, &MainScene::stateCheckAfter);
 }
 
-void MainScene::stateCheckAfter() {
+void MainScene::takeAwayCredit() {
     DataKeeper* keeper = DataKeeper::getInstance();
     AwayCredit credit;
     // No stamp yet (a first start) means nothing was away.
-    if (keeper->getAppBGTime() > 0) credit.seconds = GameCalculator::secondsAway();
+    const bool rebased = GameCalculator::rebaseIfClockBehind();
+    if (!rebased && keeper->getAppBGTime() > 0) credit.seconds = GameCalculator::secondsAway();
     credit.gold = GameCalculator::bgEarnCheck();
-    adventCheckWithStr(credit.gold);
     GameCalculator::bgRecoverTimeCheck();
-    credit.hearts = keeper->getHeart() - heartsAtEntry_;
+    credit.hearts = std::max(0LL, keeper->getHeart() - heartsWhenLeft_);
+    heartsWhenLeft_ = keeper->getHeart();
+    GameController::sharedInstance()->setAppBgTime();
+    if (creditPending_) {
+        credit.seconds += pendingCredit_.seconds;
+        credit.gold = GameCalculator::stringSum(credit.gold, pendingCredit_.gold);
+        credit.hearts += pendingCredit_.hearts;
+    }
+    pendingCredit_ = credit;
+    creditPending_ = true;
+}
+
+void MainScene::noteLeaving() {
+    heartsWhenLeft_ = DataKeeper::getInstance()->getHeart();
+}
+
+void MainScene::stateCheckAfter() {
+    if (!creditPending_) takeAwayCredit();
+    const AwayCredit credit = pendingCredit_;
+    creditPending_ = false;
+    pendingCredit_ = {};
+    adventCheckWithStr(credit.gold);
     showAwaySummary(credit);
     if (bossLayer_) bossLayer_->installHeart();
     GameController* controller = GameController::sharedInstance();
     controller->removeLocalPush();
-    controller->setAppBgTime();
     HxTrackerLauncher::trackLog("ContentView", "View_MainScene");
     AchievementManager::getInstance()->logInCheck();
     achievementCheck();
@@ -378,8 +433,7 @@ void MainScene::responsePushPresent(engine::HttpClient* client, engine::HttpResp
     HxAPIManager::sharedInstance()->responsePresent(client, response);
     achievementCheck();
     if (HxRetiredAccount::isRetiredAnswer(response) && isRunning()) {
-        setTouchEnabled(false);
-        setBtnEnabled(false);
+        lockForDialog();
         HxRetiredAccount::offerNewAccount(this, [this] { alertCancel(); });
     }
 }

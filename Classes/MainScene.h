@@ -12,19 +12,24 @@
 // MainSceneRewards.cpp fever, level-up prompts and reward movies,
 // MainSceneTutorial.cpp the first-start guide (the "Tutorial" step in the
 // player state), MainSceneSharing.cpp the sharing posts. Every dialog goes
-// through showAlert(), which locks the field first; alertCancel() unlocks it.
+// through showAlert(): one is up at a time, the next waits until it closes.
+// The first of them remembers what was enabled and locks the field;
+// alertCancel() gives back exactly that (no buttons while a fever runs).
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "AwayBanner.h"
 #include "GameCalculator.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 
-struct AwayCredit;
 class BossLayer;
 class EquipmentLayer;
 class Monster;
@@ -92,12 +97,18 @@ class MainScene : public engine::Layer {
     void updateExp();
     void updateJewel();
     void setBtnEnabled(bool enabled);
-    // Gives the field back after a dialog: everything once the tutorial is
-    // over; while it runs only what its step allows (the taps of step 2).
+    // Gives the field back after a dialog: the touch handling and the menu
+    // items as they were when the first dialog opened. Does nothing when no
+    // dialog took them.
     void alertCancel();
     void resumeVolume();
+    // Takes the credit for the time away at once (before anything can stamp
+    // the time anew), then shows it after 0.01 s in stateCheckAfter().
     void stateCheck();
     void stateCheckAfter();
+    // The app leaves the field: the hearts now are what the next
+    // welcome-back note counts from.
+    void noteLeaving();
     void achievementCheck();
     // The server account first, then the presents (badge counts them).
     void responseCreateUser(engine::HttpClient* client, engine::HttpResponse* response);
@@ -202,9 +213,15 @@ class MainScene : public engine::Layer {
     void feedBigMonster(MonsterMaster* top, GameCalculator::BigInt& budget);
     void adventOrdinaryMonsters(GameCalculator::BigInt budget);
     void revealKind(int kind);
-    // Switches the field's touch and buttons off and shows a dialog; a
-    // two-button dialog cancels with alertCancel().
+    // Shows a dialog, or queues it while another is up; a two-button dialog
+    // cancels with alertCancel().
     void showAlert(const std::string& text, void (MainScene::*ok)(), int alertType);
+    // Remembers what is enabled (unless a dialog already did) and locks the field.
+    void lockForDialog();
+    // A dialog's button: runs `step`, then shows the next queued dialog.
+    void closeAlert(void (MainScene::*step)());
+    // Rebase, time away, earnings and hearts, and the new background time.
+    void takeAwayCredit();
     // Fever without its price: faster advents for 30 s, then feverEnd().
     void beginFever();
     // Runs `step` on the scene after `seconds`.
@@ -222,6 +239,20 @@ class MainScene : public engine::Layer {
     EquipmentLayer* equipmentLayer_ = nullptr;  // children
     BossLayer* bossLayer_ = nullptr;
     float dt_ = 0.f;
-    long long heartsAtEntry_ = 0;
+    long long heartsWhenLeft_ = 0;
+    AwayCredit pendingCredit_;
+    bool creditPending_ = false;
+    struct FieldInput {
+        bool touch = false;
+        std::vector<std::pair<engine::RefPtr<engine::MenuItem>, bool>> items;
+    };
+    std::optional<FieldInput> inputBeforeDialog_;
+    struct QueuedAlert {
+        std::string text;
+        void (MainScene::*ok)();
+        int alertType;
+    };
+    std::deque<QueuedAlert> queuedAlerts_;
+    bool alertShown_ = false;
     int pretutorialIdx_ = 0;
 };

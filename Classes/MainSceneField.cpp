@@ -164,6 +164,8 @@ std::string MainScene::getFieldEarn() const {
     for (engine::Node* child : monsterBatch()->getChildren())
         if (auto* monster = dynamic_cast<Monster*>(child))
             sum += GameCalculator::toBigInt(monster->getEarn());
+    // A credit taken but not yet on the field belongs to it.
+    if (creditPending_) sum += GameCalculator::toBigInt(pendingCredit_.gold);
     return GameCalculator::toString(sum);
 }
 

@@ -31,12 +31,16 @@ std::string presentWithCommas() {
 
 void MainScene::feverCheck() {
     DataKeeper* keeper = DataKeeper::getInstance();
-    if (keeper->getTutorial() == 3 && keeper->getJewel() > 0) {
+    if (keeper->getTutorial() == 3) {
         // Step 3 saved before its alert was confirmed: the fever ends the
-        // tutorial without its reward. It still costs a jewel, so without one
-        // the shortage alert below comes instead of a negative count.
+        // tutorial without its reward. It costs a jewel; without one the
+        // final alert comes again, so the tutorial can still be finished.
         removeChildByTag(kTagTutorial);
         removeArrow();
+        if (keeper->getJewel() <= 0) {
+            tutorialFourthAlert();
+            return;
+        }
         feverStart();
         setBtnEnabled(false);
         keeper->setTutorial(4);
@@ -73,7 +77,12 @@ void MainScene::beginFever() {
 
 void MainScene::feverEnd() {
     isFever_ = false;
-    setBtnEnabled(true);
+    if (inputBeforeDialog_) {
+        // A dialog is up: its closing gives the buttons back.
+        for (auto& entry : inputBeforeDialog_->items) entry.second = true;
+    } else {
+        setBtnEnabled(true);
+    }
     engine::AudioEngine::getInstance().playBackgroundMusic("BGM_0.mp3", true);
     if (auto* hero = dynamic_cast<Player*>(getChildByTag(kTagPlayer))) hero->feverStop();
     startAdvent();

@@ -228,7 +228,8 @@ TEST_F(FieldFrameTest, FeverButtonAtStepThreeWithoutAJewelNeverGoesNegative) {
     savedGame([](DataKeeper& keeper) { keeper.setTutorial(3); });
     start();
     tap(mainButton(MainScene::kTagFeverBtn));
-    EXPECT_EQ(alertText(), LocalizedString("SHORT_JEWEL"));
+    // No fever to end the tutorial with: its final alert comes again.
+    EXPECT_EQ(alertText(), LocalizedString("TUTORIAL_ALERT_FOURTH"));
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 0);
     EXPECT_EQ(DataKeeper::getInstance()->getTutorial(), 3);
     EXPECT_FALSE(field()->getIsFever());

@@ -1,6 +1,6 @@
-// Time away is paid once: a clock moved back and forth again, and a boss
-// battle between two stretches of play, credit only the time the field was
-// not running.
+// Time away is paid once: a clock moved back and forth again pays the jump
+// forward once, and a boss battle between two stretches of play credits only
+// the time the field was not running.
 #include "BossLayer.h"
 #include "BossScene.h"
 #include "DataKeeper.h"
@@ -13,7 +13,7 @@ namespace {
 
 class FieldTimeAwayTest : public FieldTest {};
 
-TEST_F(FieldTimeAwayTest, AClockMovedBackAndForthPaysOnlyTheTimeReallyAway) {
+TEST_F(FieldTimeAwayTest, AClockMovedBackAndForthWithoutAServerPaysTheJumpForwardOnce) {
     savedGame([](DataKeeper& keeper) { keeper.setTotalEarn("5"); });
     start();
     const std::string before = field()->getFieldEarn();
@@ -23,12 +23,20 @@ TEST_F(FieldTimeAwayTest, AClockMovedBackAndForthPaysOnlyTheTimeReallyAway) {
     driver->enterForeground();
     driver->step(0.05);
     EXPECT_EQ(field()->getFieldEarn(), before) << "a clock set back pays nothing";
+    const std::string back = field()->getFieldEarn();
     driver->enterBackground();
     driver->advanceClock(24 * 3600 + 60);  // T + 60 s and a frame or so
     driver->enterForeground();
     driver->step(0.05);
-    // 60 s are 12 ticks of 5; a day would be 17,280 ticks.
-    EXPECT_EQ(field()->getFieldEarn(), GameCalculator::stringSum(before, "60"));
+    // Nothing tells the day back from a day away: it pays as the clock says
+    // (17,292 ticks of 5), once.
+    EXPECT_EQ(field()->getFieldEarn(), GameCalculator::stringSum(back, "86460"));
+    driver->step(3.0);
+    const std::string once = field()->getFieldEarn();
+    driver->enterBackground();
+    driver->enterForeground();
+    driver->step(0.05);
+    EXPECT_EQ(field()->getFieldEarn(), once);
 }
 
 TEST_F(FieldTimeAwayTest, ReturningFromABattlePaysOnlyTheBattlesSeconds) {
