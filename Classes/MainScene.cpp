@@ -40,7 +40,6 @@ using engine::Vec2;
 namespace {
 
 constexpr float kAchievementInterval = 60.0f;
-// "Tutorial" steps: monsters may be tapped at step 2; from step 4 on it is over.
 // Our addition to the save moments: a crash loses at most a minute of play.
 constexpr float kAutosaveInterval = 60.0f;
 

@@ -94,6 +94,18 @@ TEST_F(FieldPromptsTest, ThreeStackedPromptsComeInOrderAndTheLastGivesTheFieldBa
     EXPECT_TRUE(host.callsNamed("tweet").empty());
 }
 
+TEST_F(FieldPromptsTest, AFeverEndingUnderADialogLeavesTheButtonsToTheDialog) {
+    savedGame();
+    start();
+    field()->levelUpTweetAfter(true);  // a free fever
+    field()->levelUpTweetCheck();
+    driver->step(31.0);
+    ASSERT_FALSE(field()->getIsFever());
+    EXPECT_EQ(input(), "- off off off off off") << "nothing under the dialog";
+    answer(false);
+    EXPECT_EQ(input(), "touch on on on on on") << "the fever is over: everything back";
+}
+
 // A restart at each tutorial step: every dialog that can come up there gives
 // back what the field had, and the tutorial can still be finished.
 class TutorialRestartTest : public FieldPromptsTest, public ::testing::WithParamInterface<int> {};
