@@ -46,10 +46,9 @@ constexpr int kPhoenix = 19;
 
 // The game started on a fresh save with the tutorial done, on the main field.
 struct Field {
-    Field() {
-        test::Driver::Options options;
-        options.resourceRoot = GRAZ_RESOURCE_DIR;
-        driver = std::make_unique<test::Driver>(options);
+    Field()
+        : driver(std::make_unique<test::Driver>(
+              test::Driver::Options::withResources(GRAZ_RESOURCE_DIR))) {
         GameSettings settings;
         settings.valueKey = "0123456789abcdef0123456789ABCDEF";
         settings.serverBaseUrl = "http://127.0.0.1:9/";
