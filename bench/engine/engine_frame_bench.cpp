@@ -67,12 +67,14 @@ class FieldApp : public Application {
         auto& cache = SpriteFrameCache::getInstance();
         if (!cache.addSpriteFramesWithFile("Bench.plist")) return false;
         std::vector<SpriteFrame*> frames;
+        frames.reserve(kFrames);
         for (int f = 0; f < kFrames; ++f)
             frames.push_back(cache.getSpriteFrameByName("Bench_" + std::to_string(f) + ".png"));
         Scene* scene = Scene::create();
         for (int i = 0; i < kSprites; ++i) {
             Sprite* s = Sprite::createWithSpriteFrame(frames[0]);
-            s->setPosition(float(i % 40) * 8 + 4, float(i / 40) * 22 + 10);
+            const int column = i % 40, row = i / 40;
+            s->setPosition(float(column) * 8 + 4, float(row) * 22 + 10);
             scene->addChild(s);
             if (!firstSprite) firstSprite = s;
             s->runAction(RepeatForever::create(

@@ -108,8 +108,8 @@ TEST_F(EconomyTest, HeartsComeBackByTheHour) {
         long long offset;
         long long hearts;
         bool pending;
-    } cases[] = {{-10, 3, false},    {1, 2, true},    {3599, 2, true},    {3600, 1, true},
-                 {90 * 60, 1, true}, {7200, 0, true}, {5 * 3600, 0, true}};
+    } cases[] = {{-10, 3, false},     {1, 2, true},    {3599, 2, true},     {3600, 1, true},
+                 {90L * 60, 1, true}, {7200, 0, true}, {5L * 3600, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
         keeper->setHeart(0);
@@ -129,7 +129,7 @@ TEST_F(EconomyTest, HeartsCountFromTheLatestTimeSeenWhenTheClockIsSetBack) {
     keeper->setLastSeenTime(seen);
     keeper->setHeart(0);
     keeper->setRecoverTime(seen + 1800);
-    driver->advanceClock(-24 * 3600);
+    driver->advanceClock(-24L * 3600);
     EXPECT_EQ(GameCalculator::seenNow(), seen);
     GameCalculator::bgRecoverTimeCheck();
     EXPECT_EQ(keeper->getHeart(), 2) << "half an hour left, as when last seen";

@@ -7,7 +7,7 @@ namespace assetgen {
 
 namespace {
 uint8_t clamp8(float v) {
-    return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f)));
 }
 }  // namespace
 
