@@ -24,9 +24,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 if [ "${1:-}" = --quick ]; then
   area=${2:-}
   if [ -n "$area" ]; then
-    if ! ninja -C "$BUILD" -t targets all | grep -q "^tests_$area: phony"; then
-      echo "test: no test area '$area' (areas: $(ninja -C "$BUILD" -t targets all |
-        sed -n 's/^tests_\([a-z]*\): phony.*/\1/p' | paste -sd' '))" >&2
+    areas=$(ninja -C "$BUILD" -t targets all | sed -n 's/^tests_\([a-z]*\): phony.*/\1/p')
+    if ! grep -qx "$area" <<<"$areas"; then
+      echo "test: no test area '$area' (areas: $(paste -sd' ' <<<"$areas"))" >&2
       exit 2
     fi
     cmake --build "$BUILD" -j "$(nproc)" --target "tests_$area"
