@@ -28,7 +28,8 @@ out=$(cppcheck --project="$build/compile_commands.json" "${filters[@]}" \
   --error-exitcode=1 -q -j "${LINT_JOBS:-$(nproc)}" \
   --template='{file}:{line}:{column}: {severity}: {message} [{id}]' 2>&1) || status=$?
 
-findings=$(grep -E '^/.*:[0-9]+:[0-9]+: ' <<<"$out" | sed "s|^$root/||" | sort -u || true)
+findings=$(grep -E '^/.*:[0-9]+:[0-9]+: ' <<<"$out" |
+  sed -e "s|^$build/include/[^/]*/||" -e "s|^$root/||" | sort -u || true)
 if [ -n "$findings" ]; then
   echo "$findings"
   echo "lint-cppcheck: $(grep -c . <<<"$findings") finding(s)" >&2
