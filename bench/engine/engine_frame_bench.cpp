@@ -8,17 +8,15 @@
 //
 //     engine_frame_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "FrameTiming.h"
 #include "engine/actions/Action.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/platform/FileUtils.h"
@@ -115,42 +113,13 @@ struct Field {
     bool ok = false;
 };
 
-double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
-
-// Times `frame` per iteration, after an untimed `prepare`; reports median,
-// p99 and peak memory.
-template <class Prepare, class Frame>
-void timeFrames(benchmark::State& state, Prepare prepare, Frame frame) {
-    std::vector<double> micros;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        frame();
-        auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) {
-        return micros[std::min(micros.size() - 1, size_t(q * micros.size()))];
-    };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
-}
-
 void BM_MainLoop(benchmark::State& state) {
     Field field;
     if (!field.ok) {
         state.SkipWithError("the field did not launch");
         return;
     }
-    timeFrames(
+    bench::timeEach(
         state, [] {}, [&] { field.runner.step(1.f / 60); });
     // Shows the work was real: timers fired and every sprite kept both actions.
     state.counters["timer_ticks"] = double(field.app.ticks);
@@ -165,7 +134,7 @@ void BM_HeadlessRaster(benchmark::State& state) {
         state.SkipWithError("the field did not launch");
         return;
     }
-    timeFrames(
+    bench::timeEach(
         state, [&] { field.runner.step(1.f / 60); },
         [&] {
             Image frame = field.runner.render();
