@@ -1,63 +1,100 @@
 #!/usr/bin/env bash
-# Fails when a file includes code from a layer it may not use:
-#   engine/   nothing of host/, Classes/ or server/
-#   host/     nothing of Classes/ or server/
-#   Classes/  host/ only from framework/ (the launchers), nothing of server/
-#   server/   nothing outside server/
+# Fails when a file includes code of a layer it may not use. The build
+# enforces most of this already (each library exports only its own headers,
+# see cmake/PublicHeaders.cmake); this check also covers what one library
+# cannot tell apart: the tiers inside the game, and relative paths.
+#
+# Both include forms are read in every folder of ours. An include is resolved
+# as the compiler would find it in this tree: next to the including file,
+# from the source root, then in the folders the targets export.
 # Usage: check-layering.sh [SOURCE_ROOT]
 set -euo pipefail
-root=${1:-$(dirname "$0")/..}
-cd "$root"
+root=$(realpath "${1:-$(dirname "$0")/..}")
+exec python3 - "$root" <<'EOF'
+import os, re, sys
 
-status=0
-sources() { find "$1" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) 2>/dev/null; }
+root = sys.argv[1]
+os.chdir(root)
 
-# Quoted includes of a file, one per line.
-includes() { sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$1"; }
+# Who may not include what: a folder (the first that matches, so the more
+# specific comes first) and a pattern of forbidden targets.
+RULES = [
+    ("engine/backends/", r"(host|Classes|server|desktop|tools|tests|bench)/"),
+    ("engine/", r"(engine/backends|host|Classes|server|desktop|tools|tests|bench)/"),
+    ("host/", r"(Classes|server|desktop|tools|tests|bench)/"),
+    ("Classes/framework/", r"(engine/backends|host/.+/|server|desktop|tools|tests|bench)/"),
+    ("Classes/", r"(engine/backends|host|server|desktop|tools|tests|bench)/"),
+    ("server/", r"(engine|host|Classes|desktop|tools|tests|bench)/"),
+    ("desktop/", r"(server|tools|tests|bench)/"),
+    ("tools/", r"(server|desktop|tests|bench)/"),
+    ("tests/", r"bench/"),
+    ("bench/", r"desktop/"),
+]
 
-# Where a quoted include lands: the including file's folder first, then the
-# project root (the engine and the host export it), then the game's and the
-# server's own folders.
-resolve() {
-  local from=$1 name=$2 dir
-  dir=$(dirname "$from")
-  for candidate in "$dir/$name" "$name" "Classes/$name" "server/src/$name" "server/testing/$name"; do
-    if [ -f "$candidate" ]; then
-      realpath --relative-to=. "$candidate"
-      return
-    fi
-  done
-}
+# The game's tiers, lowest first (Classes/README.md says why): a file may
+# include its own tier and those below it.
+TIERS = [
+    (r"Classes/(GameConstants|GameUtility|LocalizedString)\.", 1, "the game's utilities"),
+    (r"Classes/framework/(HxAPIManager|HxRetiredAccount)\.", 4, "the API client"),
+    (r"Classes/framework/", 2, "the framework"),
+    (r"Classes/records/", 3, "the record store"),
+    (r"Classes/", 5, "the game"),
+]
 
-refuse() { echo "layering: $1 includes $2 ($3)"; status=1; }
+EXPORTED = ["Classes", "server/src", "server/testing", "tests/support", "desktop",
+            "desktop/script", "tools/assetgen/src"]
+FOLDERS = ["engine", "host", "Classes", "server", "desktop", "tools", "tests", "bench"]
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.M)
 
-check_layer() {
-  local layer=$1 forbidden=$2 file name target
-  while IFS= read -r file; do
-    while IFS= read -r name; do
-      target=$(resolve "$file" "$name")
-      [ -n "$target" ] || continue
-      if [[ "$target" =~ $forbidden ]]; then
-        refuse "$file" "$target" "$layer"
-      fi
-    done < <(includes "$file")
-  done < <(sources "$layer")
-}
 
-check_layer engine '^(host|Classes|server|desktop|tests|tools)/'
-check_layer host '^(Classes|server|desktop|tests|tools)/'
-check_layer server '^(engine|host|Classes|desktop|tests|tools)/'
+def tier(path):
+    for pattern, rank, name in TIERS:
+        if re.match(pattern, path):
+            return rank, name
+    return 0, ""
 
-# The game reaches the host only through its launchers.
-while IFS= read -r file; do
-  [[ "$file" == Classes/framework/* ]] && continue
-  while IFS= read -r name; do
-    target=$(resolve "$file" "$name")
-    if [[ "$target" =~ ^(host|server)/ ]]; then
-      refuse "$file" "$target" "the game uses the host through framework/ only"
-    fi
-  done < <(includes "$file")
-done < <(sources Classes)
 
-[ $status -eq 0 ] && echo "layering: every include stays within its layer"
-exit $status
+def resolve(source, name):
+    for candidate in [os.path.join(os.path.dirname(source), name), name] + \
+            [os.path.join(folder, name) for folder in EXPORTED]:
+        if os.path.isfile(candidate):
+            return os.path.relpath(os.path.realpath(candidate), root)
+    return None
+
+
+def forbidden_for(path):
+    for folder, pattern in RULES:
+        if path.startswith(folder):
+            return re.compile(pattern)
+    return None
+
+
+findings = []
+for folder in FOLDERS:
+    for directory, _, files in os.walk(folder):
+        for file in sorted(files):
+            if not file.endswith((".h", ".hpp", ".cpp")):
+                continue
+            source = os.path.join(directory, file)
+            forbidden = forbidden_for(source)
+            own_rank, own_name = tier(source)
+            with open(source, encoding="utf-8", errors="replace") as f:
+                names = INCLUDE.findall(f.read())
+            for name in names:
+                target = resolve(source, name)
+                if target is None:
+                    continue
+                hit = forbidden.match(target) if forbidden else None
+                if hit:
+                    findings.append(f"{source} includes {target} "
+                                    f"({source.split('/')[0]}/ may not use {hit.group(0)})")
+                rank, rank_name = tier(target)
+                if own_rank and rank > own_rank:
+                    findings.append(f"{source} includes {target} ({own_name} is below {rank_name})")
+
+for line in sorted(findings):
+    print("layering: " + line)
+if findings:
+    sys.exit(1)
+print("layering: every include stays within its layer")
+EOF

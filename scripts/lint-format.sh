@@ -2,14 +2,19 @@
 # Fails when a C++ file of ours differs from what clang-format makes of it
 # (.clang-format at the root). One line per place that drifts; fix them with
 #   clang-format -i FILE...
-# Usage: lint-format.sh [SOURCE_ROOT]
+# Usage: lint-format.sh [SOURCE_ROOT [FILE...]]
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
+shift $(($# < 1 ? $# : 1))
+files=()
+for f in "$@"; do files+=("$(realpath "$f")"); done
 cd "$root"
 
 dirs=(engine host Classes server desktop tools tests bench)
-mapfile -d '' files < <(find "${dirs[@]}" -type f \
-  \( -name '*.cpp' -o -name '*.cc' -o -name '*.h' -o -name '*.hpp' \) -print0 2>/dev/null | sort -z)
+if [ ${#files[@]} -eq 0 ]; then
+  mapfile -d '' files < <(find "${dirs[@]}" -type f \
+    \( -name '*.cpp' -o -name '*.cc' -o -name '*.h' -o -name '*.hpp' \) -print0 2>/dev/null | sort -z)
+fi
 if [ ${#files[@]} -eq 0 ]; then
   echo "lint-format: no C++ files found under $(pwd)" >&2
   exit 1

@@ -5,6 +5,11 @@
 # the server's) with ThreadSanitizer and runs them. Any sanitizer report
 # fails the run. Arguments go to the first ctest run; with arguments the
 # ThreadSanitizer run is left out (set GRAZ_TSAN=1 to keep it).
+#
+# --quick [AREA]: the inner loop. Builds only AREA's test programs (all when
+# no AREA is given), runs AREA's tests (every test but the lint steps when no
+# AREA), and lints only the C++ files changed against the merge base with
+# origin/main (HEAD~1 when there is none), uncommitted changes included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,11 +17,39 @@ bash scripts/setup.sh
 BUILD=build/test
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRAZ_SANITIZE=ON -DGRAZ_WERROR=ON \
   -DGRAZ_BENCH=OFF >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
-
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
+if [ "${1:-}" = --quick ]; then
+  area=${2:-}
+  if [ -n "$area" ]; then
+    areas=$(ninja -C "$BUILD" -t targets all | sed -n 's/^tests_\([a-z]*\): phony.*/\1/p')
+    if ! grep -qx "$area" <<<"$areas"; then
+      echo "test: no test area '$area' (areas: $(paste -sd' ' <<<"$areas"))" >&2
+      exit 2
+    fi
+    cmake --build "$BUILD" -j "$(nproc)" --target "tests_$area"
+    ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" -R "^$area\." -E '_NOT_BUILT$'
+  else
+    cmake --build "$BUILD" -j "$(nproc)"
+    ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" -E '^lint\.'
+  fi
+  base=$(git merge-base HEAD origin/main 2>/dev/null || git rev-parse HEAD~1)
+  mapfile -t changed < <({ git diff --name-only "$base"; git ls-files --others --exclude-standard; } |
+    sort -u | grep -E '\.(cpp|h)$' | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+  if [ ${#changed[@]} -eq 0 ]; then
+    echo "test: no C++ file changed since $(git rev-parse --short "$base"), nothing to lint"
+    exit 0
+  fi
+  echo "test: linting ${#changed[@]} changed file(s)"
+  bash scripts/lint-format.sh . "${changed[@]}"
+  bash scripts/lint-tidy.sh "$BUILD" . "${changed[@]}"
+  bash scripts/lint-cppcheck.sh "$BUILD" . "${changed[@]}"
+  exit 0
+fi
+
+cmake --build "$BUILD" -j "$(nproc)"
 ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"
 
 [ $# -eq 0 ] || [ "${GRAZ_TSAN:-0}" = 1 ] || exit 0

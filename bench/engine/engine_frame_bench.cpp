@@ -8,17 +8,15 @@
 //
 //     engine_frame_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "FrameTiming.h"
 #include "engine/actions/Action.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/platform/FileUtils.h"
@@ -67,12 +65,14 @@ class FieldApp : public Application {
         auto& cache = SpriteFrameCache::getInstance();
         if (!cache.addSpriteFramesWithFile("Bench.plist")) return false;
         std::vector<SpriteFrame*> frames;
+        frames.reserve(kFrames);
         for (int f = 0; f < kFrames; ++f)
             frames.push_back(cache.getSpriteFrameByName("Bench_" + std::to_string(f) + ".png"));
         Scene* scene = Scene::create();
         for (int i = 0; i < kSprites; ++i) {
             Sprite* s = Sprite::createWithSpriteFrame(frames[0]);
-            s->setPosition(float(i % 40) * 8 + 4, float(i / 40) * 22 + 10);
+            const int column = i % 40, row = i / 40;
+            s->setPosition(float(column) * 8 + 4, float(row) * 22 + 10);
             scene->addChild(s);
             if (!firstSprite) firstSprite = s;
             s->runAction(RepeatForever::create(
@@ -113,42 +113,13 @@ struct Field {
     bool ok = false;
 };
 
-double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
-
-// Times `frame` per iteration, after an untimed `prepare`; reports median,
-// p99 and peak memory.
-template <class Prepare, class Frame>
-void timeFrames(benchmark::State& state, Prepare prepare, Frame frame) {
-    std::vector<double> micros;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        frame();
-        auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) {
-        return micros[std::min(micros.size() - 1, size_t(q * micros.size()))];
-    };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
-}
-
 void BM_MainLoop(benchmark::State& state) {
     Field field;
     if (!field.ok) {
         state.SkipWithError("the field did not launch");
         return;
     }
-    timeFrames(
+    bench::timeEach(
         state, [] {}, [&] { field.runner.step(1.f / 60); });
     // Shows the work was real: timers fired and every sprite kept both actions.
     state.counters["timer_ticks"] = double(field.app.ticks);
@@ -163,7 +134,7 @@ void BM_HeadlessRaster(benchmark::State& state) {
         state.SkipWithError("the field did not launch");
         return;
     }
-    timeFrames(
+    bench::timeEach(
         state, [&] { field.runner.step(1.f / 60); },
         [&] {
             Image frame = field.runner.render();

@@ -13,16 +13,15 @@
 //
 //     field_frame_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AwayBanner.h"
 #include "DataKeeper.h"
+#include "FrameTiming.h"
 #include "GameApplication.h"
 #include "GameController.h"
 #include "GameUtility.h"
@@ -46,10 +45,9 @@ constexpr int kPhoenix = 19;
 
 // The game started on a fresh save with the tutorial done, on the main field.
 struct Field {
-    Field() {
-        test::Driver::Options options;
-        options.resourceRoot = GRAZ_RESOURCE_DIR;
-        driver = std::make_unique<test::Driver>(options);
+    Field()
+        : driver(std::make_unique<test::Driver>(
+              test::Driver::Options::withResources(GRAZ_RESOURCE_DIR))) {
         GameSettings settings;
         settings.valueKey = "0123456789abcdef0123456789ABCDEF";
         settings.serverBaseUrl = "http://127.0.0.1:9/";
@@ -113,35 +111,6 @@ struct Field {
     std::unique_ptr<test::Driver> driver;
 };
 
-double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-}
-
-// Times `timed` per iteration after an untimed `prepare`; reports median, p99
-// and peak memory.
-template <class Prepare, class Timed>
-void timeEach(benchmark::State& state, Prepare prepare, Timed timed) {
-    std::vector<double> micros;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        timed();
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) {
-        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))];
-    };
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
-}
-
 // A field made busy: the big monster, then 500 monsters and a phoenix, for
 // 5 s before anything is timed.
 bool makeBusy(Field& field, benchmark::State& state) {
@@ -163,7 +132,7 @@ void BM_FieldFrame(benchmark::State& state) {
     Field field;
     if (!makeBusy(field, state)) return;
     std::size_t fewest = kMonsters;
-    timeEach(
+    bench::timeEach(
         state,
         [&] {
             field.keepBusy();
@@ -195,7 +164,7 @@ void BM_FieldFrameWithAdditions(benchmark::State& state) {
             }
         }
     };
-    timeEach(
+    bench::timeEach(
         state,
         [&] {
             field.keepBusy();
@@ -219,7 +188,7 @@ void BM_HugeAdvent(benchmark::State& state) {
     }
     const std::string budget(100, '9');
     std::size_t made = 0;
-    timeEach(
+    bench::timeEach(
         state,
         [&] {
             field.batch()->removeAllChildren();
@@ -234,7 +203,7 @@ BENCHMARK(BM_HugeAdvent)->Iterations(200)->Unit(benchmark::kMicrosecond);
 void BM_FieldRaster(benchmark::State& state) {
     Field field;
     if (!makeBusy(field, state)) return;
-    timeEach(
+    bench::timeEach(
         state,
         [&] {
             field.keepBusy();

@@ -21,6 +21,7 @@
 #include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -151,6 +152,7 @@ int runClients(const Options& o, bool hold) {
                                  open)
             ->start();
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             if (!hold) return void(ios[t].run());
@@ -188,7 +190,8 @@ int endlessHead(const Options& o) {
     auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                   std::chrono::duration<double>(o.seconds));
     std::string lines;
-    while (lines.size() < 64 * 1024) lines += "X-Filler: " + std::string(54, 'a') + "\r\n";
+    while (lines.size() < std::size_t{64} * 1024)
+        lines += "X-Filler: " + std::string(54, 'a') + "\r\n";
     long connections = 0, refused = 0;
     double sent = 0;
     while (Clock::now() < end) {
@@ -212,9 +215,7 @@ int endlessHead(const Options& o) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int parseAndRun(int argc, char** argv) {
     std::vector<std::string> a(argv + 1, argv + argc);
     auto usage = [&] {
         std::fprintf(
@@ -255,4 +256,15 @@ int main(int argc, char** argv) {
             return usage();
     }
     return runClients(o, hold);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return parseAndRun(argc, argv);
+    } catch (const std::exception& e) {  // a number that does not parse
+        std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+        return 2;
+    }
 }

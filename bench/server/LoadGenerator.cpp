@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
     auto end =
         begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::vector<std::thread> threads;
+    threads.reserve(workers.size());
     for (auto& w : workers) threads.emplace_back([&] { run(target, mode, end, w); });
     for (auto& t : threads) t.join();
     double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();

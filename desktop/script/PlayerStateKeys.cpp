@@ -9,6 +9,10 @@ namespace desktop::script {
 
 namespace {
 
+// Larger amounts make the advent stall visibly (see the README's figures);
+// the refusal below names the limit.
+constexpr std::size_t kMaxBigDigits = 1000;
+
 const PlayerStateEntry& entryOf(const PlayerStateKey& key) {
     return *findPlayerStateEntry(key.name);  // keys only come from the state's table
 }
@@ -34,9 +38,9 @@ const PlayerStateKey* findPlayerStateKey(const std::string& name) {
 std::string checkPlayerStateValue(const PlayerStateKey& key, const std::string& value) {
     if (key.bigNumber) {
         const bool digits = !value.empty() && value.find_first_not_of("0123456789") == value.npos;
-        if (!digits || (value.size() > 1 && value[0] == '0') || value.size() > 1000)
+        if (!digits || (value.size() > 1 && value[0] == '0') || value.size() > kMaxBigDigits)
             return std::string(key.name) +
-                   " takes a whole number written without sign or leading zeros";
+                   " takes a whole number of at most 1,000 digits, without sign or leading zeros";
         return "";
     }
     char* end = nullptr;

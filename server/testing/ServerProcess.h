@@ -75,6 +75,7 @@ class ServerProcess {
         }
         args.insert(args.end(), options_.extraArgs.begin(), options_.extraArgs.end());
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
 

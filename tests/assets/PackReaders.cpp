@@ -85,7 +85,7 @@ Fnt readFnt(const std::string& path) {
     std::istringstream lines(readFile(path));
     bool sawInfo = false, sawKernings = false;
     for (std::string line; std::getline(lines, line);) {
-        line = " " + line;
+        line.insert(0, 1, ' ');
         if (line.rfind(" info ", 0) == 0) sawInfo = true;
         if (line.rfind(" common ", 0) == 0) {
             f.lineHeight = field(line, "lineHeight"), f.base = field(line, "base");

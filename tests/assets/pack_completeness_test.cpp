@@ -104,8 +104,12 @@ TEST(AssetPack, NoFileNameIsInTwoSearchPaths) {
         for (const auto& e : fs::directory_iterator(folder)) {
             if (!e.is_regular_file()) continue;
             std::string name = e.path().filename().string();
-            if (!seen.emplace(name, dir).second)
-                twice.push_back(name + " (" + seen[name] + ", " + dir + ")");
+            const auto [first, fresh] = seen.emplace(name, dir);
+            if (!fresh) {
+                std::string where = name;
+                where.append(" (").append(first->second).append(", ").append(dir).append(")");
+                twice.push_back(where);
+            }
         }
     }
     EXPECT_TRUE(twice.empty()) << "in two folders:" << joined(twice);
@@ -114,6 +118,7 @@ TEST(AssetPack, NoFileNameIsInTwoSearchPaths) {
 TEST(AssetPack, EffectSheetsHoldExactlyTheCatalogueFramesAndNoneIsEmpty) {
     for (const EffectSheet& e : effectCatalogue()) {
         std::vector<std::string> expected;
+        expected.reserve(e.frames);
         for (int i = 0; i < e.frames; ++i)
             expected.push_back(std::string(e.baseName) + "_" + std::to_string(i) + ".png");
         for (const auto& [name, frame] : checkSheet(e.baseName, expected)) {

@@ -6,7 +6,7 @@ using desktop::parseDesktopOptions;
 
 namespace {
 
-desktop::DesktopOptions parsed(std::vector<std::string> args) {
+desktop::DesktopOptions parsed(const std::vector<std::string>& args) {
     auto result = parseDesktopOptions(args, {});
     EXPECT_TRUE(result.options) << result.error;
     return result.options.value_or(desktop::DesktopOptions{});

@@ -72,6 +72,7 @@ TEST(SimpleEffect, ShowsEveryFrameInOrderThenCallsBackWhileAttachedThenLeaves) {
     Playback p = play(stage, circle);
 
     std::vector<std::string> expected;
+    expected.reserve(11);
     for (int i = 0; i < 11; ++i) expected.push_back("magicCircle_" + std::to_string(i) + ".png");
     EXPECT_EQ(p.framesShown, expected);
     EXPECT_EQ(circle->getPosition(), (engine::Vec2{10, 20}));

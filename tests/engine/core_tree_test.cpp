@@ -193,7 +193,7 @@ TEST_F(TreeTest, ReplaceSceneWithFadeFinishesEntryAfterHalfASecond) {
     NullRenderer renderer;
     driver.stepFrames(7);  // 7 of 30 frames: the old scene fades towards black
     Director::getInstance().drawScene(renderer);
-    EXPECT_NEAR(renderer.lastAlpha, 255 * 14 / 30, 2);
+    EXPECT_NEAR(renderer.lastAlpha, 255.0 * 14 / 30, 2);
 
     events.clear();
     driver.stepFrames(24);

@@ -67,7 +67,7 @@ TEST_F(ImageTest, DecodesByContentWhateverTheName) {
 }
 
 TEST_F(ImageTest, JpegQualityChangesTheFile) {
-    Image noise(64, 64, std::vector<std::uint8_t>(64 * 64 * 4));
+    Image noise(64, 64, std::vector<std::uint8_t>(std::size_t{64} * 64 * 4));
     for (int i = 0; i < 64 * 64; ++i)
         noise.setPixel(i % 64, i / 64,
                        {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91),

@@ -92,7 +92,9 @@ TEST_F(RasterTest, SpriteLandsWhereItWasPlacedWithExactFit) {
         const float sx = w / 320.f, sy = h / 568.f;
         Image img = shot(w, h);
         ASSERT_EQ(img.width(), w);
-        auto px = [&](float x, float y) { return img.pixelAt(int(x * sx), int(h - y * sy)); };
+        auto px = [&, height = h](float x, float y) {
+            return img.pixelAt(int(x * sx), int(height - y * sy));
+        };
         EXPECT_EQ(px(100, 200), kRed) << w << "x" << h;
         EXPECT_EQ(px(91, 191), kRed) << "inside the bottom-left corner";
         EXPECT_EQ(px(109, 209), kRed) << "inside the top-right corner";

@@ -228,6 +228,7 @@ TEST_F(FieldIncomeTest, TouchStormPaysEveryMonsterExactlyOnce) {
     ASSERT_EQ(monsters().size(), 90u);
     const std::vector<Monster*> all = monsters();
     std::vector<engine::Vec2> spots;
+    spots.reserve(all.size());
     for (Monster* monster : all) spots.push_back(centreOf(monster));
 
     // All in one frame: every monster's centre twice, then fingers dragged

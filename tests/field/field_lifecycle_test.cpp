@@ -26,7 +26,7 @@ TEST_F(FieldLifecycleTest, ReturnAfterTwoHoursCreditsMonstersAndRefillsHearts) {
     DataKeeper* keeper = DataKeeper::getInstance();
     EXPECT_EQ(keeper->getFieldEarn(), "10") << "the field is stored as its total";
     host.clearCalls();
-    driver->advanceClock(2 * 3600);
+    driver->advanceClock(2L * 3600);
     driver->enterForeground();
     driver->step(0.05);
 

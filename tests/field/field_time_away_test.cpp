@@ -19,7 +19,7 @@ TEST_F(FieldTimeAwayTest, AClockMovedBackAndForthWithoutAServerPaysTheJumpForwar
     const std::string before = field()->getFieldEarn();
 
     driver->enterBackground();  // at T
-    driver->advanceClock(-24 * 3600);
+    driver->advanceClock(-24L * 3600);
     driver->enterForeground();
     driver->step(0.05);
     EXPECT_EQ(field()->getFieldEarn(), before) << "a clock set back pays nothing";

@@ -89,10 +89,9 @@ void readAll(const HxJSON* doc, int depth) {
 // copy of its database.
 class GameWorld {
   public:
-    GameWorld() {
-        test::Driver::Options options;
-        options.resourceRoot = GRAZ_RESOURCE_DIR;
-        driver_ = std::make_unique<test::Driver>(options);
+    GameWorld()
+        : driver_(std::make_unique<test::Driver>(
+              test::Driver::Options::withResources(GRAZ_RESOURCE_DIR))) {
         engine::FileUtils::getInstance().setSearchPaths(
             {"HD", "HD/Data", "HD/Effect", "HD/Font", "HD/Image", "HD/Sound"});
         GameSettings settings;

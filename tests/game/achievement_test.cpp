@@ -37,7 +37,7 @@ TEST_F(AchievementTest, CountsOneLoginPerCalendarDayAcrossNewYear) {
     achievements->logInCheck();
     achievements->logInCheck();
     EXPECT_EQ(counter(4), 1) << "two checks on one day";
-    driver->advanceClock(12 * 3600);  // 1 January, midnight
+    driver->advanceClock(12L * 3600);  // 1 January, midnight
     achievements->logInCheck();
     EXPECT_EQ(counter(4), 2) << "the first check of the new year";
     EXPECT_EQ(DataKeeper::getInstance()->getLastLogInTime(), driver->now());

@@ -110,9 +110,9 @@ TEST_F(EconomyTest, HeartsComeBackByTheHour) {
         long long offset;
         long long hearts;
         bool pending;
-    } cases[] = {{-10, 3, false}, {0, 3, false},      {1, 2, true},       {3599, 2, true},
-                 {3600, 2, true}, {3601, 1, true},    {90 * 60, 1, true}, {7200, 1, true},
-                 {7201, 0, true}, {5 * 3600, 0, true}};
+    } cases[] = {{-10, 3, false}, {0, 3, false},       {1, 2, true},        {3599, 2, true},
+                 {3600, 2, true}, {3601, 1, true},     {90L * 60, 1, true}, {7200, 1, true},
+                 {7201, 0, true}, {5L * 3600, 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
         keeper->setHeart(0);

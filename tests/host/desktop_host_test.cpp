@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -230,7 +231,7 @@ class MovieOverlayTest : public DesktopHostTest {
         host.setListener(&spy);
     }
     void stepSeconds(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+        for (long i = 0; i < std::lround(seconds * 60); ++i)
             engine::Director::getInstance().mainLoop(1.f / 60);
     }
     host::MovieOverlay* overlay() const {
@@ -334,7 +335,7 @@ TEST_F(MovieOverlayTest, MoviesRunOutAsAnAdNetworksDoAndComeBackWithTime) {
     now += 3600 - 120;
     watch();  // the first of the hour has left the window
     EXPECT_FALSE(scarce->canShowMovieRewards()) << "three a day";
-    now += 2 * 3600;
+    now += 2L * 3600;
     EXPECT_FALSE(scarce->canShowMovieRewards());
 
     // A restart reads what was shown; a clock set back does not refill it.
@@ -342,7 +343,7 @@ TEST_F(MovieOverlayTest, MoviesRunOutAsAnAdNetworksDoAndComeBackWithTime) {
         std::make_unique<host::DesktopHost>(std::map<std::string, std::string>{}, "LevelUp.fnt",
                                             host::DesktopTexts{}, host::MovieLimits{2, 3});
     EXPECT_FALSE(scarce->canShowMovieRewards());
-    now -= 10 * 3600;
+    now -= 10L * 3600;
     EXPECT_FALSE(scarce->canShowMovieRewards());
     now += 10 * 3600 + 22 * 3600;
     EXPECT_TRUE(scarce->canShowMovieRewards()) << "a day later";

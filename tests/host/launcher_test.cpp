@@ -125,7 +125,7 @@ TEST_F(Launchers, TweetSharesAScreenshotAndReportsDoneAtOnce) {
 
 TEST_F(Launchers, RewardMovieCallbacksReachTheLatestRequestOnly) {
     std::vector<std::string> events;
-    auto record = [&](std::string tag) {
+    auto record = [&](const std::string& tag) {
         return [&events, tag](bool flag) { events.push_back(tag + (flag ? "+" : "-")); };
     };
     HxAdLauncher::showMovieRewards(nullptr, record("oldIncentive"), record("oldComplete"));

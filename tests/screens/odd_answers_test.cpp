@@ -192,7 +192,8 @@ TEST_F(OddAnswersTest, RefusalsOfAnySizeShowAReadableText) {
         {500, "<html>Internal Server Error</html>", "error"},
         {401, "", "error"},  // no refusal of ours: no talk of another device
         {409, R"({"detail":"Already saved."})", "Already saved."},
-        {400, R"({"detail":")" + longDetail + R"("})", longDetail.substr(0, 200 * 3) + "…"},
+        {400, R"({"detail":")" + longDetail + R"("})",
+         longDetail.substr(0, std::size_t{200} * 3) + "…"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);

@@ -359,7 +359,7 @@ TEST_P(ApiServiceTest, TakeoverRefusals) {
     EXPECT_EQ(unknown.status, 401);
     EXPECT_EQ(wrong.body, unknown.body);  // one answer: the id's existence is not revealed
 
-    now_ += 31 * 86400;
+    now_ += 31L * 86400;
     ApiResponse expired = restore(b, a.userId, second);
     EXPECT_EQ(expired.status, 403);
     EXPECT_EQ(detail(expired), messageText(Message::PasswordExpired, "en"));

@@ -35,7 +35,7 @@ class RawClient {
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<uint16_t>(port));
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        timeval tv{readTimeoutMs / 1000, (readTimeoutMs % 1000) * 1000};
+        timeval tv{readTimeoutMs / 1000, static_cast<suseconds_t>(readTimeoutMs % 1000) * 1000};
         setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
         setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
         connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
@@ -201,6 +201,7 @@ TEST(FrontEnd, SlowAndIdleClientsAreCutOffAndNeverHoldOthersUp) {
     std::atomic<bool> done{false};
     std::atomic<int> cutOff{0};
     std::vector<std::thread> slow;
+    slow.reserve(40);
     for (int i = 0; i < 40; ++i)
         slow.emplace_back([&] {
             RawClient c(server.port(), 300);
@@ -295,6 +296,7 @@ TEST_P(FrontEndOnStore, ArgonWorkIsQueuedApartFromReadsAndItsQueueIsBounded) {
     constexpr int kStores = 12;
     std::atomic<int> stored{0}, busy{0};
     std::vector<std::thread> stores;
+    stores.reserve(kStores);
     for (int i = 0; i < kStores; ++i)
         stores.emplace_back([&] {
             ApiClient own(server);

@@ -131,6 +131,7 @@ TEST_P(ServerTest, FiftyParallelClaimsOfOnePresentSucceedOnce) {
     // Every one is answered 200; exactly one of them records the claim.
     std::vector<std::string> answers(50);
     std::vector<std::thread> threads;
+    threads.reserve(50);
     for (int i = 0; i < 50; ++i)
         threads.emplace_back([&, i] {
             ApiClient own(*server_);

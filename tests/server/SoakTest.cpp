@@ -92,6 +92,7 @@ TEST_P(SoakTest, AnsweredWritesSurviveSigkill) {
         }
         ASSERT_TRUE(server_->start()) << server_->logText();
         std::vector<std::thread> threads;
+        threads.reserve(kStreams);
         for (int i = 0; i < kStreams; ++i)
             threads.emplace_back([&, i] { drive(*server_, streams[i], i, requests); });
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));

@@ -147,6 +147,7 @@ TEST_P(StoreTest, ParallelClaimsSucceedExactlyOnce) {
     for (const auto& [kind, claimOnce] : claims) {
         std::atomic<int> ok{0}, refused{0}, other{0};
         std::vector<std::thread> threads;
+        threads.reserve(50);
         for (int i = 0; i < 50; ++i)
             threads.emplace_back([&, fn = claimOnce] {
                 Result r = fn();
@@ -224,6 +225,7 @@ TEST_P(StoreTest, AttemptCountersAreCountedOneAfterTheOtherAcrossConnections) {
     };
     std::atomic<int> admittedCount{0};
     std::vector<std::thread> threads;
+    threads.reserve(50);
     for (int i = 0; i < 50; ++i)
         threads.emplace_back([&] {
             bool admitted = false;

@@ -84,7 +84,7 @@ TEST_F(ImageDownloaderTest, FailedDownloadWritesNothing) {
         download(web.url(path), "icon.png");
         waitForAnswers(path, 1);
         // The server counts its hit before the game has the answer.
-        EXPECT_TRUE(driver->waitFor([&] { return driver->logged(logLine); }));
+        EXPECT_TRUE(driver->waitFor([&, line = logLine] { return driver->logged(line); }));
         EXPECT_FALSE(exists("icon.png"));
         EXPECT_EQ(ImageDownloader::getImageFullPath("icon.png", "Icon_Arrow.png"),
                   "Icon_Arrow.png");
@@ -108,7 +108,7 @@ TEST_F(ImageDownloaderTest, RefusesNamesOutsideTheFolderAndOtherSchemes) {
         {"", "x.png"},
     };
     for (const auto& [url, name] : refused) {
-        SCOPED_TRACE(url + " -> " + name);
+        SCOPED_TRACE(testing::Message() << url << " -> " << name);
         driver->clearLog();
         download(url, name);
         EXPECT_TRUE(driver->logged("ImageDownloader: refused"));

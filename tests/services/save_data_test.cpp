@@ -161,7 +161,7 @@ TEST_F(SaveDataTest, SaveThenRestoreGivesBackEveryValue) {
 // Distinct values for every key of the player state's table, so a key read
 // into the wrong field or left out of the document shows.
 std::string distinctValue(size_t index, const PlayerStateEntry& entry, int round) {
-    const std::string n = std::to_string(index + 100 * round);
+    const std::string n = std::to_string(index + std::size_t{100} * round);
     return entry.isBig() ? "123456789012345678901234567" + n : "1798000" + n;
 }
 

@@ -14,7 +14,10 @@ engine::Rect worldOf(const engine::Node* node, const engine::Rect& local) {
                                     node->convertToWorldSpace({local.maxX(), local.minY()}),
                                     node->convertToWorldSpace({local.maxX(), local.maxY()}),
                                     node->convertToWorldSpace({local.minX(), local.maxY()})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    float minX = corners[0].x;
+    float maxX = minX;
+    float minY = corners[0].y;
+    float maxY = minY;
     for (const engine::Vec2& c : corners) {
         minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
         minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);

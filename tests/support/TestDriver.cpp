@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -124,7 +125,7 @@ void Driver::stepFrames(int frames) {
 }
 
 void Driver::step(double seconds) {
-    int frames = std::max(1, static_cast<int>(seconds / kFrame + 0.5));
+    int frames = std::max(1, static_cast<int>(std::lround(seconds / kFrame)));
     stepFrames(frames);
 }
 

@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backends/headless/HeadlessRunner.h"
@@ -47,6 +48,12 @@ class Driver {
         engine::Platform platform = engine::Platform::Android;
         // Resource root for FileUtils; empty keeps the current one.
         std::string resourceRoot;
+
+        static Options withResources(std::string root) {
+            Options options;
+            options.resourceRoot = std::move(root);
+            return options;
+        }
     };
 
     static constexpr double kFrame = 1.0 / 60.0;

@@ -259,7 +259,7 @@ long long heartsDue(long full, std::int64_t now) {
 TEST_F(HeartMeterTest, UnevenFramesReturnEveryHeartOnItsSecond) {
     for (std::uint32_t seed = 1; seed <= kUnevenFrameSeeds; ++seed) {
         engine::Random::seed(seed);
-        const long full = now() + 3 * 3600 - static_cast<long>(seed % 7);
+        const long full = now() + 3L * 3600 - static_cast<long>(seed % 7);
         HeartMeter* meter = meterWith(0, full);
         long long returned = 0;
         while (driver.now() <= full + 2) {
@@ -280,7 +280,7 @@ TEST_F(HeartMeterTest, UnevenFramesReturnEveryHeartOnItsSecond) {
 }
 
 TEST_F(HeartMeterTest, LongFramesAndClockJumpsGiveTheHeartsTheHoursPaidFor) {
-    const long full = now() + 3 * 3600;
+    const long full = now() + 3L * 3600;
     HeartMeter* meter = meterWith(0, full);
     driver.stepFrame(0.0);
     driver.stepFrame(2.0);
@@ -293,7 +293,7 @@ TEST_F(HeartMeterTest, LongFramesAndClockJumpsGiveTheHeartsTheHoursPaidFor) {
     driver.stepFrame(0.001);
     EXPECT_EQ(DataKeeper::getInstance()->getHeart(), 1);
     EXPECT_EQ(countdown(meter), "10:00");
-    driver.advanceClock(5 * 3600);
+    driver.advanceClock(5L * 3600);
     driver.stepFrame(0.001);
     EXPECT_EQ(DataKeeper::getInstance()->getHeart(), 3);
     EXPECT_EQ(fullHearts(meter), 3);
@@ -325,10 +325,10 @@ TEST_F(HeartMeterTest, ConsumeHeartSpendsTheRightMostAndMovesRecoveryAnHour) {
 }
 
 TEST_F(HeartMeterTest, ConsumeHeartWithNoHeartChangesNothing) {
-    HeartMeter* meter = meterWith(0, now() + 3 * 3600 - 100);
+    HeartMeter* meter = meterWith(0, now() + 3L * 3600 - 100);
     EXPECT_EQ(meter->consumeHeart(), 0.f);
     EXPECT_EQ(DataKeeper::getInstance()->getHeart(), 0);
-    EXPECT_EQ(DataKeeper::getInstance()->getRecoverTime(), now() + 3 * 3600 - 100);
+    EXPECT_EQ(DataKeeper::getInstance()->getRecoverTime(), now() + 3L * 3600 - 100);
     EXPECT_TRUE(driver.logged("no heart"));
 }
 

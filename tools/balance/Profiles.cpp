@@ -5,6 +5,7 @@ namespace {
 
 std::vector<double> wakingHours() {
     std::vector<double> hours;
+    hours.reserve(16);
     for (int hour = 0; hour < 16; ++hour) hours.push_back(hour);
     return hours;
 }

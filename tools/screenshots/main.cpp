@@ -6,6 +6,7 @@
 //
 // It starts from a fresh data folder of its own, skips the tutorial and buys
 // a few monster kinds, so the field fills within seconds.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +37,7 @@ class Session {
         : runner_(runner), out_(std::move(out)) {}
 
     void play(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) runner_.step(kFrame);
+        for (long i = 0; i < std::lround(seconds / kFrame); ++i) runner_.step(kFrame);
     }
     // Taps the centre of the node found by tags below the running main scene.
     bool press(std::initializer_list<int> tags) {

@@ -147,9 +147,13 @@ bool writeBitmapFont(const std::string& dir, const std::string& name, const Font
     fnt << "kernings count=" << kernLines.size() << "\n";
     for (const std::string& k : kernLines) fnt << k << "\n";
 
-    for (int p = 0; p < pages; ++p)
-        if (!writePng(dir + "/" + name + "_" + std::to_string(p) + ".png", pageImages[p]))
-            return false;
+    const std::string pageBase = dir + "/" + name + "_";
+    for (int p = 0; p < pages; ++p) {
+        std::string file = pageBase;
+        file += std::to_string(p);
+        file += ".png";
+        if (!writePng(file, pageImages[p])) return false;
+    }
     std::ofstream out(dir + "/" + name + ".fnt", std::ios::binary);
     out << fnt.str();
     if (!out) {

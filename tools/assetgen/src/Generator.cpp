@@ -43,7 +43,7 @@ void addPictureJobs(std::vector<Job>& jobs, const GeneratorOptions& o, const Pai
 }
 
 Job characterSheetJob(const GeneratorOptions& o, const CharacterSheet& sheet,
-                      std::function<Image(int, int, int, int)> paint) {
+                      const std::function<Image(int, int, int, int)>& paint) {
     return [&o, &sheet, paint] {
         std::vector<SheetFrame> frames;
         const int w = sheet.frameWidthPt * kContentScale, h = sheet.frameHeightPt * kContentScale;

@@ -7,7 +7,7 @@ namespace assetgen {
 
 namespace {
 uint8_t clamp8(float v) {
-    return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f)));
 }
 }  // namespace
 
@@ -126,7 +126,8 @@ void Image::shadedEllipse(float cx, float cy, float rx, float ry, Rgba c) {
 
 void Image::fillPolygon(const std::vector<Point>& pts, Rgba c) {
     if (pts.size() < 3) return;
-    float minY = pts[0].y, maxY = pts[0].y;
+    float minY = pts[0].y;
+    float maxY = minY;
     for (const Point& p : pts) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     std::vector<float> xs;
     for (int y = int(std::floor(minY)); y <= int(std::ceil(maxY)); ++y) {

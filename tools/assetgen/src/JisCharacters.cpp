@@ -9,6 +9,7 @@ namespace assetgen {
 std::set<char32_t> jisX0208Rows(int first, int last) {
     std::set<char32_t> out;
     iconv_t cd = iconv_open("UTF-32LE", "EUC-JP");
+    // iconv_open's documented failure value; NOLINTNEXTLINE(performance-no-int-to-ptr)
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         engine::log("assetgen: the C library has no EUC-JP converter (Debian package libc6)");
         return out;

@@ -100,7 +100,7 @@ bool writeMp3(const std::string& path, const Track& track) {
         engine::log("assetgen: MP3 encoding failed for %s", path.c_str());
         return false;
     }
-    return writeFile(path, reinterpret_cast<const char*>(mp3.data()), size_t(n + tail));
+    return writeFile(path, reinterpret_cast<const char*>(mp3.data()), size_t(n) + size_t(tail));
 }
 
 }  // namespace assetgen::audio

@@ -76,6 +76,7 @@ Track render(const Song& s) {
     Rng rng(s.seed);
     // Four two-bar phrases: A A' B A, so the tune is recognisable.
     std::vector<std::vector<Note>> phrases;
+    phrases.reserve(6);
     for (int i = 0; i < 6; ++i) phrases.push_back(motif(rng, s.chords[i % s.chords.size()]));
     const int form[8] = {0, 1, 0, 2, 3, 4, 0, 5};
     for (int b = 0; b < s.bars; ++b) {
