@@ -15,8 +15,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 BUILD=build/test
+# The benchmarks are built (never run) so that they compile and are linted.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRAZ_SANITIZE=ON -DGRAZ_WERROR=ON \
-  -DGRAZ_BENCH=OFF >/dev/null
+  -DGRAZ_BENCH=ON >/dev/null
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
