@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DataFolderLock.h"
 #include "DesktopOptions.h"
 #include "ExitSignals.h"
 #include "GameApplication.h"
 #include "GameUtility.h"
 #include "ScriptSession.h"
+#include "StartFailure.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/WindowRunner.h"
 #include "engine/platform/FileUtils.h"
@@ -36,10 +39,10 @@ int playHeadless(GameApplication& app, const desktop::DesktopOptions& options,
                  desktop::ScriptSession& scripting) {
     engine::HeadlessRunner runner(
         app, {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
-    desktop::catchExitSignals();
     if (!runner.launch()) return 1;
     // A failed script still ends the run the ordinary way, with status 2.
-    int status = scripting.scripted() && !scripting.play(app, runner) ? 2 : 0;
+    int status =
+        scripting.scripted() && !scripting.play(app, runner, desktop::exitRequested) ? 2 : 0;
     if (!scripting.scripted()) {
         auto frames = std::lround(options.seconds / kFrame);
         for (long i = 0; i < frames && !desktop::exitRequested(); ++i)
@@ -86,10 +89,26 @@ int main(int argc, char** argv) {
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(options.resourceDir);
+    const bool window = !options.headless;
+    // From here on the data folder is known by its absolute path only.
     if (!files.setWritablePath(options.dataDir)) {
-        std::fprintf(stderr, "grazmoor: cannot use the data folder %s\n", options.dataDir.c_str());
+        desktop::reportStartFailure("cannot use the data folder " + options.dataDir, window);
         return 2;
     }
+    // Before anything of the folder is read: a second copy on it would mix
+    // its saves with ours.
+    desktop::DataFolderLock lock;
+    switch (lock.take(files.getWritablePath())) {
+        case desktop::DataFolderLock::Result::Held:
+            break;
+        case desktop::DataFolderLock::Result::InUse:
+            desktop::reportStartFailure(lock.message(), window);
+            return 3;
+        case desktop::DataFolderLock::Result::Failed:
+            desktop::reportStartFailure(lock.message(), window);
+            return 2;
+    }
+    desktop::catchExitSignals();
     engine::UserDefault::getInstance().reload();
     engine::Device::setCurrentLanguage(options.language);
     engine::Device::setTargetPlatform(options.platform);
@@ -108,6 +127,9 @@ int main(int argc, char** argv) {
                        static_cast<float>(options.windowHeight)};
         window.title = "Grazmoor";
         scripting.attach(window, app);
+        window.beforeFrame = [script = std::move(window.beforeFrame)] {
+            return !desktop::exitRequested() && (!script || script());
+        };
         status = scripting.finish(engine::runWindowed(app, window));
     }
     HxHostLauncher::uninstall();
