@@ -25,6 +25,8 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// The exit status of a start refused because another game plays on the folder.
+constexpr int kFolderInUse = 3;
 
 int saveScreenshot(engine::HeadlessRunner& runner, const std::string& file) {
     if (!runner.saveScreenshot(file)) {
@@ -89,10 +91,10 @@ int main(int argc, char** argv) {
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(options.resourceDir);
-    const bool window = !options.headless;
+    const bool windowed = !options.headless;
     // From here on the data folder is known by its absolute path only.
     if (!files.setWritablePath(options.dataDir)) {
-        desktop::reportStartFailure("cannot use the data folder " + options.dataDir, window);
+        desktop::reportStartFailure("cannot use the data folder " + options.dataDir, windowed);
         return 2;
     }
     // Before anything of the folder is read: a second copy on it would mix
@@ -102,10 +104,10 @@ int main(int argc, char** argv) {
         case desktop::DataFolderLock::Result::Held:
             break;
         case desktop::DataFolderLock::Result::InUse:
-            desktop::reportStartFailure(lock.message(), window);
-            return 3;
+            desktop::reportStartFailure(lock.message(), windowed);
+            return kFolderInUse;
         case desktop::DataFolderLock::Result::Failed:
-            desktop::reportStartFailure(lock.message(), window);
+            desktop::reportStartFailure(lock.message(), windowed);
             return 2;
     }
     desktop::catchExitSignals();
