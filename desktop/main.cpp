@@ -76,21 +76,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::string error;
-    desktop::ScriptSession scripting;
-    if (!scripting.open(options, error)) {
-        std::fprintf(stderr, "grazmoor: %s\n", error.c_str());
-        return 2;
-    }
-    auto settings = GameSettings::load(options.settingsFile, error);
-    if (!settings) {
-        std::fprintf(stderr, "grazmoor: %s\n", error.c_str());
-        return 2;
-    }
-    GameSettings::install(*settings);
-
     engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(options.resourceDir);
     const bool windowed = !options.headless;
     // From here on the data folder is known by its absolute path only.
     if (!files.setWritablePath(options.dataDir)) {
@@ -110,6 +96,20 @@ int main(int argc, char** argv) {
             desktop::reportStartFailure(lock.message(), windowed);
             return 2;
     }
+    std::string error;
+    desktop::ScriptSession scripting;
+    if (!scripting.open(options, error)) {
+        std::fprintf(stderr, "grazmoor: %s\n", error.c_str());
+        return 2;
+    }
+    auto settings = GameSettings::load(options.settingsFile, error);
+    if (!settings) {
+        std::fprintf(stderr, "grazmoor: %s\n", error.c_str());
+        return 2;
+    }
+    GameSettings::install(*settings);
+    files.setResourceRoot(options.resourceDir);
+
     desktop::catchExitSignals();
     engine::UserDefault::getInstance().reload();
     engine::Device::setCurrentLanguage(options.language);

@@ -20,7 +20,8 @@ std::string damagedName(const std::string& path) {
     const std::string base = path + ".damaged-" + stamp;
     std::string name = base;
     std::error_code error;
-    for (int n = 2; fs::exists(name, error) || error; ++n) name = base + "-" + std::to_string(n);
+    // An error asking is no name taken: the rename then reports it.
+    for (int n = 2; fs::exists(name, error); ++n) name = base + "-" + std::to_string(n);
     return name;
 }
 
