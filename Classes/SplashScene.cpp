@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "framework/HxAlertView.h"
+#include "framework/HxServerAccount.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ engine::Scene* SplashScene::scene() {
 engine::Scene* SplashScene::loadDataAndGetMainScene() {
     GameController* controller = GameController::sharedInstance();
     if (!controller->initData()) return unreadableDataScene();
+    HxServerAccount::keepWithRecords();
     GameApplication::setDataReady(true);
     engine::Scene* scene = MainScene::scene();
     std::string notice = controller->takeStartNotice();

@@ -1,6 +1,9 @@
 #include "ExitSignals.h"
 
+#include <SDL2/SDL.h>
+
 #include <csignal>
+#include <initializer_list>
 
 namespace desktop {
 
@@ -13,11 +16,12 @@ void onExitSignal(int) {
 }  // namespace
 
 void catchExitSignals() {
+    // SDL would turn two of them into its quit event, and not SIGHUP.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action {};
     action.sa_handler = onExitSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 bool exitRequested() {

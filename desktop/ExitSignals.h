@@ -1,11 +1,13 @@
-// SIGTERM and SIGINT during a headless run: the run stops between two frames
-// instead of dying, so the game leaves as it does at the end of a run and
-// saves. (In a window SDL turns both signals into its quit event itself.)
+// SIGTERM, SIGINT and SIGHUP (a closed terminal) end a run between two
+// frames instead of killing it, so the game leaves as it does at the end of a
+// run and saves: headless, scripted and in a window alike. SDL is told to
+// leave the signals alone, and the window loop asks exitRequested() before
+// every frame.
 #pragma once
 
 namespace desktop {
 
-// Catches SIGTERM and SIGINT from now on.
+// Catches the three signals from now on.
 void catchExitSignals();
 // True once one of them arrived.
 bool exitRequested();

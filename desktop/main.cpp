@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "DataFolderLock.h"
 #include "DesktopOptions.h"
 #include "ExitSignals.h"
 #include "GameApplication.h"
 #include "GameUtility.h"
 #include "ScriptSession.h"
+#include "StartFailure.h"
 #include "engine/backends/headless/HeadlessRunner.h"
 #include "engine/backends/sdl/WindowRunner.h"
 #include "engine/platform/FileUtils.h"
@@ -22,6 +25,8 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// The exit status of a start refused because another game plays on the folder.
+constexpr int kFolderInUse = 3;
 
 int saveScreenshot(engine::HeadlessRunner& runner, const std::string& file) {
     if (!runner.saveScreenshot(file)) {
@@ -36,10 +41,10 @@ int playHeadless(GameApplication& app, const desktop::DesktopOptions& options,
                  desktop::ScriptSession& scripting) {
     engine::HeadlessRunner runner(
         app, {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
-    desktop::catchExitSignals();
     if (!runner.launch()) return 1;
     // A failed script still ends the run the ordinary way, with status 2.
-    int status = scripting.scripted() && !scripting.play(app, runner) ? 2 : 0;
+    int status =
+        scripting.scripted() && !scripting.play(app, runner, desktop::exitRequested) ? 2 : 0;
     if (!scripting.scripted()) {
         auto frames = std::lround(options.seconds / kFrame);
         for (long i = 0; i < frames && !desktop::exitRequested(); ++i)
@@ -71,6 +76,26 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    const bool windowed = !options.headless;
+    // From here on the data folder is known by its absolute path only.
+    if (!files.setWritablePath(options.dataDir)) {
+        desktop::reportStartFailure("cannot use the data folder " + options.dataDir, windowed);
+        return 2;
+    }
+    // Before anything of the folder is read: a second copy on it would mix
+    // its saves with ours.
+    desktop::DataFolderLock lock;
+    switch (lock.take(files.getWritablePath())) {
+        case desktop::DataFolderLock::Result::Held:
+            break;
+        case desktop::DataFolderLock::Result::InUse:
+            desktop::reportStartFailure(lock.message(), windowed);
+            return kFolderInUse;
+        case desktop::DataFolderLock::Result::Failed:
+            desktop::reportStartFailure(lock.message(), windowed);
+            return 2;
+    }
     std::string error;
     desktop::ScriptSession scripting;
     if (!scripting.open(options, error)) {
@@ -83,13 +108,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     GameSettings::install(*settings);
-
-    engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(options.resourceDir);
-    if (!files.setWritablePath(options.dataDir)) {
-        std::fprintf(stderr, "grazmoor: cannot use the data folder %s\n", options.dataDir.c_str());
-        return 2;
-    }
+
+    desktop::catchExitSignals();
     engine::UserDefault::getInstance().reload();
     engine::Device::setCurrentLanguage(options.language);
     engine::Device::setTargetPlatform(options.platform);
@@ -108,6 +129,9 @@ int main(int argc, char** argv) {
                        static_cast<float>(options.windowHeight)};
         window.title = "Grazmoor";
         scripting.attach(window, app);
+        window.beforeFrame = [script = std::move(window.beforeFrame)] {
+            return !desktop::exitRequested() && (!script || script());
+        };
         status = scripting.finish(engine::runWindowed(app, window));
     }
     HxHostLauncher::uninstall();

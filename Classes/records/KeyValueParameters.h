@@ -1,6 +1,7 @@
 // The three key/value tables behind the player state: one row per named
 // value. "PlayerParameter" and "SystemParameter" hold integers,
-// "BigParameter" holds big numbers as decimal text.
+// "BigParameter" holds big numbers as decimal text. "SystemParameter" also
+// keeps the server account's two texts, which no takeover carries.
 #pragma once
 
 #include <string>
@@ -23,6 +24,9 @@ class SystemParameter : public HxBaseEntity {
     std::string getName() const { return getText("name"); }
     void setValue(long long value) { setLongLong("value", value); }
     long long getValue() const { return getLongLong("value"); }
+    // A few rows hold text instead (the server account, HxServerAccount).
+    void setTextValue(const std::string& value) { setText("value", value); }
+    std::string getTextValue() const { return getText("value"); }
 };
 
 class BigParameter : public HxBaseEntity {

@@ -79,11 +79,12 @@ bool ScriptSession::report() {
     return false;
 }
 
-bool ScriptSession::play(engine::Application& app, engine::HeadlessRunner& runner) {
+bool ScriptSession::play(engine::Application& app, engine::HeadlessRunner& runner,
+                         const std::function<bool()>& stop) {
     if (!commands_) return true;
     script::SoundLog::install();
     player_->setApplication(app);
-    while (player_->beforeFrame()) runner.step(kFrame);
+    while (!stop() && player_->beforeFrame()) runner.step(kFrame);
     return report();
 }
 

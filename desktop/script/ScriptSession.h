@@ -2,7 +2,7 @@
 //
 //     desktop::ScriptSession session;
 //     if (!session.open(options, error)) exit 2;    // before anything plays
-//     headless: session.play(runner)  in place of the timed frames
+//     headless: session.play(app, runner, stop)  in place of the timed frames
 //     window:   session.attach(window, app); status = session.finish(status);
 //
 // open() seeds the random source, reads and checks the whole script and
@@ -13,6 +13,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,8 +43,10 @@ class ScriptSession {
 
     bool open(const DesktopOptions& options, std::string& error);
     bool scripted() const { return commands_.has_value(); }
-    // Headless: plays the script to its end; true unless a line failed.
-    bool play(engine::Application& app, engine::HeadlessRunner& runner);
+    // Headless: plays the script to its end, or until `stop` says so before
+    // a frame; true unless a line failed.
+    bool play(engine::Application& app, engine::HeadlessRunner& runner,
+              const std::function<bool()>& stop);
     // Window: hooks the script or the recorder into the window's frames.
     void attach(engine::WindowOptions& window, engine::Application& app);
     // The program's exit status once the window closed with `status`.

@@ -77,11 +77,15 @@ std::optional<std::string> FileUtils::getContents(const std::string& name) const
         log("FileUtils: file not found: %s", name.c_str());
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    return readFile(path);
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& fullPath) const {
+    std::ifstream in(fullPath, std::ios::binary);
     std::ostringstream contents;
     if (in) contents << in.rdbuf();
     if (!in || in.bad()) {
-        log("FileUtils: cannot read %s", path.c_str());
+        log("FileUtils: cannot read %s", fullPath.c_str());
         return std::nullopt;
     }
     return contents.str();
@@ -109,7 +113,14 @@ bool FileUtils::setWritablePath(const std::string& dir) {
         log("FileUtils: cannot create writable directory '%s'", dir.c_str());
         return false;
     }
-    writable_ = withTrailingSlash(dir);
+    // Made absolute once: a relative name would be taken for a resource name
+    // and would follow any later change of the working directory.
+    const fs::path absolute = fs::absolute(dir, ec).lexically_normal();
+    if (ec) {
+        log("FileUtils: cannot resolve writable directory '%s'", dir.c_str());
+        return false;
+    }
+    writable_ = withTrailingSlash(absolute.string());
     return true;
 }
 

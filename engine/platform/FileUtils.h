@@ -4,7 +4,8 @@
 // looked up in each search path in order ("HD", "HD/Data", ...) and the first
 // that exists wins; an absolute name is used as it is. The writable directory
 // is where the game keeps its database, settings and downloads; it is created
-// when set.
+// when set and kept as an absolute path, so its files are always reached by
+// their own path (readFile), never through the search paths.
 #pragma once
 
 #include <optional>
@@ -31,10 +32,12 @@ class FileUtils {
     // Whole file, found through the search paths (or absolute); nullopt when
     // missing or unreadable.
     std::optional<std::string> getContents(const std::string& name) const;
+    // Whole file at exactly `fullPath`; nullopt (logged) when it cannot be read.
+    std::optional<std::string> readFile(const std::string& fullPath) const;
     // Writes atomically (temporary file, then rename). False on failure.
     bool writeContents(const std::string& fullPath, const std::string& data) const;
 
-    // Ends with '/'.
+    // Absolute, ends with '/'.
     const std::string& getWritablePath() const { return writable_; }
     bool setWritablePath(const std::string& dir);
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonObjectFile.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ void UserDefault::removeKey(const std::string& key) {
 void UserDefault::flush() {
     load();
     std::string path = settingsPath();
-    if (path.empty()) return;
+    if (path.empty() || keepFile_) return;
     picojson::object object;
     for (const auto& [key, value] : values_) object.emplace(key, picojson::value(value));
     FileUtils::getInstance().writeContents(path, picojson::value(object).serialize(true));
@@ -57,6 +58,7 @@ void UserDefault::flush() {
 
 void UserDefault::reload() {
     loaded_ = false;
+    keepFile_ = false;
     values_.clear();
 }
 
@@ -69,18 +71,11 @@ void UserDefault::load() {
         log("UserDefault: no writable directory; settings are kept in memory only");
         return;
     }
-    if (!FileUtils::getInstance().isFileExist(path)) return;
-    auto text = FileUtils::getInstance().getContents(path);
-    picojson::value root;
-    std::string error = text ? picojson::parse(root, *text) : "unreadable";
-    if (error.empty() && !root.is<picojson::object>()) error = "not a JSON object";
-    if (!error.empty()) {
-        log("UserDefault: %s is corrupt (%s); starting with no settings", path.c_str(),
-            error.c_str());
-        return;
-    }
+    picojson::object root;
+    // Settings then live in memory only for this run.
+    keepFile_ = readJsonObjectFile(path, root) == JsonFileState::LeftDamaged;
     std::size_t skipped = 0;
-    for (const auto& [key, value] : root.get<picojson::object>()) {
+    for (const auto& [key, value] : root) {
         if (value.is<std::string>()) {
             values_[key] = value.get<std::string>();
         } else {

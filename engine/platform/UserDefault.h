@@ -1,6 +1,7 @@
 // Stored user settings: string values by key, kept in "UserDefault.json" in
 // the writable directory. Every set is written through to the file, so a
-// value survives a crash or a restart.
+// value survives a crash or a restart. A damaged file is kept aside (see
+// JsonObjectFile.h) and the settings start empty.
 #pragma once
 
 #include <map>
@@ -26,6 +27,8 @@ class UserDefault {
     UserDefault() = default;
     void load();
     bool loaded_ = false;
+    // The damaged file could not be moved aside: never written over.
+    bool keepFile_ = false;
     std::map<std::string, std::string> values_;
 };
 

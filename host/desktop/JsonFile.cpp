@@ -4,19 +4,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonObjectFile.h"
 
 namespace host {
 
 picojson::object readJsonObject(const std::string& path) {
-    auto& files = engine::FileUtils::getInstance();
-    if (!files.isFileExist(path)) return {};
-    const auto contents = files.getContents(path);
-    picojson::value value;
-    if (!contents || !picojson::parse(value, *contents).empty() || !value.is<picojson::object>()) {
-        engine::log("host file %s is not a JSON object; starting it afresh", path.c_str());
-        return {};
-    }
-    return value.get<picojson::object>();
+    picojson::object object;
+    engine::readJsonObjectFile(path, object);
+    return object;
 }
 
 bool writeJsonObject(const std::string& path, const picojson::object& object) {

@@ -8,7 +8,7 @@
 namespace host {
 
 // The file's object; an empty object when the file is missing, and when it is
-// not a JSON object (logged once per read, naming the file).
+// not a JSON object (then kept aside under a dated name, see JsonObjectFile.h).
 picojson::object readJsonObject(const std::string& path);
 // Replaces the file atomically. False (and logged) on failure.
 bool writeJsonObject(const std::string& path, const picojson::object& object);

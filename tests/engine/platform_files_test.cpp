@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,22 @@ TEST_F(FilesTest, WritablePathIsCreatedAndEndsWithSlash) {
     EXPECT_EQ(files().getWritablePath(), nested.string() + "/") << "a failed set keeps the old one";
 }
 
+TEST_F(FilesTest, ARelativeWritablePathIsMadeAbsoluteOnce) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    const bool set = files().setWritablePath("./data/../data");
+    fs::current_path(before);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(files().getWritablePath(), (dir_ / "data").string() + "/");
+
+    // Its files are reached by their own path, whatever the search paths say.
+    writeFile(dir_ / "data/UserDefault.json", R"({"USERID": "12345"})");
+    files().setSearchPaths({"HD"});
+    UserDefault::getInstance().reload();
+    EXPECT_EQ(UserDefault::getInstance().getStringForKey("USERID"), "12345");
+    EXPECT_TRUE(log_.empty());
+}
+
 class UserDefaultTest : public FilesTest {
   protected:
     void SetUp() override {
@@ -128,9 +145,9 @@ TEST_F(UserDefaultTest, ValuesSurviveARestart) {
     EXPECT_TRUE(log_.empty());
 }
 
-TEST_F(UserDefaultTest, CorruptFileIsLoggedOnceAndTreatedAsEmpty) {
-    const std::vector<std::string> corrupt = {"{\"USERID\": \"1", "[\"a\"]", "", "\x01\xff"};
-    for (const std::string& text : corrupt) {
+TEST_F(UserDefaultTest, DamagedFileIsKeptAsideWithOneLogLineAndSettingsStartEmpty) {
+    const std::vector<std::string> damaged = {"{\"USERID\": \"1", "[\"a\"]", "", "\x01\xff"};
+    for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
         log_.clear();
         writeFile(settingsFile(), text);
@@ -138,12 +155,22 @@ TEST_F(UserDefaultTest, CorruptFileIsLoggedOnceAndTreatedAsEmpty) {
 
         EXPECT_EQ(settings().getStringForKey("USERID", "fallback"), "fallback");
         EXPECT_FALSE(settings().hasKey("USERID"));
-        EXPECT_EQ(log_.size(), 1u);
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_NE(log_[0].find("UserDefault.json.damaged-"), std::string::npos) << log_[0];
 
         settings().setStringForKey("USERID", "7");
         settings().reload();
-        EXPECT_EQ(settings().getStringForKey("USERID"), "7") << "a set repairs the file";
+        EXPECT_EQ(settings().getStringForKey("USERID"), "7") << "a set writes a new file";
     }
+    // Each damaged file is still there, under a name of its own.
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().rfind("UserDefault.json.damaged-", 0) == 0)
+            kept.push_back(files().readFile(entry.path().string()).value_or("?"));
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected = damaged;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
 }
 
 TEST_F(UserDefaultTest, NonTextValuesAreSkippedWithALogLine) {

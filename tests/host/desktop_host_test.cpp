@@ -4,6 +4,7 @@
 #include <picojson.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -73,13 +74,25 @@ TEST_F(DesktopHostTest, LeaderboardKeepsTheBestScorePerBoard) {
     EXPECT_EQ(boards.get("exp").to_str(), "9007199254740993");
 }
 
-TEST_F(DesktopHostTest, DamagedLeaderboardFileIsLoggedAndStartedAfresh) {
+TEST_F(DesktopHostTest, DamagedLeaderboardFileIsKeptAsideAndStartedAfresh) {
     std::ofstream(dir_ / "leaderboards.json") << "{\"level\": \"12";
     host::DesktopHost host;
     host.postScore(5, "level");
     EXPECT_EQ(parseJson(readFile(dir_ / "leaderboards.json")).get("level").to_str(), "5");
     ASSERT_FALSE(log_.empty());
-    EXPECT_NE(log_[0].find("leaderboards.json is not a JSON object"), std::string::npos);
+    EXPECT_NE(log_[0].find("leaderboards.json is damaged"), std::string::npos) << log_[0];
+    EXPECT_EQ(std::count_if(log_.begin(), log_.end(),
+                            [](const std::string& line) {
+                                return line.find("damaged") != std::string::npos;
+                            }),
+              1)
+        << "one line, not one per read";
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().rfind("leaderboards.json.damaged-", 0) == 0)
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0]), "{\"level\": \"12");
 }
 
 TEST_F(DesktopHostTest, NotificationsAreKeptWithTheirDueTime) {

@@ -18,7 +18,8 @@
 //   or restoring applicationWillEnterForeground, once per change;
 // - SDL_mixer audio is installed as the AudioEngine for the run;
 // - every way out (the close button, SIGTERM or SIGINT, which SDL turns into
-//   its quit event, or the frame limit) ends the run between two frames and
+//   its quit event unless SDL_HINT_NO_SIGNAL_HANDLERS is set, beforeFrame, or
+//   the frame limit) ends the run between two frames and
 //   calls applicationDidEnterBackground once, unless the app is already in
 //   the background, so a game saves as it does when it goes away.
 //
