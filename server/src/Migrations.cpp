@@ -1,5 +1,6 @@
 #include "Migrations.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -25,6 +26,18 @@ int toInt(const std::optional<std::string>& text) {
     return v;
 }
 
+// A script's statements, split at each ";" (none of ours has one inside).
+std::vector<std::string> statementsOf(const std::string& script) {
+    std::vector<std::string> out;
+    for (size_t from = 0; from < script.size();) {
+        size_t end = std::min(script.find(';', from), script.size());
+        std::string statement = script.substr(from, end - from);
+        if (statement.find_first_not_of(" \t\n") != std::string::npos) out.push_back(statement);
+        from = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 // Version 1 is the schema from before versions were kept: its tables are
@@ -34,71 +47,70 @@ int toInt(const std::optional<std::string>& text) {
 // for no disk flush (a crash of the database resets them).
 const std::vector<Migration>& schemaMigrations() {
     static const std::vector<Migration> kMigrations = {
-        {1,
-         {
-             "CREATE TABLE IF NOT EXISTS users("
-             " user_id TEXT PRIMARY KEY,"
-             " token_hash TEXT NOT NULL,"
-             " lang TEXT NOT NULL,"
-             " created_at {INT} NOT NULL)",
-             "CREATE TABLE IF NOT EXISTS presents("
-             " id {ID},"
-             " user_id TEXT NOT NULL REFERENCES users(user_id),"
-             " present_type {INT} NOT NULL,"
-             " num {INT} NOT NULL,"
-             " created_at {INT} NOT NULL)",
-             "CREATE INDEX IF NOT EXISTS presents_by_user ON presents(user_id, id)",
-             "CREATE TABLE IF NOT EXISTS offers("
-             " id {ID},"
-             " app_key TEXT NOT NULL UNIQUE,"
-             " num {INT} NOT NULL,"
-             " present_type {INT} NOT NULL,"
-             " app_name_ja TEXT NOT NULL,"
-             " package_name TEXT NOT NULL,"
-             " app_id TEXT NOT NULL,"
-             " url_scheme TEXT NOT NULL,"
-             " icon TEXT NOT NULL,"
-             " active {INT} NOT NULL)",
-             "CREATE TABLE IF NOT EXISTS invitations("
-             " id {ID},"
-             " inviter_id TEXT NOT NULL REFERENCES users(user_id),"
-             " invitee_id TEXT NOT NULL UNIQUE REFERENCES users(user_id),"
-             " present_type {INT} NOT NULL,"
-             " num {INT} NOT NULL,"
-             " icon TEXT NOT NULL,"
-             " created_at {INT} NOT NULL)",
-             "CREATE INDEX IF NOT EXISTS invitations_by_inviter ON invitations(inviter_id, id)",
-             "CREATE TABLE IF NOT EXISTS claims("
-             " kind TEXT NOT NULL,"
-             " user_id TEXT NOT NULL REFERENCES users(user_id),"
-             " item_id {INT} NOT NULL,"
-             " claimed_at {INT} NOT NULL,"
-             " PRIMARY KEY(kind, user_id, item_id))",
-             "CREATE TABLE IF NOT EXISTS saves("
-             " id {ID},"
-             " user_id TEXT NOT NULL REFERENCES users(user_id),"
-             " data TEXT NOT NULL,"
-             " created_at {INT} NOT NULL)",
-             "CREATE INDEX IF NOT EXISTS saves_by_user ON saves(user_id, id)",
-             "CREATE TABLE IF NOT EXISTS takeover_passwords("
-             " user_id TEXT PRIMARY KEY REFERENCES users(user_id),"
-             " password_hash TEXT NOT NULL,"
-             " issued_at {INT} NOT NULL)",
-             "CREATE TABLE IF NOT EXISTS pending_restores("
-             " user_id TEXT PRIMARY KEY REFERENCES users(user_id),"
-             " password_hash TEXT NOT NULL,"
-             " salt TEXT NOT NULL,"
-             " sealed_token TEXT NOT NULL,"
-             " new_token_hash TEXT NOT NULL,"
-             " data TEXT NOT NULL,"
-             " created_at {INT} NOT NULL)",
-             "CREATE {UNLOGGED} TABLE IF NOT EXISTS attempt_counters("
-             " counter_key TEXT PRIMARY KEY,"
-             " count {INT} NOT NULL,"
-             " window_end {INT} NOT NULL,"
-             " next_at {INT} NOT NULL)",
-             "CREATE INDEX IF NOT EXISTS attempt_counters_by_end ON attempt_counters(window_end)",
-         }},
+        {1, R"SQL(
+CREATE TABLE IF NOT EXISTS users(
+  user_id TEXT PRIMARY KEY,
+  token_hash TEXT NOT NULL,
+  lang TEXT NOT NULL,
+  created_at {INT} NOT NULL);
+CREATE TABLE IF NOT EXISTS presents(
+  id {ID},
+  user_id TEXT NOT NULL REFERENCES users(user_id),
+  present_type {INT} NOT NULL,
+  num {INT} NOT NULL,
+  created_at {INT} NOT NULL);
+CREATE INDEX IF NOT EXISTS presents_by_user ON presents(user_id, id);
+CREATE TABLE IF NOT EXISTS offers(
+  id {ID},
+  app_key TEXT NOT NULL UNIQUE,
+  num {INT} NOT NULL,
+  present_type {INT} NOT NULL,
+  app_name_ja TEXT NOT NULL,
+  package_name TEXT NOT NULL,
+  app_id TEXT NOT NULL,
+  url_scheme TEXT NOT NULL,
+  icon TEXT NOT NULL,
+  active {INT} NOT NULL);
+CREATE TABLE IF NOT EXISTS invitations(
+  id {ID},
+  inviter_id TEXT NOT NULL REFERENCES users(user_id),
+  invitee_id TEXT NOT NULL UNIQUE REFERENCES users(user_id),
+  present_type {INT} NOT NULL,
+  num {INT} NOT NULL,
+  icon TEXT NOT NULL,
+  created_at {INT} NOT NULL);
+CREATE INDEX IF NOT EXISTS invitations_by_inviter ON invitations(inviter_id, id);
+CREATE TABLE IF NOT EXISTS claims(
+  kind TEXT NOT NULL,
+  user_id TEXT NOT NULL REFERENCES users(user_id),
+  item_id {INT} NOT NULL,
+  claimed_at {INT} NOT NULL,
+  PRIMARY KEY(kind, user_id, item_id));
+CREATE TABLE IF NOT EXISTS saves(
+  id {ID},
+  user_id TEXT NOT NULL REFERENCES users(user_id),
+  data TEXT NOT NULL,
+  created_at {INT} NOT NULL);
+CREATE INDEX IF NOT EXISTS saves_by_user ON saves(user_id, id);
+CREATE TABLE IF NOT EXISTS takeover_passwords(
+  user_id TEXT PRIMARY KEY REFERENCES users(user_id),
+  password_hash TEXT NOT NULL,
+  issued_at {INT} NOT NULL);
+CREATE TABLE IF NOT EXISTS pending_restores(
+  user_id TEXT PRIMARY KEY REFERENCES users(user_id),
+  password_hash TEXT NOT NULL,
+  salt TEXT NOT NULL,
+  sealed_token TEXT NOT NULL,
+  new_token_hash TEXT NOT NULL,
+  data TEXT NOT NULL,
+  created_at {INT} NOT NULL);
+CREATE {UNLOGGED} TABLE IF NOT EXISTS attempt_counters(
+  counter_key TEXT PRIMARY KEY,
+  count {INT} NOT NULL,
+  window_end {INT} NOT NULL,
+  next_at {INT} NOT NULL);
+CREATE INDEX IF NOT EXISTS attempt_counters_by_end ON attempt_counters(window_end);
+)SQL"},
     };
     return kMigrations;
 }
@@ -126,8 +138,8 @@ int migrate(Database& db, const std::vector<Migration>& migrations) {
                            " is newer than this server's " + std::to_string(newest));
         for (const Migration& m : migrations) {
             if (m.version <= version) continue;
-            for (const std::string& statement : m.statements)
-                s.run(forDialect(statement, db.dialect()));
+            for (const std::string& statement : statementsOf(forDialect(m.script, db.dialect())))
+                s.run(statement);
             s.run("INSERT INTO schema_version(version, applied_at) VALUES($1, $2)",
                   {std::int64_t{m.version}, now});
             version = m.version;

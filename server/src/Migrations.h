@@ -14,8 +14,9 @@ namespace graz::server {
 
 struct Migration {
     int version;
-    // One statement each; {ID}, {INT} and {UNLOGGED} take the dialect's forms.
-    std::vector<std::string> statements;
+    // Statements ended by ";" (never inside one); {ID}, {INT} and {UNLOGGED}
+    // take the dialect's forms.
+    std::string script;
 };
 
 // The server's migrations, oldest first.

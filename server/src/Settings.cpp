@@ -144,7 +144,7 @@ std::string applySettingsEnvironment(Settings& settings, const char* const* envi
         if (!found) return "unknown setting in the environment: " + variable;
         if (std::string err = setFromText(settings, *found, std::string(text.substr(eq + 1)));
             !err.empty())
-            return variable + ": " + err;
+            return variable.append(": ").append(err);
     }
     return {};
 }

@@ -32,9 +32,10 @@ class MigrationTest : public ::testing::TestWithParam<std::string> {
 
 // Version 2 fails if it ever runs twice: its table has no IF NOT EXISTS and
 // its row a primary key.
-const Migration kFirst = {1, {"CREATE TABLE IF NOT EXISTS one(id {INT} PRIMARY KEY)"}};
-const Migration kSecond = {
-    2, {"CREATE TABLE two(id {INT} PRIMARY KEY)", "INSERT INTO two(id) VALUES(7)"}};
+const Migration kFirst = {1, "CREATE TABLE IF NOT EXISTS one(id {INT} PRIMARY KEY);"};
+const Migration kSecond = {2,
+                           "CREATE TABLE two(id {INT} PRIMARY KEY);\n"
+                           "INSERT INTO two(id) VALUES(7);"};
 
 TEST_P(MigrationTest, ADatabaseFromBeforeVersionsKeepsItsRowsAndBecomesVersionOne) {
     auto store = db_.open(2);
@@ -68,7 +69,7 @@ TEST_P(MigrationTest, MigrationsRunInOrderOnceAndAFailedOneLeavesNothing) {
     EXPECT_EQ(migrate(*db, {kFirst, kSecond}), 2);
     EXPECT_EQ(rows(*db, "SELECT id FROM two").size(), 1u);
 
-    const Migration broken = {3, {"CREATE TABLE three(id {INT})", "INSERT INTO nowhere VALUES(1)"}};
+    const Migration broken = {3, "CREATE TABLE three(id {INT}); INSERT INTO nowhere VALUES(1)"};
     EXPECT_THROW(migrate(*db, {kFirst, kSecond, broken}), SqlError);
     EXPECT_EQ(rows(*db, "SELECT MAX(version) FROM schema_version")[0][0], "2");
     EXPECT_THROW(rows(*db, "SELECT id FROM three"), SqlError);  // rolled back with it

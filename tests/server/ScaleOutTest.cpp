@@ -184,11 +184,13 @@ TEST(ScaleOut, ThreeProcessesBehindNginxLoseNoAnsweredWriteWhenOneStopsAndOneDie
             for (int i = 0; !done; ++i) player.step(i);
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    servers[0]->signal(SIGTERM);
+    // Each phase begins before its signal, so that no answer the signal
+    // caused is counted in the phase before.
     phase = OneDraining;
+    servers[0]->signal(SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    servers[1]->kill();
     phase = OneKilled;
+    servers[1]->kill();
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     done = true;
     for (auto& t : players) t.join();
