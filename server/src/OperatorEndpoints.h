@@ -19,7 +19,7 @@ struct OperatorState {
     const Settings& settings;
     const Metrics& metrics;
     bool stopping;
-    std::function<bool()> storeAnswers;  // asked only for /readyz
+    const std::function<bool()>& storeAnswers;  // asked only for /readyz
 };
 
 // The answer for an operator's path; null for every other request.
