@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsqlite3-dev sqlite3 libboost-dev picojson-dev
   libssl-dev libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev
-  libpqxx-dev postgresql
+  libpqxx-dev postgresql nginx
   libpng-dev libjpeg-dev libfreetype-dev libmp3lame-dev zlib1g-dev
   fonts-vlgothic xvfb xauth clang-format clang-14 libclang-rt-14-dev
   clang-tidy cppcheck

@@ -24,9 +24,6 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 ApiResponse ok(const object& body) {
     return {200, value(body).serialize(), 0};
 }
-ApiResponse ok() {
-    return ok(object{{"status", value("ok")}});
-}
 
 value num(std::int64_t n) {
     return value(n);
@@ -99,9 +96,6 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
     if (!path.empty() && path[0] == '/') path.erase(0, 1);
     const std::string& lang = settings_.defaultLang;
     bool get = request.method == "GET", post = request.method == "POST";
-
-    if (path == "healthz" && get)
-        return store_.ping() == Result::Ok ? ok() : refusal(503, Message::ServerError, lang);
 
     enum class Route { CreateUser, Offers, Invitations, Presents, Store, Restore, None };
     Route route = Route::None;

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "AccessLog.h"
 #include "Log.h"
+#include "OperatorEndpoints.h"
+#include "RequestId.h"
 
 namespace graz::server {
 namespace {
@@ -42,25 +45,20 @@ std::string pathOnly(const std::string& target) {
     return target.substr(0, target.find('?'));  // a query may hold anything
 }
 
-bool isMetrics(const ApiRequest& r) {
-    return r.method == "GET" && pathOnly(r.path) == "/metrics";
-}
-
-bool headerEquals(const ApiRequest& r, const char* name, const std::string& prefix,
-                  const std::string& key) {
+std::string header(const ApiRequest& r, const char* name) {
     auto it = r.headers.find(name);
-    return it != r.headers.end() && it->second.rfind(prefix, 0) == 0 &&
-           constantTimeEquals(std::string_view(it->second).substr(prefix.size()), key);
+    return it == r.headers.end() ? std::string() : it->second;
 }
 
 }  // namespace
 
-HttpFrontend::HttpFrontend(const Settings& s, ApiService& a)
+HttpFrontend::HttpFrontend(const Settings& s, ApiService& a, std::function<bool()> ready)
     : settings(s),
       api(a),
       requests(static_cast<size_t>(s.threads), static_cast<size_t>(s.maxConnections)),
       hashing(static_cast<size_t>(s.argon2Parallel), static_cast<size_t>(s.argon2Queue)),
-      readsOnIoThreads(s.store == "sqlite") {
+      readsOnIoThreads(s.store == "sqlite"),
+      storeAnswers(std::move(ready)) {
     ProxyList::parse(s.trustedProxies, &proxies);  // checked with the other settings
 }
 
@@ -87,32 +85,21 @@ HttpConnection::HttpConnection(net::ip::tcp::socket socket, HttpFrontend& fronte
 
 HttpConnection::~HttpConnection() {
     f_.metrics.connectionClosed();
-    std::lock_guard lock(f_.connectionsMutex);
-    f_.connections.erase(this);
 }
 
 void HttpConnection::start() {
-    {
-        std::lock_guard lock(f_.connectionsMutex);
-        f_.connections.emplace(this, weak_from_this());
-    }
     net::post(stream_.get_executor(), [self = shared_from_this()] { self->awaitRequest(); });
 }
 
-void HttpConnection::stopSoon() {
-    net::post(stream_.get_executor(), [self = shared_from_this()] {
-        if (self->idle_) self->close();
-    });
-}
-
+// On a stop a connection stays until its idle deadline: closing it at once
+// would reset a request a proxy may be sending on it that moment. Its next
+// answer says "Connection: close".
 void HttpConnection::awaitRequest() {
-    if (f_.stopping) return close();
     if (buffer_.size() > 0) {  // a pipelined request is already here
         started_ = Clock::now();
         stream_.expires_after(std::chrono::seconds(f_.settings.requestSeconds));
         return readHead();
     }
-    idle_ = true;
     stream_.expires_after(std::chrono::seconds(f_.settings.keepAliveSeconds));
     stream_.async_read_some(
         buffer_.prepare(kFirstRead),
@@ -120,7 +107,6 @@ void HttpConnection::awaitRequest() {
 }
 
 void HttpConnection::onFirstBytes(error_code ec, size_t bytes) {
-    idle_ = false;
     if (ec) return close();  // idle too long, closed by the client, or a stop
     buffer_.commit(bytes);
     started_ = Clock::now();
@@ -142,8 +128,9 @@ void HttpConnection::onHead(error_code ec) {
         return refuse(431, Message::BadRequest);
     if (ec == http::error::body_limit) return refuse(413, Message::BodyTooLarge);
     if (ec == beast::error::timeout) {
-        logLine("access - - 408 0 %s request head not complete within request_seconds",
-                escapeForLog(client_).c_str());
+        logAccess({.client = client_,
+                   .status = 408,
+                   .note = "request head not complete within request_seconds"});
         return close();
     }
     if (ec) return failed(ec);
@@ -167,10 +154,11 @@ void HttpConnection::readBody() {
 void HttpConnection::onBody(error_code ec) {
     if (ec == http::error::body_limit) return refuse(413, Message::BodyTooLarge);
     if (ec == beast::error::timeout) {
-        logLine("access %s %s 408 0 %s body not complete within request_seconds",
-                escapeForLog(parser_->request.method).c_str(),
-                escapeForLog(pathOnly(parser_->request.path)).c_str(),
-                escapeForLog(client_).c_str());
+        logAccess({.method = parser_->request.method,
+                   .path = pathOnly(parser_->request.path),
+                   .client = client_,
+                   .status = 408,
+                   .note = "body not complete within request_seconds"});
         return close();
     }
     if (ec) return failed(ec);
@@ -195,16 +183,11 @@ void HttpConnection::dispatch() {
     request.clientAddress = client_;
     method_ = request.method;
     path_ = pathOnly(request.path);
+    requestId_ = requestIdFor(header(request, "x-request-id"), f_.proxies.trusts(peer_));
     parser_.reset();
 
-    if (isMetrics(request)) {
-        const std::string& key =
-            f_.settings.metricsKey.empty() ? f_.settings.apiKey : f_.settings.metricsKey;
-        if (!headerEquals(request, "apikey", "", key) &&
-            !headerEquals(request, "authorization", "Bearer ", key))
-            return answer(ApiService::refusal(403, Message::BadApiKey, f_.settings.defaultLang));
-        return answer({200, f_.metrics.render(), 0});
-    }
+    if (auto own = operatorAnswer(request, {f_.settings, f_.metrics, f_.stopping, f_.storeAnswers}))
+        return answer(std::move(*own));
 
     bool hashes = ApiService::usesPasswordHashing(request);
     // A read on SQLite in WAL mode never waits for a lock and takes
@@ -230,11 +213,10 @@ void HttpConnection::answer(ApiResponse r) {
     response_ = {};
     response_.version(11);
     response_.result(static_cast<unsigned>(r.status));
-    response_.set(http::field::content_type,
-                  r.status == 200 && method_ == "GET" && path_ == "/metrics"
-                      ? "text/plain; version=0.0.4; charset=utf-8"
-                      : "application/json; charset=utf-8");
+    response_.set(http::field::content_type, answerContentType(path_, r.status));
     response_.set(http::field::date, httpDate(std::time(nullptr)));
+    if (requestId_.empty()) requestId_ = newRequestId();  // refused before it was read
+    response_.set("X-Request-Id", requestId_);
     if (r.retryAfter > 0) response_.set(http::field::retry_after, std::to_string(r.retryAfter));
     response_.keep_alive(keepAlive);
     response_.body() = std::move(r.body);
@@ -244,10 +226,14 @@ void HttpConnection::answer(ApiResponse r) {
     double seconds = std::chrono::duration<double>(Clock::now() - started_).count();
     f_.metrics.countRequest(path_, method_, r.status, seconds);
     if (f_.settings.accessLog)
-        logLine("access %s %s %d %zu %s user=%s %.1fms", escapeForLog(method_).c_str(),
-                escapeForLog(path_).c_str(), r.status, response_.body().size(),
-                escapeForLog(client_).c_str(),
-                r.userId.empty() ? "-" : escapeForLog(r.userId).c_str(), seconds * 1000);
+        logAccess({.requestId = requestId_,
+                   .method = method_,
+                   .path = path_,
+                   .client = client_,
+                   .userId = r.userId,
+                   .status = r.status,
+                   .bytes = response_.body().size(),
+                   .milliseconds = seconds * 1000});
 
     stream_.expires_after(std::chrono::seconds(f_.settings.requestSeconds));
     http::async_write(stream_, response_,
@@ -273,6 +259,7 @@ void HttpConnection::onWritten(error_code ec, bool keepAlive) {
     response_ = {};
     method_.clear();
     path_.clear();
+    requestId_.clear();
     if (ec) return close();
     if (!keepAlive) return drainAndClose();
     awaitRequest();

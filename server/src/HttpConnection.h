@@ -15,10 +15,9 @@
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <chrono>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <unordered_map>
 
 #include "ApiService.h"
 #include "HttpRequestParser.h"
@@ -33,7 +32,7 @@ class HttpConnection;
 
 // What every connection shares: the settings, the API, the pools, the counts.
 struct HttpFrontend {
-    HttpFrontend(const Settings& s, ApiService& a);
+    HttpFrontend(const Settings& s, ApiService& a, std::function<bool()> storeAnswers);
     // The API's answer; a 500 and a log line when it throws.
     ApiResponse handle(const ApiRequest& request);
 
@@ -44,10 +43,8 @@ struct HttpFrontend {
     WorkPool requests;  // store reads and writes
     WorkPool hashing;   // requests that run Argon2, so reads never queue behind them
     const bool readsOnIoThreads;
+    std::function<bool()> storeAnswers;  // for /readyz
     std::atomic<bool> stopping{false};
-
-    std::mutex connectionsMutex;
-    std::unordered_map<HttpConnection*, std::weak_ptr<HttpConnection>> connections;
 };
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
@@ -56,8 +53,6 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     ~HttpConnection();
 
     void start();
-    // On a stop: an idle connection closes now, a busy one after its answer.
-    void stopSoon();
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -83,9 +78,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     boost::beast::flat_buffer buffer_;
     std::optional<HttpRequestParser> parser_;
     boost::asio::ip::address peer_;
-    std::string client_;                  // the real client, behind trusted proxies
-    std::string method_, path_, userId_;  // of the request being answered, for the log
-    bool idle_ = false;
+    std::string client_;                     // the real client, behind trusted proxies
+    std::string method_, path_, requestId_;  // of the request being answered, for the log
     bool keepAlive_ = true;
     Clock::time_point started_;
     boost::beast::http::response<boost::beast::http::string_body> response_;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "AccessLog.h"
 #include "HttpConnection.h"
 #include "Log.h"
 
@@ -35,8 +36,8 @@ const char kTooManyConnections[] =
 // One I/O context per thread, each connection on one of them: no locks or
 // wake-ups between I/O threads on the request path.
 struct HttpServer::Impl {
-    Impl(const Settings& s, ApiService& api)
-        : frontend(s, api),
+    Impl(const Settings& s, ApiService& api, std::function<bool()> storeAnswers)
+        : frontend(s, api, std::move(storeAnswers)),
           ios(static_cast<size_t>(s.ioThreads)),
           acceptor(ios[0]),
           retryTimer(ios[0]),
@@ -47,8 +48,9 @@ struct HttpServer::Impl {
     void accept() {
         net::io_context& target = ios[nextIo++ % ios.size()];
         acceptor.async_accept(target, [this](error_code ec, tcp::socket socket) {
-            if (frontend.stopping) return;
-            if (ec) {  // out of descriptors, most likely: try again shortly
+            if (ec) {
+                if (frontend.stopping) return;
+                // Out of descriptors, most likely: try again shortly.
                 logLine("accept failed: %s", ec.message().c_str());
                 retryTimer.expires_after(kAcceptRetry);
                 retryTimer.async_wait([this](error_code e) {
@@ -56,12 +58,29 @@ struct HttpServer::Impl {
                 });
                 return;
             }
-            if (frontend.metrics.openConnections() >= frontend.settings.maxConnections)
-                refuse(std::move(socket));
-            else
-                std::make_shared<HttpConnection>(std::move(socket), frontend)->start();
-            accept();
+            admit(std::move(socket));  // made before a stop began: it is served too
+            if (!frontend.stopping) accept();
         });
+    }
+
+    void admit(tcp::socket socket) {
+        if (frontend.metrics.openConnections() >= frontend.settings.maxConnections)
+            refuse(std::move(socket));
+        else
+            std::make_shared<HttpConnection>(std::move(socket), frontend)->start();
+    }
+
+    // Connections the kernel has completed wait in the backlog, where closing
+    // the listener would reset them after their client has sent a request:
+    // take them in before closing it.
+    void acceptBacklog() {
+        error_code ec;
+        acceptor.non_blocking(true, ec);
+        while (!ec) {
+            tcp::socket socket(ios[nextIo++ % ios.size()]);
+            acceptor.accept(socket, ec);
+            if (!ec) admit(std::move(socket));
+        }
     }
 
     // A full server says so at once instead of leaving the client waiting.
@@ -69,8 +88,8 @@ struct HttpServer::Impl {
         frontend.metrics.connectionRefused();
         error_code ec;
         auto peer = socket.remote_endpoint(ec);
-        logLine("access - - 503 0 %s over max_connections",
-                ec ? "-" : addressText(peer.address()).c_str());
+        std::string client = ec ? "-" : addressText(peer.address());
+        logAccess({.client = client, .status = 503, .note = "over max_connections"});
         socket.non_blocking(true, ec);
         socket.write_some(net::buffer(kTooManyConnections, sizeof kTooManyConnections - 1), ec);
         socket.shutdown(tcp::socket::shutdown_both, ec);
@@ -79,18 +98,12 @@ struct HttpServer::Impl {
 
     void beginStop() {
         if (frontend.stopping.exchange(true)) return;
+        acceptBacklog();
         error_code ec;
         acceptor.close(ec);
         retryTimer.cancel();
-        std::vector<std::shared_ptr<HttpConnection>> open;
-        {
-            std::lock_guard lock(frontend.connectionsMutex);
-            for (auto& [raw, weak] : frontend.connections)
-                if (auto c = weak.lock()) open.push_back(std::move(c));
-        }
-        for (auto& c : open) c->stopSoon();
-        stopDeadline = std::chrono::steady_clock::now() +
-                       std::chrono::seconds(frontend.settings.keepAliveSeconds);
+        stopDeadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(frontend.settings.drainSeconds);
         waitForConnections();
     }
 
@@ -115,8 +128,9 @@ struct HttpServer::Impl {
     std::chrono::steady_clock::time_point stopDeadline;
 };
 
-HttpServer::HttpServer(const Settings& settings, ApiService& api)
-    : impl_(std::make_unique<Impl>(settings, api)) {}
+HttpServer::HttpServer(const Settings& settings, ApiService& api,
+                       std::function<bool()> storeAnswers)
+    : impl_(std::make_unique<Impl>(settings, api, std::move(storeAnswers))) {}
 
 HttpServer::~HttpServer() = default;
 

@@ -2,11 +2,11 @@
 // connection without blocking; requests run on a worker pool (SQLite reads on
 // the I/O threads themselves), and those that run Argon2 on a pool of their
 // own. Open connections are bounded (more get a
-// 503 and are closed). One access log line per answer: method, path (no
-// query), status, bytes, client address, user id and time; never headers or
-// bodies, which hold tokens and passwords.
+// 503 and are closed). One access log line per answer (AccessLog.h); never
+// headers or bodies, which hold tokens and passwords.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "ApiService.h"
@@ -16,15 +16,18 @@ namespace graz::server {
 
 class HttpServer {
   public:
-    HttpServer(const Settings& settings, ApiService& api);
+    // `storeAnswers` says whether the store answers, for GET /readyz.
+    HttpServer(const Settings& settings, ApiService& api, std::function<bool()> storeAnswers);
     ~HttpServer();
 
     // Binds the listening socket; returns the port, or -1 after a log line.
     int bind();
     // Serves until stop(); returns false when serving failed.
     bool run();
-    // Safe from any thread. Stops accepting and closes idle connections at
-    // once; requests in flight get up to keep_alive_seconds to be answered.
+    // Safe from any thread. A drain: /readyz answers 503 at once, the
+    // connections already made are accepted and no new ones, open requests
+    // are answered (with "Connection: close"), idle connections end at their
+    // idle deadline; then run() returns, after drain_seconds at the latest.
     void stop();
 
   private:

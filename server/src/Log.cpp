@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 namespace graz::server {
 
@@ -14,15 +15,29 @@ void logLine(const char* format, ...) {
     gmtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
 
-    char text[1024];
-    va_list args;
+    va_list args, again;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    va_copy(again, args);
+    int length = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
+    std::string line(stamp);
+    if (length > 0) {
+        line.push_back(' ');
+        size_t at = line.size();
+        line.resize(at + static_cast<size_t>(length) + 1);
+        std::vsnprintf(line.data() + at, static_cast<size_t>(length) + 1, format, again);
+        line.pop_back();  // vsnprintf's terminator
+    }
+    va_end(again);
+    writeLogLine(line);
+}
 
+void writeLogLine(std::string_view line) {
     static std::mutex mutex;
+    std::string whole(line);
+    whole.push_back('\n');  // one write, so a line is never split between writers
     std::lock_guard lock(mutex);
-    std::fprintf(stderr, "%s %s\n", stamp, text);
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
 }
 
 std::string escapeForLog(std::string_view text) {

@@ -9,6 +9,8 @@
 namespace graz::server {
 
 void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// One whole line as it is (the newline added), never mixed with another.
+void writeLogLine(std::string_view line);
 
 // Control characters, spaces, quotes, backslashes and bytes beyond ASCII as \xNN.
 std::string escapeForLog(std::string_view text);

@@ -8,7 +8,7 @@ namespace {
 // Fixed labels only, so that made-up paths cannot grow the output.
 constexpr std::string_view kEndpointNames[] = {
     "account/user",         "app/present", "app/invitation", "app/app2app", "account/data/store",
-    "account/data/restore", "healthz",     "metrics",        "other"};
+    "account/data/restore", "healthz",     "readyz",         "metrics",     "other"};
 constexpr std::string_view kMethodNames[] = {"GET", "POST", "other"};
 
 std::atomic<std::uint64_t> gStoreErrors{0};

@@ -23,8 +23,8 @@ class Metrics {
     std::string render() const;
 
   private:
-    static constexpr size_t kEndpoints = 9;  // the API's paths, then "other"
-    static constexpr size_t kMethods = 3;    // GET, POST, other
+    static constexpr size_t kEndpoints = 10;  // the API's paths, then "other"
+    static constexpr size_t kMethods = 3;     // GET, POST, other
     static constexpr int kFirstStatus = 100, kStatuses = 500;
     static constexpr std::array<double, 14> kBuckets = {
         0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5, 10};

@@ -2,10 +2,12 @@
 
 #include <picojson.h>
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -20,6 +22,7 @@ struct Entry {
     const char* name;
     Field field;
     std::int64_t min = 0, max = 0;  // the range of an integer setting
+    bool secret = false;            // never shown
 };
 
 constexpr std::int64_t kDay = 86400;
@@ -32,19 +35,20 @@ const Entry kEntries[] = {
     {"store", &Settings::store},
     {"sqlite_path", &Settings::sqlitePath},
     {"sqlite_synchronous", &Settings::sqliteSynchronous},
-    {"postgres", &Settings::postgres},
-    {"api_key", &Settings::apiKey},
+    {"postgres", &Settings::postgres, 0, 0, true},  // may hold a password
+    {"api_key", &Settings::apiKey, 0, 0, true},
     {"app_id", &Settings::appId},
     {"default_lang", &Settings::defaultLang},
     {"io_threads", &Settings::ioThreads, 1, 256},
     {"threads", &Settings::threads, 1, 1024},
     {"max_connections", &Settings::maxConnections, 1, 1000000},
     {"keep_alive_seconds", &Settings::keepAliveSeconds, 1, 300},
+    {"drain_seconds", &Settings::drainSeconds, 1, 600},
     {"request_seconds", &Settings::requestSeconds, 1, 600},
     {"max_head_bytes", &Settings::maxHeadBytes, 1024, 1048576},
     {"max_head_lines", &Settings::maxHeadLines, 8, 1000},
     {"trusted_proxies", &Settings::trustedProxies},
-    {"metrics_key", &Settings::metricsKey},
+    {"metrics_key", &Settings::metricsKey, 0, 0, true},
     {"db_connections", &Settings::dbConnections, 1, 1024},
     {"max_body_bytes", &Settings::maxBodyBytes, 2, 67108864},
     {"max_save_bytes", &Settings::maxSaveBytes, 2, 67108864},
@@ -119,7 +123,31 @@ std::string readFile(const std::string& path, std::string* text) {
     return {};
 }
 
+std::string environmentName(const char* name) {
+    std::string out = kSettingsEnvPrefix;
+    for (const char* c = name; *c; ++c)
+        out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*c))));
+    return out;
+}
+
 }  // namespace
+
+std::string applySettingsEnvironment(Settings& settings, const char* const* environment) {
+    for (const char* const* entry = environment; entry && *entry; ++entry) {
+        std::string_view text = *entry;
+        size_t eq = text.find('=');
+        if (text.rfind(kSettingsEnvPrefix, 0) != 0 || eq == std::string_view::npos) continue;
+        std::string variable(text.substr(0, eq));
+        const Entry* found = nullptr;
+        for (const Entry& e : kEntries)
+            if (environmentName(e.name) == variable) found = &e;
+        if (!found) return "unknown setting in the environment: " + variable;
+        if (std::string err = setFromText(settings, *found, std::string(text.substr(eq + 1)));
+            !err.empty())
+            return variable.append(": ").append(err);
+    }
+    return {};
+}
 
 std::string applySettingsJson(Settings& settings, const std::string& jsonText) {
     picojson::value root;
@@ -140,7 +168,7 @@ std::string applySettingsJson(Settings& settings, const std::string& jsonText) {
 }
 
 std::string loadSettings(Settings& settings, const std::vector<std::string>& args,
-                         std::vector<std::string>* rest) {
+                         std::vector<std::string>* rest, const char* const* environment) {
     // Split "--name=value" and "--name value" into pairs; the file comes first
     // so that flags override it whatever their order.
     std::vector<std::pair<std::string, std::string>> flags;
@@ -173,6 +201,7 @@ std::string loadSettings(Settings& settings, const std::vector<std::string>& arg
         if (std::string err = applySettingsJson(settings, text); !err.empty())
             return std::string(value).append(": ").append(err);
     }
+    if (std::string err = applySettingsEnvironment(settings, environment); !err.empty()) return err;
     for (const auto& [name, value] : flags) {
         if (name == "config") continue;
         const Entry* e = findEntry(settingName(name));
@@ -204,7 +233,7 @@ std::string describeSettings(const Settings& s) {
                     return std::to_string(v);
             },
             e.field);
-        if (flag == "api-key" && !value.empty()) value = "(set)";
+        if (e.secret && !value.empty()) value = "(set)";
         out.append("  --").append(flag).append(" ").append(value).append("\n");
     }
     return out;
@@ -221,6 +250,9 @@ std::string validateSettings(const Settings& s) {
                    std::to_string(e.max) + " (is " + std::to_string(v) + ")";
     }
     if (s.apiKey.empty()) return "api_key is not set";
+    // The API key ships inside every copy of the game.
+    if (!s.metricsKey.empty() && s.metricsKey == s.apiKey)
+        return "metrics_key must not be the api_key";
     if (s.store != "sqlite" && s.store != "postgres") return "store must be sqlite or postgres";
     if (s.store == "postgres" && s.postgres.empty()) return "postgres connection string is not set";
     if (s.sqliteSynchronous != "NORMAL" && s.sqliteSynchronous != "FULL")

@@ -1,7 +1,11 @@
 // Server settings: defaults, overridden by a JSON settings file, overridden by
-// command-line flags. Every setting has one name, used both as the file's key
-// ("max_body_bytes") and as the flag ("--max-body-bytes 1048576").
+// the environment, overridden by command-line flags. Every setting has one
+// name, used as the file's key ("max_body_bytes"), as the variable
+// (GRAZMOOR_MAX_BODY_BYTES) and as the flag ("--max-body-bytes 1048576"), so
+// a secret never needs a flag that the process list shows.
 #pragma once
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <optional>
@@ -24,14 +28,14 @@ struct Settings {
     std::int64_t ioThreads = 2;          // threads reading and writing connections
     std::int64_t threads = 8;            // threads running requests that wait on the store
     std::int64_t maxConnections = 4096;  // open connections; more are refused with 503
-    std::int64_t keepAliveSeconds = 2;   // idle connections are closed after this; also the
-                                         // longest a stop waits for requests in flight
+    std::int64_t keepAliveSeconds = 2;   // idle connections are closed after this
+    std::int64_t drainSeconds = 10;      // the longest a stop waits for open requests
     std::int64_t requestSeconds = 10;    // a whole request must arrive within this
     std::int64_t maxHeadBytes = 8192;    // request line and header lines together
     std::int64_t maxHeadLines = 64;      // header lines
     std::string trustedProxies;       // comma-separated addresses or networks whose X-Forwarded-For
                                       // names the client
-    std::string metricsKey;           // the key for GET /metrics; the API key when empty
+    std::string metricsKey;           // the key for GET /metrics; /metrics is off when empty
     std::int64_t dbConnections = 16;  // on SQLite more than all the threads, so a read never waits
     std::int64_t maxBodyBytes = 1 << 20;
     std::int64_t maxSaveBytes = 256 << 10;
@@ -60,12 +64,21 @@ struct Settings {
 // Returns an empty string on success, else the reason.
 std::string applySettingsJson(Settings& settings, const std::string& jsonText);
 
-// Reads "--config FILE" first (if given), then every other flag. Flags that are
-// not settings are left in `rest` in order. Returns the error or empty.
-std::string loadSettings(Settings& settings, const std::vector<std::string>& args,
-                         std::vector<std::string>* rest = nullptr);
+// The environment's prefix: GRAZMOOR_ and the setting's name in upper case.
+inline constexpr const char* kSettingsEnvPrefix = "GRAZMOOR_";
 
-// One line per setting: its flag and its current value (the API key hidden).
+// Applies every GRAZMOOR_* entry of `environment` ("NAME=value" texts, null
+// terminated); an unknown name is an error, so a mistyped one is not lost.
+std::string applySettingsEnvironment(Settings& settings, const char* const* environment);
+
+// Reads "--config FILE" first (if given), then the environment, then every
+// other flag. Flags that are not settings are left in `rest` in order.
+// Returns the error or empty.
+std::string loadSettings(Settings& settings, const std::vector<std::string>& args,
+                         std::vector<std::string>* rest = nullptr,
+                         const char* const* environment = environ);
+
+// One line per setting: its flag and its current value (secrets hidden).
 std::string describeSettings(const Settings& settings);
 
 // What is missing or out of range for running, naming the setting; empty

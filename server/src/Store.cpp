@@ -4,90 +4,10 @@
 
 #include "Log.h"
 #include "Metrics.h"
+#include "Migrations.h"
 
 namespace graz::server {
 namespace {
-
-// {ID}, {INT} and {UNLOGGED} are the only differences between the two
-// dialects' tables. The attempt counters are hot rows written on every
-// account creation and store: in PostgreSQL they skip the write-ahead log, so
-// their commits wait for no disk flush (a crash of the database resets them).
-constexpr const char* kSchema = R"SQL(
-CREATE TABLE IF NOT EXISTS users(
-  user_id TEXT PRIMARY KEY,
-  token_hash TEXT NOT NULL,
-  lang TEXT NOT NULL,
-  created_at {INT} NOT NULL);
-CREATE TABLE IF NOT EXISTS presents(
-  id {ID},
-  user_id TEXT NOT NULL REFERENCES users(user_id),
-  present_type {INT} NOT NULL,
-  num {INT} NOT NULL,
-  created_at {INT} NOT NULL);
-CREATE INDEX IF NOT EXISTS presents_by_user ON presents(user_id, id);
-CREATE TABLE IF NOT EXISTS offers(
-  id {ID},
-  app_key TEXT NOT NULL UNIQUE,
-  num {INT} NOT NULL,
-  present_type {INT} NOT NULL,
-  app_name_ja TEXT NOT NULL,
-  package_name TEXT NOT NULL,
-  app_id TEXT NOT NULL,
-  url_scheme TEXT NOT NULL,
-  icon TEXT NOT NULL,
-  active {INT} NOT NULL);
-CREATE TABLE IF NOT EXISTS invitations(
-  id {ID},
-  inviter_id TEXT NOT NULL REFERENCES users(user_id),
-  invitee_id TEXT NOT NULL UNIQUE REFERENCES users(user_id),
-  present_type {INT} NOT NULL,
-  num {INT} NOT NULL,
-  icon TEXT NOT NULL,
-  created_at {INT} NOT NULL);
-CREATE INDEX IF NOT EXISTS invitations_by_inviter ON invitations(inviter_id, id);
-CREATE TABLE IF NOT EXISTS claims(
-  kind TEXT NOT NULL,
-  user_id TEXT NOT NULL REFERENCES users(user_id),
-  item_id {INT} NOT NULL,
-  claimed_at {INT} NOT NULL,
-  PRIMARY KEY(kind, user_id, item_id));
-CREATE TABLE IF NOT EXISTS saves(
-  id {ID},
-  user_id TEXT NOT NULL REFERENCES users(user_id),
-  data TEXT NOT NULL,
-  created_at {INT} NOT NULL);
-CREATE INDEX IF NOT EXISTS saves_by_user ON saves(user_id, id);
-CREATE TABLE IF NOT EXISTS takeover_passwords(
-  user_id TEXT PRIMARY KEY REFERENCES users(user_id),
-  password_hash TEXT NOT NULL,
-  issued_at {INT} NOT NULL);
-CREATE TABLE IF NOT EXISTS pending_restores(
-  user_id TEXT PRIMARY KEY REFERENCES users(user_id),
-  password_hash TEXT NOT NULL,
-  salt TEXT NOT NULL,
-  sealed_token TEXT NOT NULL,
-  new_token_hash TEXT NOT NULL,
-  data TEXT NOT NULL,
-  created_at {INT} NOT NULL);
-CREATE {UNLOGGED} TABLE IF NOT EXISTS attempt_counters(
-  counter_key TEXT PRIMARY KEY,
-  count {INT} NOT NULL,
-  window_end {INT} NOT NULL,
-  next_at {INT} NOT NULL);
-CREATE INDEX IF NOT EXISTS attempt_counters_by_end ON attempt_counters(window_end);
-)SQL";
-
-std::string schemaFor(Dialect d) {
-    std::string s = kSchema;
-    auto replaceAll = [&s](const std::string& from, const std::string& to) {
-        for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
-    };
-    replaceAll("{ID}", d == Dialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT"
-                                            : "BIGSERIAL PRIMARY KEY");
-    replaceAll("{INT}", d == Dialect::Sqlite ? "INTEGER" : "BIGINT");
-    replaceAll("{UNLOGGED}", d == Dialect::Sqlite ? "" : "UNLOGGED");
-    return s;
-}
 
 std::int64_t toInt(const std::optional<std::string>& text) {
     std::int64_t v = 0;
@@ -135,9 +55,9 @@ InvitationRow invitationFrom(const SqlRow& r) {
 std::unique_ptr<Store> Store::open(std::unique_ptr<Database> db) {
     if (!db) return nullptr;
     try {
-        db->runScript(schemaFor(db->dialect()));
+        migrate(*db);
     } catch (const SqlError& e) {
-        logLine("store schema could not be created: %s", e.what());
+        logLine("store schema could not be brought up to date: %s", e.what());
         return nullptr;
     }
     return std::unique_ptr<Store>(new Store(std::move(db)));

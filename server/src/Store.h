@@ -81,7 +81,7 @@ struct AttemptCounter {
 
 class Store {
   public:
-    // Creates the tables when missing. Null after a log line on failure.
+    // Brings the schema up to date (Migrations.h). Null after a log line on failure.
     static std::unique_ptr<Store> open(std::unique_ptr<Database> db);
 
     Database& database() { return *db_; }

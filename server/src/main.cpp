@@ -13,11 +13,16 @@
 #include "ApiService.h"
 #include "HttpServer.h"
 #include "Log.h"
+#include "ReadinessProbe.h"
 #include "StoreFactory.h"
 
 using namespace graz::server;
 
 namespace {
+
+// /readyz fails once the store has not answered for this long.
+constexpr auto kReadyPingPeriod = std::chrono::milliseconds(500);
+constexpr auto kReadyDeadline = std::chrono::seconds(2);
 
 // Written under a temporary name and renamed, so a reader never sees half.
 bool writePortFile(const std::string& path, int port) {
@@ -49,11 +54,14 @@ bool raiseDescriptorLimit(std::int64_t connections) {
 
 int main(int argc, char** argv) {
     Settings settings;
+    // The older name of GRAZMOOR_API_KEY, under every other source.
     if (const char* key = std::getenv("GRAZ_SERVER_API_KEY")) settings.apiKey = key;
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::printf(
             "usage: grazmoor-server [--config FILE] [--SETTING VALUE]...\n"
-            "settings and their defaults (see server/README.md):\n%s",
+            "every setting can also be given as GRAZMOOR_SETTING (GRAZMOOR_MAX_BODY_BYTES=...),\n"
+            "over the file and under the flags; settings and their defaults (server/README.md):\n"
+            "%s",
             describeSettings(settings).c_str());
         return 0;
     }
@@ -88,7 +96,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<Store> store = openStore(settings);
     if (!store) return 1;
     ApiService api(settings, *store);
-    HttpServer http(settings, api);
+    ReadinessProbe probe([&store] { return store->ping() == Result::Ok; }, kReadyPingPeriod,
+                         kReadyDeadline);
+    HttpServer http(settings, api, [&probe] { return probe.storeAnswers(); });
     int port = http.bind();
     if (port < 0) return 1;
     if (!settings.portFile.empty() && !writePortFile(settings.portFile, port)) {

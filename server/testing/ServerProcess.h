@@ -97,6 +97,17 @@ class ServerProcess {
     bool stop() { return finish(SIGTERM); }
     // SIGKILL and wait, as a crash would.
     void kill() { finish(SIGKILL); }
+    // A signal without waiting, then the wait: for what happens in between.
+    void signal(int sig) const {
+        if (pid_ > 0) ::kill(pid_, sig);
+    }
+    bool waitForExit() {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
 
     // Runs the admin command on this server's store; its exit status.
     int admin(const std::string& args) const {
@@ -141,12 +152,8 @@ class ServerProcess {
     }
 
     bool finish(int sig) {
-        if (pid_ <= 0) return false;
-        ::kill(pid_, sig);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        signal(sig);
+        return waitForExit();
     }
 
     ServerOptions options_;

@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cctype>
 #include <cstdlib>
+#include <sstream>
 
 #include <thread>
 
+#include "AccessLog.h"
 #include "ApiService.h"
 #include "FairGate.h"
 #include "FormDecoder.h"
 #include "Log.h"
 #include "Metrics.h"
 #include "ProxyList.h"
+#include "ReadinessProbe.h"
+#include "RequestId.h"
 #include "SampleSave.h"
 #include "ServerProcess.h"
 #include "Settings.h"
@@ -72,13 +78,79 @@ TEST(Settings, FlagsOverrideTheFileWhateverTheirOrder) {
     unlink(path);
 }
 
-TEST(Settings, DescriptionListsFlagsButHidesTheApiKey) {
+TEST(Settings, TheEnvironmentSitsBetweenTheFileAndTheFlags) {
+    char path[] = "/tmp/graz-settings-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string json = R"({"port": 9000, "threads": 4, "store": "sqlite"})";
+    ASSERT_EQ(write(fd, json.data(), json.size()), static_cast<ssize_t>(json.size()));
+    close(fd);
+    const char* env[] = {"GRAZMOOR_THREADS=5",
+                         "GRAZMOOR_PORT=9001",
+                         "GRAZMOOR_STORE=postgres",
+                         "GRAZMOOR_POSTGRES=host=127.0.0.1 password=pw=with=equals",
+                         "GRAZMOOR_API_KEY=fromenv",
+                         "GRAZMOOR_ACCESS_LOG=false",
+                         "GRAZMOOR_METRICS_KEY=",
+                         "OTHER_PORT=1",
+                         nullptr};
+    Settings s;
+    s.metricsKey = "default";
+    EXPECT_EQ(loadSettings(s, {"--config", path, "--port", "9002"}, nullptr, env), "");
+    EXPECT_EQ(s.threads, 5);  // the environment over the file
+    EXPECT_EQ(s.port, 9002);  // a flag over both
+    EXPECT_EQ(s.store, "postgres");
+    EXPECT_EQ(s.postgres, "host=127.0.0.1 password=pw=with=equals");
+    EXPECT_EQ(s.apiKey, "fromenv");
+    EXPECT_FALSE(s.accessLog);
+    EXPECT_EQ(s.metricsKey, "");  // set to empty, not ignored
+    unlink(path);
+
+    struct Case {
+        const char* entry;
+        const char* expected;
+    } cases[] = {
+        {"GRAZMOOR_PROT=1", "unknown setting in the environment: GRAZMOOR_PROT"},
+        {"GRAZMOOR_PORT=eighty", "GRAZMOOR_PORT: port: not an integer"},
+        {"GRAZMOOR_ACCESS_LOG=1", "GRAZMOOR_ACCESS_LOG: access_log: not true or false"},
+    };
+    for (const Case& c : cases) {
+        const char* one[] = {c.entry, nullptr};
+        Settings t;
+        EXPECT_EQ(loadSettings(t, {}, nullptr, one), c.expected);
+    }
+}
+
+TEST(Settings, EverySettingHasItsEnvironmentVariable) {
+    // Every flag the help lists, set through its variable to the value it has.
+    Settings defaults;
+    std::istringstream lines(describeSettings(defaults));
+    std::vector<std::string> entries;
+    for (std::string line; std::getline(lines, line);) {
+        size_t space = line.find(' ', 4);
+        std::string name = line.substr(4, space - 4), value = line.substr(space + 1);
+        for (char& c : name) c = c == '-' ? '_' : static_cast<char>(std::toupper(c));
+        entries.push_back("GRAZMOOR_" + name + "=" + value);
+    }
+    ASSERT_GT(entries.size(), 40u);
+    std::vector<const char*> env;
+    for (const auto& e : entries) env.push_back(e.c_str());
+    env.push_back(nullptr);
+    Settings s;
+    EXPECT_EQ(loadSettings(s, {}, nullptr, env.data()), "");
+    EXPECT_EQ(describeSettings(s), describeSettings(defaults));
+}
+
+TEST(Settings, DescriptionListsFlagsButHidesTheSecrets) {
     Settings s;
     s.apiKey = "VerySecretKey016";
+    s.metricsKey = "MetricsSecret";
+    s.postgres = "postgresql://u:DbSecret@127.0.0.1/db";
     std::string text = describeSettings(s);
     EXPECT_NE(text.find("  --max-body-bytes 1048576\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  --api-key (set)\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find(s.apiKey), std::string::npos);
+    for (const char* secret : {"VerySecretKey016", "MetricsSecret", "DbSecret"})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
 
 TEST(Settings, ReportsWhatIsWrong) {
@@ -104,6 +176,9 @@ TEST(Settings, ReportsWhatIsWrong) {
               "settings are not JSON: number out of range");
     EXPECT_EQ(validateSettings(s), "api_key is not set");
     s.apiKey = "k";
+    s.metricsKey = "k";
+    EXPECT_EQ(validateSettings(s), "metrics_key must not be the api_key");
+    s.metricsKey.clear();
     s.store = "postgres";
     EXPECT_EQ(validateSettings(s), "postgres connection string is not set");
 }
@@ -189,6 +264,86 @@ TEST(Log, EscapingLeavesNoWayToForgeALine) {
     EXPECT_EQ(escapeForLog("/app/present"), "/app/present");
     EXPECT_EQ(escapeForLog("/a\n2026 access GET / 200\r\x7f\"\\ \xe6"),
               "/a\\x0a2026\\x20access\\x20GET\\x20/\\x20200\\x0d\\x7f\\x22\\x5c\\x20\\xe6");
+}
+
+TEST(AccessLog, ALineIsOneJsonObjectAndALongTextIsCutWithAMarker) {
+    EXPECT_EQ(shortenedForLog("/app/present", 12), "/app/present");
+    EXPECT_EQ(shortenedForLog("/app/present", 4), "/app\u2026(+8 bytes)");
+    EXPECT_EQ(shortenedForLog("ab\ncd", 5), "ab\u2026(+3 bytes)");  // never half an escape
+    EXPECT_EQ(shortenedForLog("ab\ncd", 6), "ab\\x0a\u2026(+2 bytes)");
+
+    std::string path = "/a\"b\\c\n" + std::string(1000, 'x');
+    std::string line = accessLogLine({.requestId = "id-1",
+                                      .method = "GET",
+                                      .path = path,
+                                      .client = "198.51.100.4",
+                                      .userId = "ABCD2345",
+                                      .status = 404,
+                                      .bytes = 57,
+                                      .milliseconds = 1.25},
+                                     "2027-01-03T10:00:00.000Z");
+    picojson::value v = graz::testing::parseJson(line);
+    ASSERT_TRUE(v.is<picojson::object>()) << line;
+    EXPECT_EQ(v.get("time").to_str(), "2027-01-03T10:00:00.000Z");
+    EXPECT_EQ(v.get("request_id").to_str(), "id-1");
+    EXPECT_EQ(v.get("path").to_str(), shortenedForLog(path, 256));
+    EXPECT_EQ(v.get("path").to_str().rfind("/a\\x22b\\x5cc\\x0axxx", 0), 0u);
+    EXPECT_NE(v.get("path").to_str().find("\u2026(+"), std::string::npos);
+    EXPECT_EQ(v.get("status").get<std::int64_t>(), 404);
+    EXPECT_EQ(v.get("bytes").get<std::int64_t>(), 57);
+    EXPECT_EQ(v.get("client").to_str(), "198.51.100.4");
+    EXPECT_EQ(v.get("user").to_str(), "ABCD2345");
+    EXPECT_DOUBLE_EQ(v.get("ms").get<double>(), 1.25);
+    EXPECT_FALSE(v.contains("note"));
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+
+    picojson::value refused = graz::testing::parseJson(
+        accessLogLine({.client = "127.0.0.1", .status = 503, .note = "over max_connections"}, "t"));
+    EXPECT_EQ(refused.get("note").to_str(), "over max_connections");
+    EXPECT_FALSE(refused.contains("ms"));
+}
+
+TEST(RequestId, OnlyATrustedProxysPlainIdIsTaken) {
+    EXPECT_EQ(requestIdFor("lb-7f3a_9.x", true), "lb-7f3a_9.x");
+    std::string a = newRequestId(), b = newRequestId();
+    EXPECT_EQ(a.size(), 32u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.substr(0, 16), b.substr(0, 16));  // this process's half
+    for (std::string incoming : {std::string("lb-1"), std::string("a b"), std::string("a\"b"),
+                                 std::string(""), std::string(65, 'a')}) {
+        bool trusted = incoming != "lb-1";  // "lb-1" from a client that is not a proxy
+        std::string got = requestIdFor(incoming, trusted);
+        EXPECT_NE(got, incoming);
+        EXPECT_EQ(got.size(), 32u) << incoming;
+    }
+}
+
+TEST(ReadinessProbe, TheStoreIsReadyOnlyWhileItAnswersWithinTheDeadline) {
+    std::atomic<int> mode{0};  // 0 answers, 1 fails, 2 hangs until told
+    std::atomic<bool> release{false};
+    ReadinessProbe probe(
+        [&] {
+            if (mode == 2)
+                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return mode == 0;
+        },
+        std::chrono::milliseconds(10), std::chrono::milliseconds(150));
+    auto waitFor = [&probe](bool wanted) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (probe.storeAnswers() != wanted && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return probe.storeAnswers() == wanted;
+    };
+    EXPECT_TRUE(waitFor(true));
+    mode = 1;
+    EXPECT_TRUE(waitFor(false));
+    mode = 0;
+    EXPECT_TRUE(waitFor(true));
+    mode = 2;  // a ping that never returns must not keep it ready
+    EXPECT_TRUE(waitFor(false));
+    mode = 0;
+    release = true;
+    EXPECT_TRUE(waitFor(true));
 }
 
 TEST(Metrics, CountsByEndpointMethodAndStatusWithAFixedSetOfLabels) {

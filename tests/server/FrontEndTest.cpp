@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <sstream>
 #include <thread>
 
 #include "SampleSave.h"
@@ -144,9 +146,12 @@ TEST(FrontEnd, HugeHeadsAndBodiesAreRefusedAtOnceWhileOthersAreServed) {
     EXPECT_EQ(answer.rfind("HTTP/1.1 431", 0), 0u) << answer.substr(0, 200);
     EXPECT_TRUE(healthy(server));
     std::string log = server.logText();
-    EXPECT_NE(log.find("access GET /app/present 431 "), std::string::npos) << log;
-    EXPECT_NE(log.find("access POST /account/data/store 413 "), std::string::npos) << log;
-    EXPECT_NE(log.find(" 127.0.0.1 "), std::string::npos) << log;
+    EXPECT_NE(log.find(R"("method":"GET","path":"/app/present","status":431,)"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(R"("method":"POST","path":"/account/data/store","status":413,)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(R"("client":"127.0.0.1")"), std::string::npos) << log;
 }
 
 TEST(FrontEnd, PipelinedRequestsAreAllAnsweredInOrder) {
@@ -250,11 +255,15 @@ TEST(FrontEnd, ConnectionsBeyondTheBoundAreRefusedClearly) {
     held.clear();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(healthy(server));
-    EXPECT_NE(server.logText().find("503 0 127.0.0.1 over max_connections"), std::string::npos);
+    EXPECT_NE(server.logText().find(R"("status":503,"bytes":0,"client":"127.0.0.1","user":"",)"
+                                    R"("note":"over max_connections"})"),
+              std::string::npos)
+        << server.logText();
 }
 
-TEST(FrontEnd, SigtermStopsWithinTheKeepAliveTimeWhateverTheClientsDo) {
-    ServerProcess server(withFlags({"--keep-alive-seconds", "2", "--request-seconds", "60"}));
+TEST(FrontEnd, SigtermStopsWithinTheDrainTimeWhateverTheClientsDo) {
+    ServerProcess server(withFlags(
+        {"--keep-alive-seconds", "2", "--drain-seconds", "2", "--request-seconds", "60"}));
     ASSERT_TRUE(server.start());
     std::vector<std::unique_ptr<RawClient>> clients;
     for (int i = 0; i < 3; ++i) {  // stuck in the middle of a head
@@ -272,7 +281,7 @@ TEST(FrontEnd, SigtermStopsWithinTheKeepAliveTimeWhateverTheClientsDo) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto start = Clock::now();
     EXPECT_TRUE(server.stop());
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));  // keep_alive_seconds + 1
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));  // drain_seconds + 1
 }
 
 // On SQLite a read is answered on the I/O thread, on PostgreSQL on the
@@ -347,10 +356,14 @@ TEST(FrontEnd, ProxiesTheLogAndTheMetricsTellTheOperatorWhatHappened) {
     EXPECT_GE(std::stoi(metrics.substr(gauge + 32)), 1);  // this one, and the API client's
 
     std::string log = server.logText();
-    EXPECT_NE(log.find("access GET /app/present 200 "), std::string::npos) << log;
-    EXPECT_NE(log.find(" 198.51.100.4 user=" + a->userId + " "), std::string::npos) << log;
-    EXPECT_NE(log.find("access GET /app/pre%0Asent 404 "), std::string::npos) << log;
-    EXPECT_NE(log.find("access POST /account/user 200 106 127.0.0.1 user=" + a->userId),
+    EXPECT_NE(log.find(R"("method":"GET","path":"/app/present","status":200,)"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(R"("client":"198.51.100.4","user":")" + a->userId + "\""), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(R"("path":"/app/pre%0Asent","status":404,)"), std::string::npos) << log;
+    EXPECT_NE(log.find(R"("method":"POST","path":"/account/user","status":200,"bytes":106,)"
+                       R"("client":"127.0.0.1","user":")" +
+                       a->userId),
               std::string::npos)
         << log;
     EXPECT_EQ(log.find(a->token), std::string::npos);
@@ -382,6 +395,103 @@ TEST(FrontEnd, ASettingOutOfRangeStopsTheStartAndNamesIt) {
     EXPECT_NE(server.logText().find("keep_alive_seconds must be between 1 and 300 (is -1)"),
               std::string::npos)
         << server.logText();
+}
+
+// A load balancer takes a stopping server out by /readyz and by its refused
+// connections; what it already sent is answered.
+TEST(FrontEnd, SigtermAnswersOpenRequestsWhileReadyzSaysStopping) {
+    ServerProcess server(withFlags({"--keep-alive-seconds", "5", "--drain-seconds", "20"}));
+    ASSERT_TRUE(server.start());
+    RawClient probe(server.port());
+    ASSERT_TRUE(probe.send(get("/readyz")));
+    std::string ready;
+    char buf[4096];
+    while (ready.find("ready") == std::string::npos) {
+        ssize_t n = recv(probe.fd(), buf, sizeof buf, 0);
+        if (n <= 0) break;
+        ready.append(buf, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(ready.rfind("HTTP/1.1 200", 0), 0u) << ready;
+    // A request whose body is still on its way when the signal comes.
+    RawClient open(server.port());
+    std::string head = "POST /account/user HTTP/1.1\r\nHost: x\r\nAPIKEY: " + server.apiKey() +
+                       "\r\nAPPID: Grazmoor\r\nContent-Length: 7\r\n\r\nlang=";
+    ASSERT_TRUE(open.send(head));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    auto start = Clock::now();
+    server.signal(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(probe.send(get("/readyz", "Connection: close\r\n")));
+    std::string stopping = probe.readAll();
+    EXPECT_EQ(stopping.rfind("HTTP/1.1 503", 0), 0u) << stopping;
+    EXPECT_NE(stopping.find(R"({"status":"stopping"})"), std::string::npos) << stopping;
+    EXPECT_FALSE(RawClient(server.port()).connected());  // the next one goes elsewhere
+
+    ASSERT_TRUE(open.send("ja"));
+    std::string answered = open.readAll();
+    EXPECT_EQ(answered.rfind("HTTP/1.1 200", 0), 0u) << answered;
+    EXPECT_NE(answered.find("Connection: close"), std::string::npos) << answered;
+    EXPECT_NE(answered.find("\"user_id\""), std::string::npos) << answered;
+    EXPECT_TRUE(open.closedByServer());
+    EXPECT_TRUE(server.waitForExit());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));  // not the whole drain time
+}
+
+TEST(FrontEnd, HealthzNeedsNoStoreAndMetricsOnlyItsOwnKey) {
+    ServerProcess plain;
+    ASSERT_TRUE(plain.start());
+    ApiClient api(plain);
+    auto health = api.get("healthz", nullptr);
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(health->body, R"({"status":"ok"})");
+    // No metrics key: no /metrics at all, not even for the game's own key.
+    httplib::Client c("127.0.0.1", plain.port());
+    auto metrics = c.Get("/metrics", {{"Authorization", "Bearer " + plain.apiKey()}});
+    ASSERT_TRUE(metrics);
+    EXPECT_EQ(metrics->status, 404);
+
+    ServerProcess same(withFlags({"--metrics-key", ServerOptions().apiKey}));
+    EXPECT_FALSE(same.start());
+    EXPECT_NE(same.logText().find("metrics_key must not be the api_key"), std::string::npos)
+        << same.logText();
+}
+
+TEST(FrontEnd, EveryLogLineIsJsonWithARequestIdAndTheFieldsAfterALongPath) {
+    ServerProcess server(withFlags({"--trusted-proxies", "127.0.0.1"}));
+    ASSERT_TRUE(server.start());
+    httplib::Client c("127.0.0.1", server.port());
+    auto fromProxy = c.Get("/healthz", {{"X-Request-Id", "lb-7f3a.1"}});
+    auto forged = c.Get("/healthz", {{"X-Request-Id", "a\"b"}});
+    std::string longPath = "/app/" + std::string(5000, 'p');
+    auto longOne = c.Get(longPath);
+    ASSERT_TRUE(fromProxy && forged && longOne);
+    EXPECT_EQ(fromProxy->get_header_value("X-Request-Id"), "lb-7f3a.1");
+    std::string made = forged->get_header_value("X-Request-Id");
+    EXPECT_EQ(made.size(), 32u) << made;
+    EXPECT_EQ(made.find_first_not_of("0123456789abcdef"), std::string::npos) << made;
+    EXPECT_EQ(longOne->status, 404);
+
+    std::string log = server.logText();
+    std::istringstream lines(log);
+    int accessLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != '{') continue;
+        ++accessLines;
+        EXPECT_TRUE(parseJson(line).is<picojson::object>()) << line;
+    }
+    EXPECT_GE(accessLines, 4);  // start-up's /healthz and the three above
+    EXPECT_NE(log.find(R"("request_id":"lb-7f3a.1","method":"GET","path":"/healthz","status":200)"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(R"("request_id":")" + made + "\""), std::string::npos) << log;
+    size_t cut = log.find("/app/ppp");
+    ASSERT_NE(cut, std::string::npos) << log;
+    std::string line = log.substr(cut, log.find('\n', cut) - cut);
+    EXPECT_LT(line.size(), 400u) << line;
+    EXPECT_NE(line.find("p\u2026(+4749 bytes)\",\"status\":404,"), std::string::npos) << line;
+    EXPECT_NE(line.find(R"("client":"127.0.0.1","user":"")"), std::string::npos) << line;
 }
 
 }  // namespace

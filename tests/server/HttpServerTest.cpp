@@ -111,7 +111,9 @@ TEST_P(ServerTest, AccountsSurviveARestartAndSigtermStopsCleanlyWithoutLoggingSe
     EXPECT_EQ(res->status, 200);
     std::string log = server_->logText();
     EXPECT_NE(log.find("stopping on signal 15"), std::string::npos) << log;
-    EXPECT_NE(log.find("access POST /account/data/store 200"), std::string::npos) << log;
+    EXPECT_NE(log.find(R"("method":"POST","path":"/account/data/store","status":200,)"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.find(a->token), std::string::npos);
     EXPECT_EQ(log.find(password), std::string::npos);
     EXPECT_EQ(log.find(server_->apiKey()), std::string::npos);
