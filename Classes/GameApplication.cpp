@@ -10,12 +10,14 @@
 #include "MainScene.h"
 #include "ScorePosting.h"
 #include "SplashScene.h"
+#include "TrustedClock.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "framework/GameSettings.h"
+#include "framework/HxNetworking.h"
 #include "records/HxTransaction.h"
 #include "records/StoredDataBackup.h"
 
@@ -45,6 +47,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ExactFit);
     engine::HttpClient::getInstance().setMaxResponseBytes(
         GameSettings::getInstance().httpMaxResponseBytes);
+    HxNetworking::setServerDateListener(
+        [](const std::string& date) { TrustedClock::noteServerDate(date); });
 
     engine::Platform platform = engine::Device::getTargetPlatform();
     engine::Scene* first = nullptr;

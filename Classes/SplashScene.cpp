@@ -12,7 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "framework/HxAlertView.h"
-#include "framework/HxServerAccount.h"
+#include "records/ServerAccountRecord.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ engine::Scene* SplashScene::scene() {
 engine::Scene* SplashScene::loadDataAndGetMainScene() {
     GameController* controller = GameController::sharedInstance();
     if (!controller->initData()) return unreadableDataScene();
-    HxServerAccount::keepWithRecords();
+    ServerAccountRecord::keepWithRecords();
     GameApplication::setDataReady(true);
     engine::Scene* scene = MainScene::scene();
     std::string notice = controller->takeStartNotice();

@@ -9,6 +9,7 @@
 #include "framework/HxServerAccount.h"
 #include "framework/ImageDownloader.h"
 #include "records/HxTransaction.h"
+#include "records/ServerAccountRecord.h"
 #include "records/ServerTables.h"
 
 namespace {
@@ -129,7 +130,7 @@ void HxAPIManager::responseCreateUser(engine::HttpClient*, engine::HttpResponse*
     HxJSON* user = answer->getJSON("user");
     std::string userId = user ? user->getString("user_id") : "";
     std::string token = user ? user->getString("token") : "";
-    HxServerAccount::store(userId, token);
+    ServerAccountRecord::store(userId, token);
 }
 
 void HxAPIManager::responseAppToApp(engine::HttpClient*, engine::HttpResponse* response) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "TrustedClock.h"
 #include "engine/base/Log.h"
 #include "framework/GameSettings.h"
 #include "framework/HxServerAccount.h"
@@ -28,6 +27,11 @@ std::string percentEncode(const std::string& text) {
     return out;
 }
 
+HxNetworking::DateListener& dateListener() {
+    static HxNetworking::DateListener listener;
+    return listener;
+}
+
 }  // namespace
 
 void HxParameters::set(const std::string& key, const std::string& value) {
@@ -38,6 +42,10 @@ void HxParameters::set(const std::string& key, const std::string& value) {
     } else {
         entries_.emplace_back(key, value);
     }
+}
+
+void HxNetworking::setServerDateListener(DateListener listener) {
+    dateListener() = std::move(listener);
 }
 
 HxNetworking* HxNetworking::create() {
@@ -120,7 +128,7 @@ void HxNetworking::requestURL(const std::string& url, HttpRequestType type,
         // The server's time rides on every answer: the game's clock is set by it.
         request->setCallback([callback = std::move(callback)](engine::HttpClient* client,
                                                               engine::HttpResponse* response) {
-            TrustedClock::noteServerDate(response->getResponseHeader("Date"));
+            if (dateListener()) dateListener()(response->getResponseHeader("Date"));
             if (callback) callback(client, response);
         });
     } else {

@@ -9,10 +9,11 @@
 // percent-encoded, so a typed password with "&" or "=" arrives intact. The
 // server's token goes in a "TOKEN" header line, only to addresses under the
 // base URL (an icon elsewhere gets the other lines), and is never logged.
-// The "Date" of every answer from under the base URL reaches TrustedClock
-// before the callback runs.
+// The "Date" of every answer from under the base URL reaches the listener the
+// game sets (its trusted clock) before the callback runs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,11 @@ class HxNetworking : public engine::Ref {
     const std::string& getBaseUrl() const { return baseUrl_; }
 
     bool init(const std::string& baseUrl, const std::string& apiKey);
+
+    // Receives the Date header of every answer of the game's server; set once
+    // by the game at launch (the framework sits below the game's clock).
+    using DateListener = std::function<void(const std::string& dateHeader)>;
+    static void setServerDateListener(DateListener listener);
 
   private:
     std::vector<std::string> headerLines(bool withToken) const;

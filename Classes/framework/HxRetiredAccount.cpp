@@ -9,6 +9,7 @@
 #include "framework/HxAlertView.h"
 #include "framework/HxJSON.h"
 #include "framework/HxServerAccount.h"
+#include "records/ServerAccountRecord.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void showOutcome(engine::Layer* layer, bool created, const std::function<void()>
 }
 
 void startNewAccount(engine::Layer* layer, const std::function<void()>& after) {
-    HxServerAccount::store("", "");
+    ServerAccountRecord::store("", "");
     HxAPIManager::sharedInstance()->createUser(
         layer, [layer, after](engine::HttpClient* client, engine::HttpResponse* response) {
             HxAPIManager::sharedInstance()->responseCreateUser(client, response);

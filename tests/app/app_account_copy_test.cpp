@@ -18,6 +18,7 @@
 #include "engine/platform/UserDefault.h"
 #include "framework/HxCryptoLauncher.h"
 #include "framework/HxServerAccount.h"
+#include "records/ServerAccountRecord.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class AccountCopyTest : public GameSession {
 TEST_F(AccountCopyTest, ADamagedOrLostSettingsFileKeepsTheAccount) {
     const fs::path takeover = driver->writableDir() / "takeover.json";
     ASSERT_EQ(start([&] {
-                  HxServerAccount::store(kUserId, kToken);
+                  ServerAccountRecord::store(kUserId, kToken);
                   std::ofstream(takeover) << GameDataConverter::playerDataToJsonStr();
               }),
               account);

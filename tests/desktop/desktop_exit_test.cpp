@@ -46,7 +46,7 @@ class DesktopExitTest : public ::testing::Test {
     ~DesktopExitTest() override { HxHostLauncher::uninstall(); }
 
     fs::path freshDir(const std::string& name) const {
-        const fs::path dir =
+        fs::path dir =
             fs::temp_directory_path() / ("grazmoor-exit-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -111,7 +111,7 @@ TEST_F(FieldClockTest, TheNoteCountsTheHeartsThatCameBackSinceLeaving) {
         keeper.setTotalEarn("5");
         keeper.setHeart(0);
         keeper.setJewel(1);
-        keeper.setRecoverTime(static_cast<long>(keeper.getAppBGTime() + 3 * 3600));
+        keeper.setRecoverTime(static_cast<long>(keeper.getAppBGTime() + 3L * 3600));
     });
     start();
     DataKeeper* keeper = DataKeeper::getInstance();
@@ -123,7 +123,7 @@ TEST_F(FieldClockTest, TheNoteCountsTheHeartsThatCameBackSinceLeaving) {
 
     // Two hearts spent; away until the first is due to the second.
     keeper->setHeart(1);
-    keeper->setRecoverTime(static_cast<long>(driver->now() + 2 * 3600));
+    keeper->setRecoverTime(static_cast<long>(driver->now() + 2L * 3600));
     awayFor(3600);
     EXPECT_EQ(keeper->getHeart(), 2);
     EXPECT_EQ(bannerText().substr(bannerText().rfind(',')), ", 1 heart back");

@@ -81,7 +81,7 @@ TEST_F(TrustedClockTest, ServerTimesThatCannotBeTheTimeAreRefusedAndTheOffsetKep
 
 TEST_F(TrustedClockTest, DeviceClocksAtTheEdgesOfTheKeptTimesGiveDefinedTimes) {
     for (long long device :
-         {0LL, 2147483647LL, kServerTime + 10 * 365 * kDay, kServerTime - 10 * 365 * kDay}) {
+         {0LL, 2147483647LL, kServerTime + 10LL * 365 * kDay, kServerTime - 10LL * 365 * kDay}) {
         SCOPED_TRACE(device);
         deviceAt(device);
         EXPECT_EQ(GameCalculator::nowSeconds(), static_cast<std::int32_t>(device));
