@@ -17,7 +17,6 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "framework/GameSettings.h"
-#include "framework/HxNetworking.h"
 #include "records/HxTransaction.h"
 #include "records/StoredDataBackup.h"
 
@@ -47,8 +46,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ExactFit);
     engine::HttpClient::getInstance().setMaxResponseBytes(
         GameSettings::getInstance().httpMaxResponseBytes);
-    HxNetworking::setServerDateListener(
-        [](const std::string& date) { TrustedClock::noteServerDate(date); });
+    TrustedClock::listenToServerAnswers();
 
     engine::Platform platform = engine::Device::getTargetPlatform();
     engine::Scene* first = nullptr;

@@ -6,6 +6,7 @@
 #include "DataKeeper.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "framework/HxNetworking.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ long long TrustedClock::parseHttpDate(const std::string& text) {
     if (monthIndex < 0 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return -1;
     return daysFromCivil(year, monthIndex + 1, day) * 86400 + hour * 3600LL + minute * 60LL +
            second;
+}
+
+void TrustedClock::listenToServerAnswers() {
+    HxNetworking::setServerDateListener([](const std::string& date) { noteServerDate(date); });
 }
 
 bool TrustedClock::noteServerDate(const std::string& dateHeader) {

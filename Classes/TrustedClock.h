@@ -31,6 +31,8 @@ class TrustedClock {
     // Takes the offset from a server answer's Date header; false when there
     // is none or it is refused.
     static bool noteServerDate(const std::string& dateHeader);
+    // Makes every answer of the game's server reach noteServerDate (at launch).
+    static void listenToServerAnswers();
     // The device clock, corrected while a fresh offset is held.
     static long long now();
     static bool isTrusted();

@@ -22,6 +22,7 @@ long long distanceFromRealTime(long long seconds) {
 
 TEST_F(ServerClockTest, TheGameCountsByTheServersTimeWhateverTheDeviceClockSays) {
     // The test's device clock stands at the start of 2027; the server runs on real time.
+    TrustedClock::listenToServerAnswers();  // as the game does at launch
     EXPECT_FALSE(TrustedClock::isTrusted());
     signUp();
     ASSERT_TRUE(TrustedClock::isTrusted()) << "the answer's Date header was not taken";
