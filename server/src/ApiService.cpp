@@ -118,7 +118,7 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
         return refusal(403, Message::BadApiKey, lang);
     if (static_cast<std::int64_t>(request.body.size()) > settings_.maxBodyBytes)
         return refusal(413, Message::BodyTooLarge, lang);
-    auto form = decodeForm(request.body);
+    auto form = decodeForm(request.body, {"data"});  // the save is JSON text
     if (!form || !isValidUtf8(header(request, "userid")) || !isValidUtf8(header(request, "token")))
         return refusal(400, Message::BadRequest, lang);
     for (const auto& [key, text] : *form)
