@@ -18,6 +18,7 @@ class Metrics {
     void connectionOpened() { ++openConnections_; }
     void connectionClosed() { --openConnections_; }
     void connectionRefused() { ++refusedConnections_; }
+    void connectionRefusedPerAddress() { ++refusedPerAddress_; }
     long long openConnections() const { return openConnections_.load(); }
 
     std::string render() const;
@@ -39,6 +40,7 @@ class Metrics {
     std::array<Latency, kEndpoints> latency_{};
     std::atomic<long long> openConnections_{0};
     std::atomic<std::uint64_t> refusedConnections_{0};
+    std::atomic<std::uint64_t> refusedPerAddress_{0};
 };
 
 // Store failures (a query or transaction that failed), counted wherever the
