@@ -58,15 +58,15 @@ ApiResponse HttpFrontend::handle(const ApiRequest& request) {
     }
 }
 
-HttpConnection::HttpConnection(net::ip::tcp::socket socket, HttpFrontend& frontend, bool counted)
+HttpConnection::HttpConnection(net::ip::tcp::socket socket, HttpFrontend& frontend,
+                               const net::ip::address& peer, bool counted)
     : f_(frontend),
       stream_(std::move(socket)),
       buffer_(static_cast<size_t>(frontend.settings.maxHeadBytes) + kBufferSlack),
+      peer_(peer),
       counted_(counted) {
-    error_code ec;
-    auto endpoint = stream_.socket().remote_endpoint(ec);
-    if (!ec) peer_ = endpoint.address();
     client_ = addressText(peer_);
+    error_code ec;
     stream_.socket().set_option(net::ip::tcp::no_delay(true), ec);
     f_.metrics.connectionOpened();
 }

@@ -57,8 +57,10 @@ struct HttpFrontend {
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   public:
-    // `counted`: the peer address is counted in the front end's AddressLimit.
-    HttpConnection(boost::asio::ip::tcp::socket socket, HttpFrontend& frontend, bool counted);
+    // `counted`: `peer` is counted in the front end's AddressLimit, and given
+    // back when the connection goes.
+    HttpConnection(boost::asio::ip::tcp::socket socket, HttpFrontend& frontend,
+                   const boost::asio::ip::address& peer, bool counted);
     ~HttpConnection();
 
     void start();

@@ -86,7 +86,8 @@ struct HttpServer::Impl {
                         addressText(peer.address()).c_str(), static_cast<unsigned long long>(n));
             return refuse(std::move(socket));
         }
-        std::make_shared<HttpConnection>(std::move(socket), frontend, counted)->start();
+        std::make_shared<HttpConnection>(std::move(socket), frontend, peer.address(), counted)
+            ->start();
     }
 
     // A full server says so at once instead of leaving the client waiting;
