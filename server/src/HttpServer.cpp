@@ -124,9 +124,9 @@ struct HttpServer::Impl {
         trimTimer.expires_after(kTrimInterval);
         trimTimer.async_wait([this](error_code ec) {
             if (ec || frontend.stopping) return;
-            long long open = frontend.metrics.openConnections();
-            if (open < connectionsAtTrim) malloc_trim(0);
-            connectionsAtTrim = open;
+            std::uint64_t closed = frontend.metrics.closedConnections();
+            if (closed != closedAtTrim) malloc_trim(0);
+            closedAtTrim = closed;
             trimMemoryLater();
         });
     }
@@ -149,7 +149,7 @@ struct HttpServer::Impl {
     size_t nextIo = 0;
     tcp::acceptor acceptor;
     net::steady_timer retryTimer, stopTimer, trimTimer;
-    long long connectionsAtTrim = 0;
+    std::uint64_t closedAtTrim = 0;
     std::chrono::steady_clock::time_point stopDeadline;
 };
 
