@@ -5,10 +5,12 @@
 # file on the same cores, both writing an access log, with two load
 # generators (wrk and the project's server_http_load, since a slow generator
 # caps both sides and hides the ratio): alone, with 1,000 idle keep-alive
-# connections and beside a client sending header lines without end. The
-# server runs with the shipped config/server.json (only the port, the key,
-# the per-address limits and the keep-alive time are changed: all the load
-# comes from one address and the idle connections must outlive 2 s). Bounded: a few seconds per figure. Build first, in Release:
+# connections and beside a client sending header lines without end; the
+# memory of 4,000 connections announcing 1 MiB bodies, and after they close.
+# The server runs with the shipped config/server.json (only the port, the
+# key, the per-address limits and the keep-alive time are changed: all the
+# load comes from one address and the idle connections must outlive 2 s).
+# Bounded: a few seconds per figure. Build first, in Release:
 #   cmake -S . -B build/server-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRAZ_TESTS=OFF
 #   cmake --build build/server-release --target grazmoor-server server_load_generator server_http_load
 #   bash bench/server/run-server-bench.sh build/server-release
@@ -115,6 +117,8 @@ get_present() {
     --header "TOKEN: $token"
 }
 
+rss_of() { awk -v key="$1:" '$1 == key {print $2}' "/proc/$pid/status"; }
+
 stop_server() {
   echo "peak_rss_kib=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")"
   kill -TERM "$pid"
@@ -125,6 +129,13 @@ stop_server() {
 measure_sqlite() {
   start_server sqlite --store sqlite
   echo "== sqlite store"
+  # 4,000 connections announcing 1 MiB bodies: memory at its peak, and after
+  # they closed (the server trims every 5 s).
+  echo "rss_kib idle=$(rss_of VmRSS)"
+  echo "big bodies: $(on_load_cpus "$http_load" big-bodies "$port" 4000)"
+  echo "rss_kib peak=$(rss_of VmHWM)"
+  sleep 6
+  echo "rss_kib after they closed=$(rss_of VmRSS)"
   local alone loaded alone_wrk
   alone=$(get_present)
   echo "get-present: $alone"
