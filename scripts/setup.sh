@@ -13,6 +13,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev libfreetype-dev libmp3lame-dev zlib1g-dev
   fonts-vlgothic xvfb xauth clang-format clang-14 libclang-rt-14-dev
   clang-tidy cppcheck
+  nginx wrk
 )
 
 missing=()

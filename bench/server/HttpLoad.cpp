@@ -12,8 +12,12 @@
 //   server_http_load endless-head PORT SECONDS
 //     one connection at a time sending header lines without end;
 //     prints: connections=N megabytes_sent=M refused_431=K
+//   server_http_load big-bodies PORT CONNECTIONS
+//     each connection announces a 1 MiB body and sends 64 KiB of it in four
+//     pieces, then all close; prints: connections=N refused_503=K
 #include <utility>  // before Asio, whose 1.74 headers use std::exchange without it
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -215,6 +219,39 @@ int endlessHead(const Options& o) {
     return 0;
 }
 
+int bigBodies(const Options& o) {
+    rlimit r{};  // a descriptor per connection
+    getrlimit(RLIMIT_NOFILE, &r);
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &r);
+    net::io_context io;
+    const std::string head =
+        "POST /account/data/store HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1048576\r\n\r\n";
+    const std::string piece(16384, 'a');
+    std::vector<tcp::socket> sockets;
+    beast::error_code ec;
+    for (int i = 0; i < o.connections; ++i) {
+        tcp::socket s(io);
+        s.connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(o.port)}, ec);
+        if (ec) break;
+        net::write(s, net::buffer(head), ec);
+        sockets.push_back(std::move(s));
+    }
+    for (int round = 0; round < 4; ++round)
+        for (auto& s : sockets) net::write(s, net::buffer(piece), ec);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // read and answered by now
+    long refused = 0;
+    for (auto& s : sockets) {
+        char answer[64] = {};
+        s.non_blocking(true);
+        size_t n = s.read_some(net::buffer(answer, sizeof answer - 1), ec);
+        if (std::string(answer, n).rfind("HTTP/1.1 503", 0) == 0) ++refused;
+        s.close(ec);
+    }
+    std::printf("connections=%zu refused_503=%ld\n", sockets.size(), refused);
+    return 0;
+}
+
 int parseAndRun(int argc, char** argv) {
     std::vector<std::string> a(argv + 1, argv + argc);
     auto usage = [&] {
@@ -222,8 +259,9 @@ int parseAndRun(int argc, char** argv) {
             stderr,
             "usage: %s run PORT CONNECTIONS SECONDS METHOD PATH [--header H]... [--body B]\n"
             "       %s hold PORT CONNECTIONS SECONDS PATH [--header H]...\n"
-            "       %s endless-head PORT SECONDS\n",
-            argv[0], argv[0], argv[0]);
+            "       %s endless-head PORT SECONDS\n"
+            "       %s big-bodies PORT CONNECTIONS\n",
+            argv[0], argv[0], argv[0], argv[0]);
         return 2;
     };
     if (a.size() < 3) return usage();
@@ -233,6 +271,10 @@ int parseAndRun(int argc, char** argv) {
     if (a[0] == "endless-head") {
         o.seconds = std::clamp(std::stod(a[2]), 0.1, 60.0);
         return endlessHead(o);
+    }
+    if (a[0] == "big-bodies") {
+        o.connections = std::clamp(std::stoi(a[2]), 1, 5000);  // bounded by design
+        return bigBodies(o);
     }
     bool hold = a[0] == "hold";
     if (a[0] == "run" && a.size() >= 6) {

@@ -2,9 +2,15 @@
 # Measures the server on loopback, on SQLite and on PostgreSQL: requests per
 # second and latency per endpoint, and the server's peak resident memory.
 # GET app/present is compared with nginx serving the same answer as a static
-# file on the same cores, alone and with 1,000 idle keep-alive connections and
-# a client sending header lines without end. Bounded: a few seconds per
-# figure. Build first, in Release:
+# file on the same cores, both writing an access log, with two load
+# generators (wrk and the project's server_http_load, since a slow generator
+# caps both sides and hides the ratio): alone, with 1,000 idle keep-alive
+# connections and beside a client sending header lines without end; the
+# memory of 4,000 connections announcing 1 MiB bodies, and after they close.
+# The server runs with the shipped config/server.json (only the port, the
+# key, the per-address limits and the keep-alive time are changed: all the
+# load comes from one address and the idle connections must outlive 2 s).
+# Bounded: a few seconds per figure. Build first, in Release:
 #   cmake -S . -B build/server-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRAZ_TESTS=OFF
 #   cmake --build build/server-release --target grazmoor-server server_load_generator server_http_load
 #   bash bench/server/run-server-bench.sh build/server-release
@@ -37,6 +43,11 @@ trap cleanup EXIT
 on_load_cpus() { taskset -c "$load_cpus" "$@"; }  # foreground only: a background
                                                    # function would be a subshell
 rps_of() { sed -n 's/.* rps=\([0-9]*\).*/\1/p' <<<"$1"; }
+wrk_rps() {  # port path user-id token: requests per second of a GET, 32 connections
+  on_load_cpus wrk -t4 -c32 -d"${seconds}s" -H "APIKEY: $key" -H "APPID: Grazmoor" \
+    -H "USERID: $3" -H "TOKEN: $4" "http://127.0.0.1:$1$2" |
+    awk '/Non-2xx/ { bad = 1 } /^Requests\/sec:/ { rps = int($2) } END { print bad ? "errors" : rps }'
+}
 
 install_nginx() {
   command -v nginx >/dev/null && return
@@ -60,7 +71,7 @@ pid $work/nginx.pid;
 error_log stderr;
 events { worker_connections 4096; }
 http {
-  access_log off;
+  access_log $work/nginx-access.log;
   client_body_temp_path $work/nginx-tmp; proxy_temp_path $work/nginx-tmp;
   fastcgi_temp_path $work/nginx-tmp; uwsgi_temp_path $work/nginx-tmp; scgi_temp_path $work/nginx-tmp;
   keepalive_requests 100000000;
@@ -75,6 +86,8 @@ CONF
     --header "APIKEY: $key" --header "APPID: Grazmoor" --header "USERID: ABCDEFGH" \
     --header "TOKEN: $(printf '%064d' 0)")
   echo "nginx static file: $nginx_line"
+  nginx_wrk=$(wrk_rps "$nginx_port" /present.json ABCDEFGH "$(printf '%064d' 0)")
+  echo "nginx static file, wrk: rps=$nginx_wrk"
   kill -TERM "$pid"
   wait "$pid" || true
   pid=""
@@ -84,9 +97,9 @@ start_server() {  # log-name, extra server flags...
   local name=$1
   shift
   rm -f "$work/port"
-  taskset -c "$server_cpus" "$server" --api-key "$key" --port 0 --port-file "$work/port" \
-    --io-threads "$(taskset -c "$server_cpus" nproc)" --keep-alive-seconds 60 --access-log false \
-    --accounts-per-address 1000000000 --stores-per-account 1000000000 \
+  taskset -c "$server_cpus" "$server" --config "$root/config/server.json" --api-key "$key" \
+    --sqlite-path "$work/bench.db" --port 0 --port-file "$work/port" --keep-alive-seconds 60 \
+    --max-connections-per-address 100000 --accounts-per-address 1000000000 --stores-per-account 1000000000 \
     --stores-per-address 1000000000 "$@" 2>"$work/$name.log" &
   pid=$!
   for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
@@ -104,6 +117,8 @@ get_present() {
     --header "TOKEN: $token"
 }
 
+rss_of() { awk -v key="$1:" '$1 == key {print $2}' "/proc/$pid/status"; }
+
 stop_server() {
   echo "peak_rss_kib=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")"
   kill -TERM "$pid"
@@ -112,11 +127,20 @@ stop_server() {
 }
 
 measure_sqlite() {
-  start_server sqlite --store sqlite --sqlite-path "$work/bench.db"
+  start_server sqlite --store sqlite
   echo "== sqlite store"
-  local alone loaded
+  # 4,000 connections announcing 1 MiB bodies: memory at its peak, and after
+  # they closed (the server trims every 5 s).
+  echo "rss_kib idle=$(rss_of VmRSS)"
+  echo "big bodies: $(on_load_cpus "$http_load" big-bodies "$port" 4000)"
+  echo "rss_kib peak=$(rss_of VmHWM)"
+  sleep 6
+  echo "rss_kib after they closed=$(rss_of VmRSS)"
+  local alone loaded alone_wrk
   alone=$(get_present)
   echo "get-present: $alone"
+  alone_wrk=$(wrk_rps "$port" /app/present "$user_id" "$token")
+  echo "get-present, wrk: rps=$alone_wrk"
   # 1,000 idle keep-alive connections held open during the next run.
   taskset -c "$load_cpus" "$http_load" hold "$port" "$idle_connections" "$((seconds + 2))" /healthz \
     >"$work/hold.out" &
@@ -139,8 +163,9 @@ measure_sqlite() {
   on_load_cpus "$load" "$port" "$key" restore 8 "$seconds" || true
   stop_server
   awk -v s="$(rps_of "$alone")" -v l="$(rps_of "$loaded")" -v n="$(rps_of "$nginx_line")" \
-    'BEGIN { printf "ratio to nginx: %.0f%% alone, %.0f%% with idle connections; idle cost %.1f%%\n",
-             100 * s / n, 100 * l / n, 100 * (s - l) / s }'
+    -v sw="$alone_wrk" -v nw="$nginx_wrk" \
+    'BEGIN { printf "ratio to nginx: %.0f%% alone (wrk: %.0f%%), %.0f%% with idle connections; idle cost %.1f%%\n",
+             100 * s / n, 100 * sw / nw, 100 * l / n, 100 * (s - l) / s }'
 }
 
 measure_postgres() {

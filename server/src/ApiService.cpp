@@ -112,7 +112,7 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
         return refusal(403, Message::BadApiKey, lang);
     if (static_cast<std::int64_t>(request.body.size()) > settings_.maxBodyBytes)
         return refusal(413, Message::BodyTooLarge, lang);
-    auto form = decodeForm(request.body);
+    auto form = decodeForm(request.body, {"data"});  // the save is JSON text
     if (!form || !isValidUtf8(header(request, "userid")) || !isValidUtf8(header(request, "token")))
         return refusal(400, Message::BadRequest, lang);
     for (const auto& [key, text] : *form)
@@ -120,7 +120,10 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
 
     if (route == Route::CreateUser) return createUser(*form, request.clientAddress);
     Caller caller;
-    if (!authenticate(request, &caller)) return refusal(401, Message::NotSignedIn, lang);
+    std::vector<PresentRow> presents;
+    bool listingPresents = route == Route::Presents && get;
+    if (!authenticate(request, &caller, listingPresents ? &presents : nullptr))
+        return refusal(401, Message::NotSignedIn, lang);
     ApiResponse answer = [&] {
         switch (route) {
             case Route::Offers:
@@ -128,7 +131,7 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
             case Route::Invitations:
                 return get ? listInvitations(caller) : postInvitation(caller, *form);
             case Route::Presents:
-                return get ? listPresents(caller) : claimPresent(caller, *form);
+                return get ? listPresents(caller, presents) : claimPresent(caller, *form);
             case Route::Store:
                 return storeData(caller, *form, request.clientAddress);
             case Route::Restore:
@@ -141,11 +144,14 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
     return answer;
 }
 
-bool ApiService::authenticate(const ApiRequest& request, Caller* caller) {
+bool ApiService::authenticate(const ApiRequest& request, Caller* caller,
+                              std::vector<PresentRow>* presents) {
     std::string userId = header(request, "userid"), token = header(request, "token");
     if (userId.empty() || userId.size() > 64 || token.empty()) return false;
     Credentials cred;
-    if (store_.credentials(userId, &cred) != Result::Ok) return false;
+    Result found = presents ? store_.credentialsAndPresents(userId, &cred, presents)
+                            : store_.credentials(userId, &cred);
+    if (found != Result::Ok) return false;
     std::string presented = tokenHash(token);
     // A restore is finished by the new device's first call, which uses the
     // password up, or by time, which keeps it: then a device whose answer was
@@ -289,10 +295,7 @@ ApiResponse ApiService::postInvitation(const Caller& c, const Form& form) {
     }
 }
 
-ApiResponse ApiService::listPresents(const Caller& c) {
-    std::vector<PresentRow> rows;
-    if (store_.unclaimedPresents(c.userId, &rows) != Result::Ok)
-        return refusal(500, Message::ServerError, c.lang);
+ApiResponse ApiService::listPresents(const Caller& c, const std::vector<PresentRow>& rows) {
     picojson::array list;
     for (const PresentRow& p : rows)
         list.push_back(value(

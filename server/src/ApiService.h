@@ -75,12 +75,15 @@ class ApiService {
     ApiResponse claimOffer(const Caller& c, const Form& form);
     ApiResponse listInvitations(const Caller& c);
     ApiResponse postInvitation(const Caller& c, const Form& form);
-    ApiResponse listPresents(const Caller& c);
+    ApiResponse listPresents(const Caller& c, const std::vector<PresentRow>& rows);
     ApiResponse claimPresent(const Caller& c, const Form& form);
     ApiResponse storeData(const Caller& c, const Form& form, const std::string& address);
     ApiResponse restoreData(const Caller& c, const Form& form, const std::string& address);
 
-    bool authenticate(const ApiRequest& request, Caller* caller);
+    // With `presents`, the caller's unclaimed presents are read beside the
+    // credentials (one store round trip for GET app/present).
+    bool authenticate(const ApiRequest& request, Caller* caller,
+                      std::vector<PresentRow>* presents = nullptr);
     ApiResponse claimAnswer(Result r, const Reward& reward, Message notFound, const Caller& c);
     // A 429 when one of the rules refuses, else null; a store failure is a 500.
     std::optional<ApiResponse> limited(const FailureLimiter::Keys& keys, const std::string& lang);

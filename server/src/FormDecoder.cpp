@@ -30,9 +30,25 @@ std::optional<std::string> unescape(std::string_view text) {
     return out;
 }
 
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7f;
+}
+
+bool isDocumentSpace(char c) {
+    return c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isPlainText(std::string_view text, bool document) {
+    for (char c : text)
+        if (isControl(static_cast<unsigned char>(c)) && !(document && isDocumentSpace(c)))
+            return false;
+    return true;
+}
+
 }  // namespace
 
-std::optional<FormFields> decodeForm(std::string_view body) {
+std::optional<FormFields> decodeForm(std::string_view body,
+                                     std::initializer_list<std::string_view> documentFields) {
     FormFields fields;
     while (!body.empty()) {
         size_t amp = body.find('&');
@@ -43,7 +59,10 @@ std::optional<FormFields> decodeForm(std::string_view body) {
         auto key = unescape(pair.substr(0, eq));
         auto value =
             unescape(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
-        if (!key || !value) return std::nullopt;
+        if (!key || !value || !isPlainText(*key, false)) return std::nullopt;
+        bool document = false;
+        for (std::string_view name : documentFields) document = document || name == *key;
+        if (!isPlainText(*value, document)) return std::nullopt;
         if (!fields.emplace(std::move(*key), std::move(*value)).second) return std::nullopt;
     }
     return fields;

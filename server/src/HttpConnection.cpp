@@ -55,6 +55,8 @@ std::string header(const ApiRequest& r, const char* name) {
 HttpFrontend::HttpFrontend(const Settings& s, ApiService& a, std::function<bool()> ready)
     : settings(s),
       api(a),
+      perAddress(s.maxConnectionsPerAddress),
+      bodies(static_cast<size_t>(s.maxBufferedBodyBytes)),
       requests(static_cast<size_t>(s.threads), static_cast<size_t>(s.maxConnections)),
       hashing(static_cast<size_t>(s.argon2Parallel), static_cast<size_t>(s.argon2Queue)),
       readsOnIoThreads(s.store == "sqlite"),
@@ -71,19 +73,21 @@ ApiResponse HttpFrontend::handle(const ApiRequest& request) {
     }
 }
 
-HttpConnection::HttpConnection(net::ip::tcp::socket socket, HttpFrontend& frontend)
+HttpConnection::HttpConnection(net::ip::tcp::socket socket, HttpFrontend& frontend,
+                               const net::ip::address& peer, bool counted)
     : f_(frontend),
       stream_(std::move(socket)),
-      buffer_(static_cast<size_t>(frontend.settings.maxHeadBytes) + kBufferSlack) {
-    error_code ec;
-    auto endpoint = stream_.socket().remote_endpoint(ec);
-    if (!ec) peer_ = endpoint.address();
+      buffer_(static_cast<size_t>(frontend.settings.maxHeadBytes) + kBufferSlack),
+      peer_(peer),
+      counted_(counted) {
     client_ = addressText(peer_);
+    error_code ec;
     stream_.socket().set_option(net::ip::tcp::no_delay(true), ec);
     f_.metrics.connectionOpened();
 }
 
 HttpConnection::~HttpConnection() {
+    if (counted_) f_.perAddress.remove(peer_);
     f_.metrics.connectionClosed();
 }
 
@@ -117,14 +121,17 @@ void HttpConnection::onFirstBytes(error_code ec, size_t bytes) {
 void HttpConnection::readHead() {
     const Settings& s = f_.settings;
     parser_.emplace(static_cast<size_t>(s.maxHeadBytes), static_cast<size_t>(s.maxHeadLines),
-                    static_cast<size_t>(s.maxBodyBytes));
+                    static_cast<size_t>(s.maxBodyBytes), f_.bodies);
     http::async_read_header(
         stream_, buffer_, *parser_,
-        [self = shared_from_this()](error_code ec, size_t) { self->onHead(ec); });
+        [self = shared_from_this()](error_code ec, size_t n) { self->onHead(ec, n); });
 }
 
-void HttpConnection::onHead(error_code ec) {
-    if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+void HttpConnection::onHead(error_code ec, size_t headBytes) {
+    // Beast bounds the request line and the header lines each by the limit;
+    // the setting bounds them together.
+    if (ec == http::error::header_limit || ec == http::error::buffer_overflow ||
+        (!ec && headBytes > static_cast<size_t>(f_.settings.maxHeadBytes)))
         return refuse(431, Message::BadRequest);
     if (ec == http::error::body_limit) return refuse(413, Message::BodyTooLarge);
     if (ec == beast::error::timeout) {
@@ -133,7 +140,7 @@ void HttpConnection::onHead(error_code ec) {
                    .note = "request head not complete within request_seconds"});
         return close();
     }
-    if (ec) return failed(ec);
+    if (ec) return refuseParsed(ec);
     if (parser_->is_done()) return dispatch();
     auto expect = parser_->request.headers.find("expect");
     if (expect == parser_->request.headers.end() || !beast::iequals(expect->second, "100-continue"))
@@ -161,8 +168,13 @@ void HttpConnection::onBody(error_code ec) {
                    .note = "body not complete within request_seconds"});
         return close();
     }
-    if (ec) return failed(ec);
+    if (ec) return refuseParsed(ec);
     dispatch();
+}
+
+void HttpConnection::refuseParsed(error_code ec) {
+    if (parser_->refusal == 0) return failed(ec);
+    refuse(parser_->refusal, parser_->refusal == 503 ? Message::Busy : Message::BadRequest);
 }
 
 // A malformed request gets 400; a client that went away, nothing.
@@ -184,6 +196,7 @@ void HttpConnection::dispatch() {
     method_ = request.method;
     path_ = pathOnly(request.path);
     requestId_ = requestIdFor(header(request, "x-request-id"), f_.proxies.trusts(peer_));
+    BodyBudget::Lease bodyBytes = std::move(parser_->bodyBytes);  // held until answered
     parser_.reset();
 
     if (auto own = operatorAnswer(request, {f_.settings, f_.metrics, f_.stopping, f_.storeAnswers}))
@@ -195,7 +208,8 @@ void HttpConnection::dispatch() {
     if (f_.readsOnIoThreads && !hashes && request.method == "GET")
         return answer(f_.handle(request));
     WorkPool& pool = hashes ? f_.hashing : f_.requests;
-    auto job = [self = shared_from_this(), request = std::move(request)] {
+    auto job = [self = shared_from_this(), request = std::move(request),
+                bodyBytes = std::make_shared<BodyBudget::Lease>(std::move(bodyBytes))] {
         ApiResponse response = self->f_.handle(request);
         net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
             self->answer(std::move(response));
@@ -252,7 +266,9 @@ void HttpConnection::refuse(int status, Message message) {
     if (method_.empty()) method_ = "-";
     if (path_.empty()) path_ = "-";
     parser_.reset();
-    answer(ApiService::refusal(status, message, f_.settings.defaultLang));
+    ApiResponse r = ApiService::refusal(status, message, f_.settings.defaultLang);
+    if (status == 503) r.retryAfter = 1;
+    answer(std::move(r));
 }
 
 void HttpConnection::onWritten(error_code ec, bool keepAlive) {

@@ -5,7 +5,8 @@
 //
 // Deadlines: `keep_alive_seconds` for the first byte of a request, then
 // `request_seconds` for all of it; the head is bounded by bytes and lines
-// (431), the body by `max_body_bytes` before it is read (413).
+// (431), the body by `max_body_bytes` before it is read (413) and all bodies
+// together by `max_buffered_body_bytes` as they arrive (503).
 #pragma once
 
 #include <atomic>
@@ -19,7 +20,9 @@
 #include <memory>
 #include <optional>
 
+#include "AddressLimit.h"
 #include "ApiService.h"
+#include "BodyBudget.h"
 #include "HttpRequestParser.h"
 #include "Metrics.h"
 #include "ProxyList.h"
@@ -40,6 +43,8 @@ struct HttpFrontend {
     ApiService& api;
     ProxyList proxies;
     Metrics metrics;
+    AddressLimit perAddress;  // counted by the acceptor, given back by the connection
+    BodyBudget bodies;
     WorkPool requests;  // store reads and writes
     WorkPool hashing;   // requests that run Argon2, so reads never queue behind them
     const bool readsOnIoThreads;
@@ -49,7 +54,10 @@ struct HttpFrontend {
 
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   public:
-    HttpConnection(boost::asio::ip::tcp::socket socket, HttpFrontend& frontend);
+    // `counted`: `peer` is counted in the front end's AddressLimit, and given
+    // back when the connection goes.
+    HttpConnection(boost::asio::ip::tcp::socket socket, HttpFrontend& frontend,
+                   const boost::asio::ip::address& peer, bool counted);
     ~HttpConnection();
 
     void start();
@@ -61,13 +69,15 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     void awaitRequest();
     void onFirstBytes(error_code ec, size_t bytes);
     void readHead();
-    void onHead(error_code ec);
+    void onHead(error_code ec, size_t headBytes);
     void readBody();
     void onBody(error_code ec);
     void failed(error_code ec);
     void dispatch();
     void answer(ApiResponse response);
     void refuse(int status, Message message);
+    // A refusal the parser chose (its status), or else Beast's error's.
+    void refuseParsed(error_code ec);
     void onWritten(error_code ec, bool keepAlive);
     void drainAndClose();
     void drain(size_t drained);
@@ -78,6 +88,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     boost::beast::flat_buffer buffer_;
     std::optional<HttpRequestParser> parser_;
     boost::asio::ip::address peer_;
+    bool counted_;
     std::string client_;                     // the real client, behind trusted proxies
     std::string method_, path_, requestId_;  // of the request being answered, for the log
     bool keepAlive_ = true;

@@ -1,5 +1,6 @@
 #include "HttpServer.h"
 
+#include <malloc.h>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -21,6 +22,7 @@ using error_code = boost::system::error_code;
 
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 constexpr auto kStopPoll = std::chrono::milliseconds(20);
+constexpr auto kTrimInterval = std::chrono::seconds(5);
 
 const char kTooManyConnections[] =
     "HTTP/1.1 503 Service Unavailable\r\n"
@@ -41,7 +43,8 @@ struct HttpServer::Impl {
           ios(static_cast<size_t>(s.ioThreads)),
           acceptor(ios[0]),
           retryTimer(ios[0]),
-          stopTimer(ios[0]) {
+          stopTimer(ios[0]),
+          trimTimer(ios[0]) {
         for (auto& io : ios) guards.emplace_back(io.get_executor());
     }
 
@@ -64,10 +67,30 @@ struct HttpServer::Impl {
     }
 
     void admit(tcp::socket socket) {
-        if (frontend.metrics.openConnections() >= frontend.settings.maxConnections)
-            refuse(std::move(socket));
-        else
-            std::make_shared<HttpConnection>(std::move(socket), frontend)->start();
+        error_code ec;
+        auto peer = socket.remote_endpoint(ec);
+        if (frontend.metrics.openConnections() >= frontend.settings.maxConnections) {
+            frontend.metrics.connectionRefused();
+            const std::string client = ec ? "-" : addressText(peer.address());
+            logAccess({.client = client, .status = 503, .note = "over max_connections"});
+            return refuse(std::move(socket));
+        }
+        if (ec) return;  // gone already
+        // A trusted proxy carries many clients; max_connections bounds it.
+        const bool counted = !frontend.proxies.trusts(peer.address());
+        if (counted && !frontend.perAddress.add(peer.address())) {
+            frontend.metrics.connectionRefusedPerAddress();
+            if (std::uint64_t n = frontend.perAddress.refusalToLog(
+                    peer.address(), std::chrono::steady_clock::now())) {
+                const std::string client = addressText(peer.address());
+                const std::string note =
+                    "over max_connections_per_address (" + std::to_string(n) + " refused)";
+                logAccess({.client = client, .status = 503, .note = note});
+            }
+            return refuse(std::move(socket));
+        }
+        std::make_shared<HttpConnection>(std::move(socket), frontend, peer.address(), counted)
+            ->start();
     }
 
     // Connections the kernel has completed wait in the backlog, where closing
@@ -83,13 +106,10 @@ struct HttpServer::Impl {
         }
     }
 
-    // A full server says so at once instead of leaving the client waiting.
-    void refuse(tcp::socket socket) {
-        frontend.metrics.connectionRefused();
+    // A full server says so at once instead of leaving the client waiting;
+    // nothing the client sent is read.
+    static void refuse(tcp::socket socket) {
         error_code ec;
-        auto peer = socket.remote_endpoint(ec);
-        std::string client = ec ? "-" : addressText(peer.address());
-        logAccess({.client = client, .status = 503, .note = "over max_connections"});
         socket.non_blocking(true, ec);
         socket.write_some(net::buffer(kTooManyConnections, sizeof kTooManyConnections - 1), ec);
         socket.shutdown(tcp::socket::shutdown_both, ec);
@@ -102,9 +122,23 @@ struct HttpServer::Impl {
         error_code ec;
         acceptor.close(ec);
         retryTimer.cancel();
+        trimTimer.cancel();
         stopDeadline =
             std::chrono::steady_clock::now() + std::chrono::seconds(frontend.settings.drainSeconds);
         waitForConnections();
+    }
+
+    // Freed buffers of closed connections go back to the system, so that a
+    // burst of clients does not leave the idle server holding its peak.
+    void trimMemoryLater() {
+        trimTimer.expires_after(kTrimInterval);
+        trimTimer.async_wait([this](error_code ec) {
+            if (ec || frontend.stopping) return;
+            std::uint64_t closed = frontend.metrics.closedConnections();
+            if (closed != closedAtTrim) malloc_trim(0);
+            closedAtTrim = closed;
+            trimMemoryLater();
+        });
     }
 
     void waitForConnections() {
@@ -124,7 +158,8 @@ struct HttpServer::Impl {
     std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
     size_t nextIo = 0;
     tcp::acceptor acceptor;
-    net::steady_timer retryTimer, stopTimer;
+    net::steady_timer retryTimer, stopTimer, trimTimer;
+    std::uint64_t closedAtTrim = 0;
     std::chrono::steady_clock::time_point stopDeadline;
 };
 
@@ -154,7 +189,10 @@ int HttpServer::bind() {
 
 bool HttpServer::run() {
     if (!impl_->acceptor.is_open()) return false;
-    net::post(impl_->ios[0], [this] { impl_->accept(); });
+    net::post(impl_->ios[0], [this] {
+        impl_->accept();
+        impl_->trimMemoryLater();
+    });
     std::vector<std::thread> threads;
     for (size_t i = 1; i < impl_->ios.size(); ++i)
         threads.emplace_back([this, i] { impl_->ios[i].run(); });

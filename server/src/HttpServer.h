@@ -1,9 +1,9 @@
 // The HTTP front end on Boost.Beast: a few I/O threads serve every
 // connection without blocking; requests run on a worker pool (SQLite reads on
 // the I/O threads themselves), and those that run Argon2 on a pool of their
-// own. Open connections are bounded (more get a
-// 503 and are closed). One access log line per answer (AccessLog.h); never
-// headers or bodies, which hold tokens and passwords.
+// own. Open connections are bounded, in all and per peer address (more get
+// a 503 and are closed unread). One access log line per answer (AccessLog.h);
+// never headers or bodies, which hold tokens and passwords.
 #pragma once
 
 #include <functional>

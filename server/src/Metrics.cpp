@@ -105,6 +105,12 @@ std::string Metrics::render() const {
         "# TYPE grazmoor_http_refused_connections_total counter\n"
         "grazmoor_http_refused_connections_total " +
         std::to_string(refusedConnections_.load()) + "\n";
+    out +=
+        "# HELP grazmoor_http_refused_per_address_total Connections refused beyond "
+        "max_connections_per_address.\n"
+        "# TYPE grazmoor_http_refused_per_address_total counter\n"
+        "grazmoor_http_refused_per_address_total " +
+        std::to_string(refusedPerAddress_.load()) + "\n";
     return out;
 }
 

@@ -16,9 +16,14 @@ class Metrics {
     // the time from its first byte to its answer being written.
     void countRequest(std::string_view path, std::string_view method, int status, double seconds);
     void connectionOpened() { ++openConnections_; }
-    void connectionClosed() { --openConnections_; }
+    void connectionClosed() {
+        --openConnections_;
+        ++closedConnections_;
+    }
     void connectionRefused() { ++refusedConnections_; }
+    void connectionRefusedPerAddress() { ++refusedPerAddress_; }
     long long openConnections() const { return openConnections_.load(); }
+    std::uint64_t closedConnections() const { return closedConnections_.load(); }
 
     std::string render() const;
 
@@ -38,7 +43,9 @@ class Metrics {
         requests_{};
     std::array<Latency, kEndpoints> latency_{};
     std::atomic<long long> openConnections_{0};
+    std::atomic<std::uint64_t> closedConnections_{0};
     std::atomic<std::uint64_t> refusedConnections_{0};
+    std::atomic<std::uint64_t> refusedPerAddress_{0};
 };
 
 // Store failures (a query or transaction that failed), counted wherever the

@@ -1,7 +1,9 @@
 #include "Settings.h"
 
 #include <picojson.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -42,6 +44,8 @@ const Entry kEntries[] = {
     {"io_threads", &Settings::ioThreads, 1, 256},
     {"threads", &Settings::threads, 1, 1024},
     {"max_connections", &Settings::maxConnections, 1, 1000000},
+    {"max_connections_per_address", &Settings::maxConnectionsPerAddress, 1, 1000000},
+    {"max_buffered_body_bytes", &Settings::maxBufferedBodyBytes, 1024, std::int64_t{1} << 40},
     {"keep_alive_seconds", &Settings::keepAliveSeconds, 1, 300},
     {"drain_seconds", &Settings::drainSeconds, 1, 600},
     {"request_seconds", &Settings::requestSeconds, 1, 600},
@@ -49,7 +53,7 @@ const Entry kEntries[] = {
     {"max_head_lines", &Settings::maxHeadLines, 8, 1000},
     {"trusted_proxies", &Settings::trustedProxies},
     {"metrics_key", &Settings::metricsKey, 0, 0, true},
-    {"db_connections", &Settings::dbConnections, 1, 1024},
+    {"db_connections", &Settings::dbConnections, 0, 1024},
     {"max_body_bytes", &Settings::maxBodyBytes, 2, 67108864},
     {"max_save_bytes", &Settings::maxSaveBytes, 2, 67108864},
     {"saves_kept", &Settings::savesKept, 1, 1000},
@@ -130,6 +134,8 @@ std::string environmentName(const char* name) {
     return out;
 }
 
+constexpr std::int64_t kPostgresConnections = 16;
+
 }  // namespace
 
 std::string applySettingsEnvironment(Settings& settings, const char* const* environment) {
@@ -147,6 +153,19 @@ std::string applySettingsEnvironment(Settings& settings, const char* const* envi
             return variable.append(": ").append(err);
     }
     return {};
+}
+
+std::int64_t usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+std::int64_t dbConnectionsFor(const Settings& s) {
+    if (s.dbConnections > 0) return s.dbConnections;
+    if (s.store == "postgres") return kPostgresConnections;
+    return s.threads + s.argon2Parallel + s.ioThreads;
 }
 
 std::string applySettingsJson(Settings& settings, const std::string& jsonText) {
@@ -263,9 +282,11 @@ std::string validateSettings(const Settings& s) {
                std::to_string(kMaxArgon2TotalKib) + " KiB";
     // SQLite reads run on the I/O threads and must always find a connection
     // free, even with every writer holding one.
-    if (s.store == "sqlite" && s.dbConnections < s.threads + s.argon2Parallel + s.ioThreads)
+    if (s.store == "sqlite" && dbConnectionsFor(s) < s.threads + s.argon2Parallel + s.ioThreads)
         return "db_connections must be at least threads + argon2_parallel + io_threads on sqlite";
     if (s.maxBodyBytes < s.maxSaveBytes) return "max_body_bytes must be at least max_save_bytes";
+    if (s.maxBufferedBodyBytes < s.maxBodyBytes)
+        return "max_buffered_body_bytes must be at least max_body_bytes";
     if (std::string err = ProxyList::parse(s.trustedProxies, nullptr); !err.empty())
         return "trusted_proxies: " + err;
     return {};

@@ -7,12 +7,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace graz::server {
+
+// The cores this process may run on (its CPU affinity), at least 1.
+std::int64_t usableCores();
 
 struct Settings {
     std::string listenAddress = "127.0.0.1";
@@ -25,18 +29,21 @@ struct Settings {
     std::string apiKey;
     std::string appId = "Grazmoor";
     std::string defaultLang = "en";
-    std::int64_t ioThreads = 2;          // threads reading and writing connections
-    std::int64_t threads = 8;            // threads running requests that wait on the store
-    std::int64_t maxConnections = 4096;  // open connections; more are refused with 503
-    std::int64_t keepAliveSeconds = 2;   // idle connections are closed after this
-    std::int64_t drainSeconds = 10;      // the longest a stop waits for open requests
-    std::int64_t requestSeconds = 10;    // a whole request must arrive within this
-    std::int64_t maxHeadBytes = 8192;    // request line and header lines together
-    std::int64_t maxHeadLines = 64;      // header lines
-    std::string trustedProxies;       // comma-separated addresses or networks whose X-Forwarded-For
-                                      // names the client
-    std::string metricsKey;           // the key for GET /metrics; /metrics is off when empty
-    std::int64_t dbConnections = 16;  // on SQLite more than all the threads, so a read never waits
+    std::int64_t ioThreads = std::min<std::int64_t>(usableCores(), 256);  // connections' threads
+    std::int64_t threads = 8;                    // threads running requests that wait on the store
+    std::int64_t maxConnections = 4096;          // open connections; more are refused with 503
+    std::int64_t maxConnectionsPerAddress = 64;  // open connections of one peer address
+    std::int64_t maxBufferedBodyBytes = std::int64_t{64} << 20;  // bodies held, all connections
+    std::int64_t keepAliveSeconds = 2;  // idle connections are closed after this
+    std::int64_t drainSeconds = 10;     // the longest a stop waits for open requests
+    std::int64_t requestSeconds = 10;   // a whole request must arrive within this
+    std::int64_t maxHeadBytes = 8192;   // request line and header lines together
+    std::int64_t maxHeadLines = 64;     // header lines
+    std::string trustedProxies;      // comma-separated addresses or networks whose X-Forwarded-For
+                                     // names the client
+    std::string metricsKey;          // the key for GET /metrics; /metrics is off when empty
+    std::int64_t dbConnections = 0;  // 0: on SQLite one per thread of every pool, so a read never
+                                     // waits; on PostgreSQL 16
     std::int64_t maxBodyBytes = 1 << 20;
     std::int64_t maxSaveBytes = 256 << 10;
     std::int64_t savesKept = 5;
@@ -80,6 +87,9 @@ std::string loadSettings(Settings& settings, const std::vector<std::string>& arg
 
 // One line per setting: its flag and its current value (secrets hidden).
 std::string describeSettings(const Settings& settings);
+
+// The database connections to open: `db_connections`, or its automatic value.
+std::int64_t dbConnectionsFor(const Settings& settings);
 
 // What is missing or out of range for running, naming the setting; empty
 // when usable.

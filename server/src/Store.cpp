@@ -45,6 +45,28 @@ PresentRow presentFrom(const SqlRow& r) {
     return {toInt(r[0]), toInt(r[1]), toInt(r[2]), r.size() > 3 && toInt(r[3]) != 0};
 }
 
+Result readCredentials(SqlSession& s, const std::string& userId, Credentials* out) {
+    auto r = s.run(
+        "SELECT u.token_hash, u.lang, p.new_token_hash, p.created_at FROM users u"
+        " LEFT JOIN pending_restores p ON p.user_id = u.user_id WHERE u.user_id = $1",
+        {userId});
+    if (r.rows.empty()) return Result::NotFound;
+    const SqlRow& row = r.rows[0];
+    *out = {toText(row[0]), toText(row[1]), toText(row[2]), toInt(row[3])};
+    return Result::Ok;
+}
+
+Result readUnclaimedPresents(SqlSession& s, const std::string& userId,
+                             std::vector<PresentRow>* out) {
+    out->clear();
+    auto r = s.run(std::string("SELECT x.id, x.present_type, x.num FROM presents x"
+                               " WHERE x.user_id = $1") +
+                       kUnclaimed + " ORDER BY x.id",
+                   {userId, std::string("present")});
+    for (const auto& row : r.rows) out->push_back(presentFrom(row));
+    return Result::Ok;
+}
+
 InvitationRow invitationFrom(const SqlRow& r) {
     return {toInt(r[0]),  toInt(r[1]),  toInt(r[2]),     toText(r[3]),
             toText(r[4]), toText(r[5]), toInt(r[6]) != 0};
@@ -106,15 +128,14 @@ Result Store::createAccount(const std::string& userId, const std::string& tokenH
 }
 
 Result Store::credentials(const std::string& userId, Credentials* out) {
-    return read("credentials", [&](SqlSession& s) {
-        auto r = s.run(
-            "SELECT u.token_hash, u.lang, p.new_token_hash, p.created_at FROM users u"
-            " LEFT JOIN pending_restores p ON p.user_id = u.user_id WHERE u.user_id = $1",
-            {userId});
-        if (r.rows.empty()) return Result::NotFound;
-        const SqlRow& row = r.rows[0];
-        *out = {toText(row[0]), toText(row[1]), toText(row[2]), toInt(row[3])};
-        return Result::Ok;
+    return read("credentials", [&](SqlSession& s) { return readCredentials(s, userId, out); });
+}
+
+Result Store::credentialsAndPresents(const std::string& userId, Credentials* credentials,
+                                     std::vector<PresentRow>* presents) {
+    return read("credentialsAndPresents", [&](SqlSession& s) {
+        Result r = readCredentials(s, userId, credentials);
+        return r == Result::Ok ? readUnclaimedPresents(s, userId, presents) : r;
     });
 }
 
@@ -159,15 +180,8 @@ Result Store::grantPresentToAll(std::int64_t type, std::int64_t num, std::int64_
 }
 
 Result Store::unclaimedPresents(const std::string& userId, std::vector<PresentRow>* out) {
-    return read("unclaimedPresents", [&](SqlSession& s) {
-        out->clear();
-        auto r = s.run(std::string("SELECT x.id, x.present_type, x.num FROM presents x"
-                                   " WHERE x.user_id = $1") +
-                           kUnclaimed + " ORDER BY x.id",
-                       {userId, std::string("present")});
-        for (const auto& row : r.rows) out->push_back(presentFrom(row));
-        return Result::Ok;
-    });
+    return read("unclaimedPresents",
+                [&](SqlSession& s) { return readUnclaimedPresents(s, userId, out); });
 }
 
 Result Store::allPresents(const std::string& userId, std::vector<PresentRow>* out) {

@@ -91,6 +91,9 @@ class Store {
     Result createAccount(const std::string& userId, const std::string& tokenHash,
                          const std::string& lang, std::int64_t now);  // AlreadyDone: id taken
     Result credentials(const std::string& userId, Credentials* out);
+    // Both on one connection, for the game's most frequent request.
+    Result credentialsAndPresents(const std::string& userId, Credentials* credentials,
+                                  std::vector<PresentRow>* presents);
     std::vector<AccountRow> accounts(std::int64_t limit, std::int64_t offset);
 
     // Presents.

@@ -117,6 +117,7 @@ class ServerProcess {
     }
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     const std::string& apiKey() const { return options_.apiKey; }
     const std::string& dataDir() const { return dir_; }
     std::string sqlitePath() const { return dir_ + "/server.db"; }

@@ -189,6 +189,47 @@ TEST_P(FlowsTest, InvalidUtf8IsRefusedWith400AndNeverStored) {
     EXPECT_EQ(health->status, 200);
 }
 
+// A NUL would cut the text short where C strings carry it (libpq), after
+// the checks saw it whole: refused before any check, on both stores.
+TEST_P(FlowsTest, ControlCharactersAreRefusedBeforeAnyCheck) {
+    ApiClient api(*server_);
+    auto a = api.createUser(), b = api.createUser();
+    ASSERT_TRUE(a && b);
+    const std::string nul(1, '\0');
+    struct Case {
+        const char* name;
+        httplib::Result res;
+    };
+    Case cases[] = {
+        {"own invitation id and a NUL",
+         api.post("app/invitation", &*a, {{"target_user_id", a->userId + nul}, {"is_input", "1"}})},
+        {"another's invitation id and a NUL",
+         api.post("app/invitation", &*a, {{"target_user_id", b->userId + nul}, {"is_input", "1"}})},
+        {"invitation id and a line break",
+         api.post("app/invitation", &*a,
+                  {{"target_user_id", b->userId + "\n"}, {"is_input", "1"}})},
+        {"present id", api.post("app/present", &*a, {{"present_id", "1" + nul}})},
+        {"language", api.post("account/user", nullptr, {{"lang", "ja" + nul}})},
+        {"takeover id", api.post("account/data/restore", nullptr,
+                                 {{"user_id", b->userId + "\x01"}, {"password", "x"}})},
+    };
+    for (Case& c : cases) {
+        ASSERT_TRUE(c.res) << c.name;
+        EXPECT_EQ(c.res->status, 400) << c.name << " " << c.res->body;
+    }
+    // Nothing was entered: the one invitation an account may enter is still open.
+    auto entered =
+        api.post("app/invitation", &*a, {{"target_user_id", b->userId}, {"is_input", "1"}});
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->status, 200) << entered->body;
+    // A save is JSON text, whose line breaks and tabs are fine.
+    std::string save = graz::testing::sampleSave();
+    save.insert(1, "\n\t");
+    auto stored = api.post("account/data/store", &*a, {{"data", save}});
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, 200) << stored->body;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, FlowsTest, kBackends,
                          [](const auto& info) { return info.param; });
 

@@ -1,6 +1,7 @@
 // The form decoder, the settings loader (and a hash they cannot make), the
 // proxy list, log escaping, metrics and the attempt limiter.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -38,24 +39,28 @@ TEST(FormDecoder, DecodesWellFormedBodies) {
         {"lang=%E6%97%A5%E6%9C%AC", {{"lang", "日本"}}},
         {"&&flag&empty=", {{"flag", ""}, {"empty", ""}}},
         {"k=a=b", {{"k", "a=b"}}},
-        {"%6B%65%79=%00", {{"key", std::string(1, '\0')}}},
+        {"%6B%65%79=%C3%A9", {{"key", "\xC3\xA9"}}},
+        {"data=%7B%0A%09%22a%22%3A1%0D%0A%7D", {{"data", "{\n\t\"a\":1\r\n}"}}},
     };
     for (const Case& c : cases) {
-        auto got = decodeForm(c.body);
+        auto got = decodeForm(c.body, {"data"});
         ASSERT_TRUE(got) << c.body;
         EXPECT_EQ(*got, c.fields) << c.body;
     }
 }
 
-TEST(FormDecoder, RefusesBadEscapesAndRepeatedKeys) {
-    for (const char* body : {"a=%", "a=%4", "a=%G1", "%=1", "a=1&a=2", "a=1&%61=2"})
-        EXPECT_FALSE(decodeForm(body)) << body;
+TEST(FormDecoder, RefusesBadEscapesRepeatedKeysAndControlCharacters) {
+    for (const char* body :
+         {"a=%", "a=%4", "a=%G1", "%=1", "a=1&a=2", "a=1&%61=2", "id=ABC%00", "id=%00ABC",
+          "data=%7B%00%7D", "id=A%0AB", "id=A%09B", "id=A%7F", "k%01=1", "da%0Ata=1", "lang=ja%1B"})
+        EXPECT_FALSE(decodeForm(body, {"data"})) << body;
 }
 
-TEST(FormDecoder, EncodeThenDecodeGivesEveryByteBack) {
+TEST(FormDecoder, EncodeThenDecodeGivesEveryByteBackButControlCharacters) {
     std::string all;
-    for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
-    auto got = decodeForm("v=" + encodeFormValue(all));
+    for (int c = 0; c < 256; ++c)
+        if (c >= 0x20 && c != 0x7f) all.push_back(static_cast<char>(c));
+    auto got = decodeForm("v=" + encodeFormValue(all), {});
     ASSERT_TRUE(got);
     EXPECT_EQ(got->at("v"), all);
 }
@@ -139,6 +144,27 @@ TEST(Settings, EverySettingHasItsEnvironmentVariable) {
     Settings s;
     EXPECT_EQ(loadSettings(s, {}, nullptr, env.data()), "");
     EXPECT_EQ(describeSettings(s), describeSettings(defaults));
+}
+
+TEST(Settings, ThreadsAndConnectionsFollowTheCoresThisProcessMayUse) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    Settings s;
+    s.apiKey = "k";
+    EXPECT_EQ(s.ioThreads, CPU_COUNT(&set));
+    EXPECT_EQ(validateSettings(s), "");  // on any number of cores
+    EXPECT_EQ(dbConnectionsFor(s), s.threads + s.argon2Parallel + s.ioThreads);
+    s.store = "postgres";
+    EXPECT_EQ(dbConnectionsFor(s), 16);
+    s.dbConnections = 40;
+    EXPECT_EQ(dbConnectionsFor(s), 40);
+    s.store = "sqlite";
+    s.dbConnections = 3;
+    EXPECT_NE(validateSettings(s).find("db_connections must be at least"), std::string::npos);
+    s.dbConnections = 0;
+    s.maxBufferedBodyBytes = s.maxBodyBytes - 1;
+    EXPECT_EQ(validateSettings(s), "max_buffered_body_bytes must be at least max_body_bytes");
 }
 
 TEST(Settings, DescriptionListsFlagsButHidesTheSecrets) {

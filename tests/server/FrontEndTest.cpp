@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -31,10 +35,16 @@ using Clock = std::chrono::steady_clock;
 // A plain socket, for what no well-behaved client library would send.
 class RawClient {
   public:
-    explicit RawClient(int port, int readTimeoutMs = 5000) {
+    // `from`: the loopback address to connect from (127.0.0.1 when null).
+    explicit RawClient(int port, int readTimeoutMs = 5000, const char* from = nullptr) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd_ < 0) return;
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
+        if (from) {
+            inet_pton(AF_INET, from, &addr.sin_addr);
+            if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return;
+        }
         addr.sin_port = htons(static_cast<uint16_t>(port));
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         timeval tv{readTimeoutMs / 1000, static_cast<suseconds_t>(readTimeoutMs % 1000) * 1000};
@@ -70,12 +80,50 @@ class RawClient {
     }
     // Whether the last readAll ended with the server closing (not a time-out).
     bool closedByServer() const { return closed_; }
+    // Whether the server has closed (or reset) the connection, without waiting.
+    bool goneAway() {
+        char c;
+        ssize_t n = recv(fd_, &c, 1, MSG_DONTWAIT | MSG_PEEK);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
 
   private:
     int fd_ = -1;
     bool connected_ = false;
     bool closed_ = false;
 };
+
+// The status codes of every answer in `text`, one after another ("200404").
+std::string statuses(const std::string& text) {
+    std::string out;
+    for (size_t at = text.find("HTTP/1."); at != std::string::npos;
+         at = text.find("HTTP/1.", at + 1))
+        out += text.substr(at + 9, 3);
+    return out;
+}
+
+// Tests that hold thousands of connections need as many descriptors.
+void raiseDescriptorLimit() {
+    rlimit r{};
+    getrlimit(RLIMIT_NOFILE, &r);
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &r);
+}
+
+size_t descriptorLimit() {
+    rlimit r{};
+    getrlimit(RLIMIT_NOFILE, &r);
+    return r.rlim_cur;
+}
+
+// A figure of /proc/PID/status in KiB ("VmHWM", "VmRSS").
+long procStatusKib(pid_t pid, const std::string& key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+    return -1;
+}
 
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -167,11 +215,7 @@ TEST(FrontEnd, PipelinedRequestsAreAllAnsweredInOrder) {
     expected += "200";
     RawClient c(server.port());
     ASSERT_TRUE(c.send(batch));
-    std::string got = c.readAll(), statuses;
-    for (size_t at = got.find("HTTP/1.1 "); at != std::string::npos;
-         at = got.find("HTTP/1.1 ", at + 1))
-        statuses += got.substr(at + 9, 3);
-    EXPECT_EQ(statuses, expected);
+    EXPECT_EQ(statuses(c.readAll()), expected);
 
     RawClient head(server.port());  // a HEAD answer has no body, or the next one would be lost
     ASSERT_TRUE(head.send("HEAD /nowhere HTTP/1.1\r\nHost: x\r\n\r\n" +
@@ -179,6 +223,201 @@ TEST(FrontEnd, PipelinedRequestsAreAllAnsweredInOrder) {
     std::string both = head.readAll();
     EXPECT_EQ(both.rfind("HTTP/1.1 404", 0), 0u) << both;
     EXPECT_EQ(both.substr(both.find("\r\n\r\n") + 4, 12), "HTTP/1.1 200") << both;
+}
+
+TEST(FrontEnd, AmbiguousFramingIsRefusedAndNoBodyIsEverAnsweredAsARequest) {
+    ServerProcess server;
+    ASSERT_TRUE(server.start());
+    const std::string auth = "APIKEY: " + server.apiKey() + "\r\nAPPID: Grazmoor\r\n";
+    const std::string user = "POST /account/user HTTP/1.1\r\nHost: x\r\n" + auth;
+    const std::string smuggled = get("/healthz");
+    const std::string close = "Connection: close\r\n";
+    auto longLine = [](size_t lineBytes) {  // "X-Long: aaa…" of that many bytes, CRLF not counted
+        return "X-Long: " + std::string(lineBytes - 8, 'a') + "\r\n";
+    };
+    // A head of exactly max_head_bytes (8192) is read; one byte more is not.
+    const std::string headStart = "GET /healthz HTTP/1.1\r\nHost: x\r\n" + close;
+    const size_t fullHeadLine = 8192 - headStart.size() - 4;
+    struct Case {
+        const char* name;
+        std::string request;
+        std::string statuses;  // of every answer, in order
+        bool halfClose = false;
+    } cases[] = {
+        {"identity coding", user + "Transfer-Encoding: identity\r\n\r\n" + smuggled, "400"},
+        {"gzip alone", user + "Transfer-Encoding: gzip\r\n\r\n" + smuggled, "400"},
+        {"xchunked", user + "Transfer-Encoding: xchunked\r\n\r\n" + smuggled, "400"},
+        {"chunked not last", user + "Transfer-Encoding: chunked, identity\r\n\r\n" + smuggled,
+         "400"},
+        {"chunked not last, over two lines",
+         user + "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n\r\n" + smuggled,
+         "400"},
+        {"a coding before chunked", user + "Transfer-Encoding: gzip, chunked\r\n\r\n" + smuggled,
+         "501"},
+        {"chunked in HTTP/1.0",
+         "POST /account/user HTTP/1.0\r\nHost: x\r\n" + auth +
+             "Transfer-Encoding: chunked\r\n\r\n7\r\nlang=ja\r\n0\r\n\r\n" + smuggled,
+         "400"},
+        {"two lengths", user + "Content-Length: 7\r\nContent-Length: 8\r\n\r\nlang=ja&" + smuggled,
+         "400"},
+        {"one length twice", user + close + "Content-Length: 7\r\nContent-Length: 7\r\n\r\nlang=ja",
+         "200"},
+        {"HTTP/1.1 without Host", "GET /healthz HTTP/1.1\r\n\r\n", "400"},
+        {"HTTP/1.0 without Host", "GET /healthz HTTP/1.0\r\n\r\n", "200"},
+        {"two Hosts", "GET /healthz HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", "400"},
+        {"a port of letters", "GET /healthz HTTP/1.1\r\nHost: x:http\r\n\r\n", "400"},
+        {"a port of digits", "GET /healthz HTTP/1.1\r\nHost: [::1]:8080\r\n" + close + "\r\n",
+         "200"},
+        {"two API keys", user + "APIKEY: other\r\nContent-Length: 7\r\n\r\nlang=ja", "400"},
+        {"the same API key twice", user + close + auth + "Content-Length: 7\r\n\r\nlang=ja", "200"},
+        {"two user ids", get("/app/present", auth + "USERID: A\r\nUSERID: B\r\n"), "400"},
+        {"a tab in a token", get("/app/present", auth + "TOKEN: a\tb\r\n"), "400"},
+        {"a NUL in a user id", get("/app/present", auth + std::string("USERID: A\0B\r\n", 14)),
+         "400"},
+        {"a header line of 8191 bytes", get("/healthz", longLine(8191)), "431"},
+        {"a head of max_head_bytes", headStart + longLine(fullHeadLine) + "\r\n", "200"},
+        {"a head one byte longer", headStart + longLine(fullHeadLine + 1) + "\r\n", "431"},
+        {"an empty chunk in the middle ends the body",
+         user + "Transfer-Encoding: chunked\r\n\r\n7\r\nlang=ja\r\n0\r\n\r\n4\r\n&a=1\r\n0\r\n\r\n",
+         "200400"},
+        {"chunks after the last chunk",
+         user + "Transfer-Encoding: chunked\r\n\r\n7\r\nlang=ja\r\n0\r\n4\r\n&a=1\r\n0\r\n\r\n",
+         "400"},
+        {"a body after Content-Length 0", user + "Content-Length: 0\r\n\r\nlang=ja&" + smuggled,
+         "200400"},
+        {"half-closed after the request", get("/healthz"), "200", true},
+        {"half-closed in the body", user + "Content-Length: 50\r\n\r\nlang=", "", true},
+    };
+    for (const Case& c : cases) {
+        RawClient client(server.port());
+        ASSERT_TRUE(client.send(c.request)) << c.name;
+        if (c.halfClose) shutdown(client.fd(), SHUT_WR);
+        std::string got = client.readAll();
+        EXPECT_EQ(statuses(got), c.statuses) << c.name << ": " << got.substr(0, 300);
+        EXPECT_TRUE(client.closedByServer()) << c.name;
+    }
+    EXPECT_TRUE(healthy(server));
+}
+
+TEST(FrontEnd, OneAddressCannotTakeTheConnectionsOfOthers) {
+    raiseDescriptorLimit();
+    // Without a share per address, 3,000 connections from one address would
+    // hold every one of the 1,000 the server allows.
+    const size_t attackers = std::min<size_t>(3000, descriptorLimit() / 2);
+    ServerProcess server(withFlags({"--max-connections", "1000", "--keep-alive-seconds", "10",
+                                    "--request-seconds", "20", "--metrics-key", "M-key"}));
+    ASSERT_TRUE(server.start());
+    std::atomic<bool> done{false};
+    std::atomic<size_t> opened{0};
+    std::thread attack([&] {
+        std::vector<std::unique_ptr<RawClient>> held;
+        auto open = [&] {
+            auto c = std::make_unique<RawClient>(server.port(), 200, "127.0.0.2");
+            c->send("GET /healthz HTTP/1.1\r\n");  // and never the rest
+            return c;
+        };
+        while (held.size() < attackers && !done) {
+            held.push_back(open());
+            ++opened;
+        }
+        while (!done) {  // each one refused comes back at once
+            for (auto& c : held)
+                if (!done && c->goneAway()) c = open();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    while (opened < attackers) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto start = Clock::now();
+    int answered = 0;
+    constexpr int kRequests = 200;
+    for (int i = 0; i < kRequests; ++i) {
+        RawClient c(server.port(), 2000, "127.0.0.1");
+        c.send(get("/healthz", "Connection: close\r\n"));
+        answered += c.readAll().rfind("HTTP/1.1 200", 0) == 0;
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    RawClient m(server.port());
+    m.send(get("/metrics", "Authorization: Bearer M-key\r\nConnection: close\r\n"));
+    std::string metrics = m.readAll();
+    done = true;
+    attack.join();
+    EXPECT_GE(answered, kRequests * 99 / 100);
+    size_t refused = metrics.find("\ngrazmoor_http_refused_per_address_total ");
+    ASSERT_NE(refused, std::string::npos) << metrics;
+    EXPECT_GE(std::stoul(metrics.substr(refused + 41)), attackers - 64);
+    // One log line a second at most, however many are refused.
+    size_t lines =
+        count(server.logText(),
+              R"("client":"127.0.0.2","user":"","note":"over max_connections_per_address)");
+    EXPECT_GE(lines, 1u);
+    EXPECT_LE(lines, static_cast<size_t>(seconds) + 3);
+}
+
+TEST(FrontEnd, BodiesTakeMemoryOnlyAsTheyArriveWithinTheSharedBudget) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's shadow memory is several times the server's own";
+#endif
+    // AddressSanitizer keeps freed blocks in quarantine (256 MB) on purpose;
+    // the bound is for the server's own memory.
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    setenv("ASAN_OPTIONS",
+           (asan + ":quarantine_size_mb=0:allocator_release_to_os_interval_ms=10").c_str(), 1);
+    raiseDescriptorLimit();
+    const size_t clients = std::min<size_t>(4000, descriptorLimit() / 2 - 100);
+    ServerProcess server(withFlags({"--max-connections", "5000", "--max-connections-per-address",
+                                    "5000", "--request-seconds", "60"}));
+    bool started = server.start();
+    setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    ASSERT_TRUE(started);
+    // Each announces the largest body allowed and sends it a piece at a time:
+    // 256 MB together, or 4 GB if the announced sizes were taken.
+    const std::string head =
+        "POST /account/data/store HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n";
+    const std::string piece(16384, 'a');
+    std::vector<std::unique_ptr<RawClient>> trickling;
+    for (size_t i = 0; i < clients; ++i) {
+        trickling.push_back(std::make_unique<RawClient>(server.port(), 5000));
+        trickling.back()->send(head + "data=" + piece);
+    }
+    for (int round = 0; round < 3; ++round)
+        for (auto& c : trickling) c->send(piece);
+    ASSERT_TRUE(healthy(server));  // read in order: the pieces came before this
+    long peakKib = procStatusKib(server.pid(), "VmHWM");
+    std::printf("%zu bodies of 64 KiB: peak %ld KiB\n", clients, peakKib);
+    EXPECT_LT(peakKib, 300 * 1024);
+    // Past 64 MiB the rest were told to come back later.
+    EXPECT_GT(count(server.logText(), R"("path":"/account/data/store","status":503,)"),
+              clients / 2);
+}
+
+TEST(FrontEnd, BodiesBeyondTheSharedBudgetAreToldToComeBack) {
+    ServerProcess server(withFlags({"--max-body-bytes", "262144", "--max-buffered-body-bytes",
+                                    "1048576", "--request-seconds", "30"}));
+    ASSERT_TRUE(server.start());
+    const std::string head =
+        "POST /account/data/store HTTP/1.1\r\nHost: x\r\nContent-Length: 262144\r\n\r\n";
+    const std::string part = "data=" + std::string(250000, 'a');
+    std::vector<std::unique_ptr<RawClient>> holding;
+    for (int i = 0; i < 4; ++i) {  // 1,000,020 of 1,048,576 bytes held
+        holding.push_back(std::make_unique<RawClient>(server.port()));
+        ASSERT_TRUE(holding.back()->send(head + part));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RawClient over(server.port());
+    over.send(head + part);
+    std::string refusal = over.readAll();
+    EXPECT_EQ(refusal.rfind("HTTP/1.1 503", 0), 0u) << refusal.substr(0, 200);
+    EXPECT_NE(refusal.find("Retry-After: 1"), std::string::npos);
+    ApiClient api(server);  // a small body still fits beside them
+    auto small = api.createUser();
+    EXPECT_TRUE(small);
+
+    holding.clear();  // their bytes go back to the budget
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    RawClient after(server.port());
+    after.send(head + part + std::string(262144 - part.size(), 'a'));
+    std::string answer = after.readAll();
+    EXPECT_EQ(statuses(answer), "403") << answer.substr(0, 200);  // read whole; no API key
 }
 
 TEST(FrontEnd, AClientWaitingForContinueIsToldToSendItsBody) {
@@ -276,7 +515,8 @@ TEST(FrontEnd, SigtermStopsWithinTheDrainTimeWhateverTheClientsDo) {
     }
     for (int i = 0; i < 3; ++i) {  // a body that never comes
         clients.push_back(std::make_unique<RawClient>(server.port()));
-        clients.back()->send("POST /account/user HTTP/1.1\r\nContent-Length: 50\r\n\r\nlang=");
+        clients.back()->send(
+            "POST /account/user HTTP/1.1\r\nHost: x\r\nContent-Length: 50\r\n\r\nlang=");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto start = Clock::now();

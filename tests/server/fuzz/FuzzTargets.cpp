@@ -91,11 +91,11 @@ picojson::value parse(const std::string& text, bool* ok) {
 }  // namespace
 
 void formDecoder(const std::uint8_t* data, std::size_t size) {
-    auto fields = decodeForm(std::string_view(reinterpret_cast<const char*>(data), size));
+    auto fields = decodeForm(std::string_view(reinterpret_cast<const char*>(data), size), {"data"});
     if (!fields) return;
     std::string again;
     for (const auto& [k, v] : *fields) again += encodeFormValue(k) + "=" + encodeFormValue(v) + "&";
-    auto back = decodeForm(again);
+    auto back = decodeForm(again, {"data"});
     require(back && *back == *fields);
 }
 
