@@ -20,6 +20,13 @@
 // moved back and forth again pays nothing twice. An older file without the
 // row reads 0 and gets the row on the first read.
 //
+// It also keeps "InvitationEntry" (in "SystemParameter"): whether this device
+// sent an invitation id (kInvitationEntrySent) and whether its reward was
+// paid (kInvitationEntryPaid). The server answers a repeated entry again, so a
+// repeat is paid only when the mark already said sent before it went (a
+// retry after a lost answer); the mark and the jewels reach the file in one
+// save.
+//
 // Times are whole seconds since the Unix epoch, cut to 32 bits.
 #pragma once
 
@@ -81,6 +88,10 @@ class DataKeeper {
     void setLastSeenTime(long v) { lastSeenTime_ = v; }
     // The mark moves forward to `now`, never back; returns the mark.
     long noteTimeSeen(long now);
+    static constexpr long long kInvitationEntryNone = 0, kInvitationEntrySent = 1,
+                               kInvitationEntryPaid = 2;
+    long long getInvitationEntry() const { return invitationEntry_; }
+    void setInvitationEntry(long long v) { invitationEntry_ = v; }
     std::string getExp() const { return exp_; }
     void setExp(std::string v) { exp_ = std::move(v); }
     std::string getTotalEarn() const { return totalEarn_; }
@@ -112,6 +123,7 @@ class DataKeeper {
     long long tutorial_ = 0, review_ = 0, reviewVersion_ = 0, effect_ = 0;
     long lastLogInTime_ = 0;
     long lastSeenTime_ = 0;
+    long long invitationEntry_ = kInvitationEntryNone;
     std::string exp_, totalEarn_, totalExp_, fieldEarn_;
     MonsterMasterManager::Rows monsterMasters_;
     MonsterDataManager::Rows monsterDatas_;
