@@ -13,7 +13,9 @@
 // first use (not by time, so a device whose answer was lost can restore
 // again). A lost answer never strands an account. A repeated claim of an item the
 // account already claimed answers 200 with "already_claimed": true, so a
-// lost claim answer can be retried.
+// lost claim answer can be retried; so can entering an invitation id (the
+// same id again answers 200 with "already_entered": true). A database that
+// does not answer within db_timeout_seconds gives 503 with Retry-After.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +82,10 @@ class ApiService {
     ApiResponse storeData(const Caller& c, const Form& form, const std::string& address);
     ApiResponse restoreData(const Caller& c, const Form& form, const std::string& address);
 
-    bool authenticate(const ApiRequest& request, Caller* caller);
+    // NotFound: no such account or a wrong token.
+    Result authenticate(const ApiRequest& request, Caller* caller);
+    // 503 with Retry-After when the store did not answer in time, else 500.
+    ApiResponse storeFailure(Result r, const std::string& lang) const;
     ApiResponse claimAnswer(Result r, const Reward& reward, Message notFound, const Caller& c);
     // A 429 when one of the rules refuses, else null; a store failure is a 500.
     std::optional<ApiResponse> limited(const FailureLimiter::Keys& keys, const std::string& lang);

@@ -46,6 +46,7 @@ const Entry kEntries[] = {
     {"trusted_proxies", &Settings::trustedProxies},
     {"metrics_key", &Settings::metricsKey},
     {"db_connections", &Settings::dbConnections, 1, 1024},
+    {"db_timeout_seconds", &Settings::dbTimeoutSeconds, 1, 300},
     {"max_body_bytes", &Settings::maxBodyBytes, 2, 67108864},
     {"max_save_bytes", &Settings::maxSaveBytes, 2, 67108864},
     {"saves_kept", &Settings::savesKept, 1, 1000},

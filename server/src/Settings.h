@@ -33,6 +33,7 @@ struct Settings {
                                       // names the client
     std::string metricsKey;           // the key for GET /metrics; the API key when empty
     std::int64_t dbConnections = 16;  // on SQLite more than all the threads, so a read never waits
+    std::int64_t dbTimeoutSeconds = 5;  // the longest a request waits for the database
     std::int64_t maxBodyBytes = 1 << 20;
     std::int64_t maxSaveBytes = 256 << 10;
     std::int64_t savesKept = 5;
