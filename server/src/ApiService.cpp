@@ -365,11 +365,12 @@ ApiResponse ApiService::restoreAnswer(const std::string& userId, const std::stri
 }
 
 std::optional<ApiResponse> ApiService::replayRestore(const std::string& userId,
-                                                     const std::string& password) {
+                                                     const std::string& password,
+                                                     const std::string& lang) {
     PendingRestore pending;
     Result r = store_.pendingRestore(userId, &pending);
     if (r == Result::NotFound) return std::nullopt;
-    if (r != Result::Ok) return storeFailure(r, settings_.defaultLang);
+    if (r != Result::Ok) return storeFailure(r, lang);
     if (clock_() - pending.createdAt >= kRestoreReplaySeconds) {
         store_.finishRestore(userId, pending.newTokenHash, false);
         return std::nullopt;
@@ -395,7 +396,7 @@ ApiResponse ApiService::restoreData(const Caller& c, const Form& form, const std
         limiter_.forgive(addressKey);
         return answer;
     };
-    if (auto again = replayRestore(userId, password)) return succeeded(*again);
+    if (auto again = replayRestore(userId, password, c.lang)) return succeeded(*again);
 
     PasswordRecord record;
     Result found = store_.password(userId, &record);
@@ -427,7 +428,7 @@ ApiResponse ApiService::restoreData(const Caller& c, const Form& form, const std
         case Result::Ok:
             return succeeded(restoreAnswer(userId, pending.data, token));
         case Result::AlreadyDone:  // a parallel restore with this password came first
-            if (auto again = replayRestore(userId, password)) return succeeded(*again);
+            if (auto again = replayRestore(userId, password, c.lang)) return succeeded(*again);
             return refusal(500, Message::ServerError, c.lang);
         case Result::NotFound:  // the password was replaced meanwhile
             return refusal(401, Message::WrongPassword, c.lang);

@@ -89,9 +89,10 @@ class ApiService {
     ApiResponse claimAnswer(Result r, const Reward& reward, Message notFound, const Caller& c);
     // A 429 when one of the rules refuses, else null; a store failure is a 500.
     std::optional<ApiResponse> limited(const FailureLimiter::Keys& keys, const std::string& lang);
-    // The answer of a restore begun before, if `password` opens it.
-    std::optional<ApiResponse> replayRestore(const std::string& userId,
-                                             const std::string& password);
+    // The answer of a restore begun before, if `password` opens it (or the
+    // store's failure).
+    std::optional<ApiResponse> replayRestore(const std::string& userId, const std::string& password,
+                                             const std::string& lang);
     ApiResponse restoreAnswer(const std::string& userId, const std::string& data,
                               const std::string& token);
 

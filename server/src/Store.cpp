@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include <charconv>
+#include <chrono>
 
 #include "Log.h"
 #include "Metrics.h"
@@ -153,7 +154,12 @@ Result Store::transact(TxKind kind, const char* what,
     } catch (const Refusal& r) {
         return r.result;
     } catch (const SqlUnavailable& e) {
-        logLine("store %s unavailable: %s", what, e.what());
+        // A stalled database fails every request: a line a second tells it.
+        const std::int64_t second = std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count();
+        if (std::int64_t last = lastUnavailableLog_.exchange(second); last != second)
+            logLine("store %s unavailable: %s", what, e.what());
         countStoreError();
         return Result::Unavailable;
     } catch (const SqlError& e) {

@@ -177,6 +177,7 @@ class Store {
     static constexpr std::uint64_t kPruneEvery = 256;
     std::unique_ptr<Database> db_;
     std::atomic<std::uint64_t> pruneTick_{0};
+    std::atomic<std::int64_t> lastUnavailableLog_{-1};  // steady seconds
 };
 
 }  // namespace graz::server
