@@ -9,9 +9,10 @@
 // single statement to see one consistent state. Errors surface as SqlError.
 //
 // Every transact() has a deadline (waiting for a pooled connection,
-// connecting and every statement together); past it, SqlUnavailable. A
-// connection found broken (the database restarted) is dropped with every
-// idle one that broke too, and the work runs once more on a new connection.
+// connecting and every statement together); past it, SqlUnavailable. On
+// PostgreSQL a connection found broken (the database restarted) is dropped
+// with every idle one that broke too, and the work runs once more on a new
+// connection.
 #pragma once
 
 #include <chrono>

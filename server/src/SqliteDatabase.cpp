@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -115,6 +116,31 @@ class SqliteConnection : public SqlSession {
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
+// One writer of this process at a time, waited for until a deadline. (A
+// condition variable rather than std::timed_mutex, whose clocked lock the
+// thread sanitizer does not see.)
+class WriteTurn {
+  public:
+    bool take(Clock::time_point deadline) {
+        std::unique_lock lock(mutex_);
+        if (!free_.wait_until(lock, deadline, [this] { return !taken_; })) return false;
+        taken_ = true;
+        return true;
+    }
+    void give() {
+        {
+            std::lock_guard lock(mutex_);
+            taken_ = false;
+        }
+        free_.notify_one();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable free_;
+    bool taken_ = false;
+};
+
 class SqliteDatabase : public Database {
   public:
     SqliteDatabase(const std::string& path, const std::string& synchronous, int connections,
@@ -136,8 +162,12 @@ class SqliteDatabase : public Database {
             // SQLite has one writer at a time anyway; queueing here instead of
             // in its busy handler (which sleeps in steps of up to 100 ms) keeps
             // write latency even. Other processes still meet the busy timeout.
-            std::unique_lock writer(writeMutex_, deadline);
-            if (!writer) throw SqlUnavailable("the write lock did not come free in time");
+            if (!writeTurn_.take(deadline))
+                throw SqlUnavailable("the write lock did not come free in time");
+            struct Release {
+                WriteTurn& turn;
+                ~Release() { turn.give(); }
+            } release{writeTurn_};
             try {
                 // IMMEDIATE takes the write lock up front, so two writers never
                 // deadlock upgrading from a read. These run as cached statements
@@ -181,7 +211,7 @@ class SqliteDatabase : public Database {
   private:
     std::chrono::milliseconds deadline_;
     ConnectionPool<SqliteConnection> pool_;
-    std::timed_mutex writeMutex_;
+    WriteTurn writeTurn_;
 };
 
 }  // namespace
