@@ -21,6 +21,13 @@
 // later of AppBGTime and the mark (GameCalculator). An older file without
 // these rows reads 0 and gets them on the first read.
 //
+// It also keeps "InvitationEntry" (in "SystemParameter"): whether this device
+// sent an invitation id (kInvitationEntrySent) and whether its reward was
+// paid (kInvitationEntryPaid). The server answers a repeated entry again, so a
+// repeat is paid only when the mark already said sent before it went (a
+// retry after a lost answer); the mark and the jewels reach the file in one
+// save.
+//
 // Times are whole seconds since the Unix epoch, cut to 32 bits.
 #pragma once
 
@@ -89,6 +96,10 @@ class DataKeeper {
     // The server time that answer carried; 0 before any.
     long getServerTimeSeen() const { return serverTimeSeen_; }
     void setServerTimeSeen(long v) { serverTimeSeen_ = v; }
+    static constexpr long long kInvitationEntryNone = 0, kInvitationEntrySent = 1,
+                               kInvitationEntryPaid = 2;
+    long long getInvitationEntry() const { return invitationEntry_; }
+    void setInvitationEntry(long long v) { invitationEntry_ = v; }
     std::string getExp() const { return exp_; }
     void setExp(std::string v) { exp_ = std::move(v); }
     std::string getTotalEarn() const { return totalEarn_; }
@@ -122,6 +133,7 @@ class DataKeeper {
     long lastSeenTime_ = 0;
     long long serverTimeOffset_ = 0;
     long serverTimeSeen_ = 0;
+    long long invitationEntry_ = kInvitationEntryNone;
     std::string exp_, totalEarn_, totalExp_, fieldEarn_;
     MonsterMasterManager::Rows monsterMasters_;
     MonsterDataManager::Rows monsterDatas_;

@@ -9,6 +9,7 @@
 #include "ScaleLabelBMFont.h"
 #include "ServerScreenParts.h"
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "framework/HxAPIManager.h"
@@ -97,6 +98,14 @@ void InputLayer::postInvitationId() {
         return;
     }
     auto* box = dynamic_cast<engine::EditBox*>(getChildByTag(kTagEditBox));
+    // Marked before it goes: if the answer is lost, the server's answer to
+    // the retry pays it.
+    DataKeeper* keeper = DataKeeper::getInstance();
+    markBefore_ = keeper->getInvitationEntry();
+    if (markBefore_ != DataKeeper::kInvitationEntryPaid) {
+        keeper->setInvitationEntry(DataKeeper::kInvitationEntrySent);
+        keeper->save();
+    }
     // The request keeps this layer alive; the answer pays even if it closed.
     HxAPIManager::sharedInstance()->postInvitation(
         box ? box->getText() : "", true, this,
@@ -111,13 +120,44 @@ void InputLayer::responseInvitationId(engine::HttpClient*, engine::HttpResponse*
         if (isRunning()) server_screen::showFailure(this, response, [this] { close(); });
         return;
     }
-    DataKeeper* keeper = DataKeeper::getInstance();
-    keeper->setJewel(keeper->getJewel() + *reward);
+    switch (payEntry(*reward, answer->getBool("already_entered"))) {
+        case Payment::Paid:
+            break;
+        case Payment::PaidBefore:
+            engine::log("invitation id answered again after it was paid; nothing paid");
+            if (isRunning()) close();
+            return;
+        case Payment::NotWritten:
+            if (isRunning()) showResult(server_screen::kErrorText);
+            return;
+    }
     HxTrackerLauncher::trackLog("Event", "HxApps_InvitationReward");
     if (!isRunning()) return;
     playEffect(kAlertSound);
     showResult(format("%s%d%s", LocalizedString("INVITATION_ID_PRESENT_GET_PRE"), *reward,
                       LocalizedCountString("INVITATION_ID_PRESENT_GET_SU", *reward)));
+}
+
+InputLayer::Payment InputLayer::payEntry(int reward, bool repeated) {
+    DataKeeper* keeper = DataKeeper::getInstance();
+    const long long mark = keeper->getInvitationEntry();
+    // A repeat pays only a retry: this device sent the entry before and has
+    // not been paid for it. Otherwise it was entered elsewhere or paid.
+    if (repeated && markBefore_ != DataKeeper::kInvitationEntrySent) {
+        if (mark != markBefore_) {
+            keeper->setInvitationEntry(markBefore_);
+            keeper->save();
+        }
+        return Payment::PaidBefore;
+    }
+    const long long jewels = keeper->getJewel();
+    keeper->setJewel(jewels + reward);
+    keeper->setInvitationEntry(DataKeeper::kInvitationEntryPaid);
+    if (keeper->save()) return Payment::Paid;
+    keeper->setJewel(jewels);
+    keeper->setInvitationEntry(mark);
+    engine::log("invitation reward could not be written; nothing paid");
+    return Payment::NotWritten;
 }
 
 void InputLayer::showResult(const std::string& text) {

@@ -5,7 +5,8 @@
 //
 // Children: 1 the caption, 2 the edit box, 3 the panel, 4 the send and back
 // menu. Without a stored server account nothing is sent and the failure
-// alert ("error") comes at once.
+// alert ("error") comes at once. An entry whose answer was lost is paid by
+// the answer to its retry, once.
 #pragma once
 
 #include "engine/platform/HttpClient.h"
@@ -27,7 +28,14 @@ class InputLayer : public engine::Layer, public engine::EditBoxDelegate {
     void close();
 
   private:
+    enum class Payment { Paid, PaidBefore, NotWritten };
+    // Pays the entry's reward with its mark in one save; a repeated answer
+    // ("already_entered") pays only a retry of an entry of this device that
+    // was not paid yet.
+    Payment payEntry(int reward, bool repeated);
     void addEditBox();
     void addButtons();
     void showResult(const std::string& text);
+
+    long long markBefore_ = 0;  // the device's entry mark when the id was sent
 };

@@ -80,6 +80,9 @@ const std::vector<PlayerStateEntry>& playerStateTable() {
                                                                 kFull, Takeover::LocalOnly),
         whole<&K::getServerTimeSeen, &K::setServerTimeSeen>("ServerTimeSeen", kSystem, 0, kCut32,
                                                             Takeover::LocalOnly),
+        // Whether this device's invitation-id entry was paid: its own too.
+        whole<&K::getInvitationEntry, &K::setInvitationEntry>("InvitationEntry", kSystem, 0, kFull,
+                                                              Takeover::LocalOnly),
         big<&K::getExp, &K::setExp>("Exp"),
         big<&K::getTotalEarn, &K::setTotalEarn>("TotalEarn"),
         big<&K::getTotalExp, &K::setTotalExp>("TotalExp"),

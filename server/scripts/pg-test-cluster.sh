@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts or stops a throwaway PostgreSQL cluster for tests, on 127.0.0.1 only.
 #   pg-test-cluster.sh start DIR PORT   initdb into DIR (wiped first) and start
+#   pg-test-cluster.sh restart DIR PORT stop it (fast) and start it again
 #   pg-test-cluster.sh stop DIR PORT    stop it and remove DIR
 # PostgreSQL refuses to run as root, so as root the cluster belongs to the
 # unprivileged "postgres" user of the Debian package. Connect with
@@ -41,6 +42,10 @@ case "$cmd" in
       || { cat "$dir/server.log" >&2; exit 1; }
     echo "pg-test-cluster: running on 127.0.0.1:$port"
     ;;
+  restart)
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m fast -w -t 60 restart >/dev/null \
+      || { cat "$dir/server.log" >&2; exit 1; }
+    ;;
   stop)
     if [ -d "$dir/data" ]; then
       as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
@@ -48,7 +53,7 @@ case "$cmd" in
     rm -rf "$dir"
     ;;
   *)
-    echo "usage: $0 start|stop DIR PORT" >&2
+    echo "usage: $0 start|restart|stop DIR PORT" >&2
     exit 2
     ;;
 esac

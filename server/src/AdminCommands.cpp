@@ -50,10 +50,14 @@ const char* resultText(Result r) {
             return "not found";
         case Result::AlreadyDone:
             return "already done";
+        case Result::Conflict:
+            return "something else was done before";
         case Result::Invalid:
             return "invalid";
         case Result::Failed:
             return "store failure (see log)";
+        case Result::Unavailable:
+            return "store did not answer in time";
     }
     return "?";
 }

@@ -85,6 +85,14 @@ ApiResponse ApiService::refusal(int status, Message message, const std::string& 
     return {status, value(object{{"detail", value(messageText(message, lang))}}).serialize(), 0};
 }
 
+ApiResponse ApiService::storeFailure(Result r, const std::string& lang) const {
+    if (r != Result::Unavailable) return refusal(500, Message::ServerError, lang);
+    // The database may be back by then; the client should not hammer it meanwhile.
+    ApiResponse busy = refusal(503, Message::Busy, lang);
+    busy.retryAfter = settings_.dbTimeoutSeconds;
+    return busy;
+}
+
 bool ApiService::usesPasswordHashing(const ApiRequest& request) {
     std::string path = request.path.substr(0, request.path.find('?'));
     return request.method == "POST" &&
@@ -122,8 +130,10 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
     Caller caller;
     std::vector<PresentRow> presents;
     bool listingPresents = route == Route::Presents && get;
-    if (!authenticate(request, &caller, listingPresents ? &presents : nullptr))
-        return refusal(401, Message::NotSignedIn, lang);
+    if (Result r = authenticate(request, &caller, listingPresents ? &presents : nullptr);
+        r != Result::Ok)
+        return r == Result::NotFound ? refusal(401, Message::NotSignedIn, lang)
+                                     : storeFailure(r, lang);
     ApiResponse answer = [&] {
         switch (route) {
             case Route::Offers:
@@ -144,14 +154,14 @@ ApiResponse ApiService::handle(const ApiRequest& request) {
     return answer;
 }
 
-bool ApiService::authenticate(const ApiRequest& request, Caller* caller,
-                              std::vector<PresentRow>* presents) {
+Result ApiService::authenticate(const ApiRequest& request, Caller* caller,
+                                std::vector<PresentRow>* presents) {
     std::string userId = header(request, "userid"), token = header(request, "token");
-    if (userId.empty() || userId.size() > 64 || token.empty()) return false;
+    if (userId.empty() || userId.size() > 64 || token.empty()) return Result::NotFound;
     Credentials cred;
     Result found = presents ? store_.credentialsAndPresents(userId, &cred, presents)
                             : store_.credentials(userId, &cred);
-    if (found != Result::Ok) return false;
+    if (found != Result::Ok) return found;
     std::string presented = tokenHash(token);
     // A restore is finished by the new device's first call, which uses the
     // password up, or by time, which keeps it: then a device whose answer was
@@ -160,14 +170,15 @@ bool ApiService::authenticate(const ApiRequest& request, Caller* caller,
         bool used = constantTimeEquals(cred.pendingTokenHash, presented);
         bool lapsed = clock_() - cred.pendingSince >= kRestoreReplaySeconds;
         if (used || lapsed) {
-            if (store_.finishRestore(userId, cred.pendingTokenHash, used && !lapsed) != Result::Ok)
-                return false;
+            if (Result r = store_.finishRestore(userId, cred.pendingTokenHash, used && !lapsed);
+                r != Result::Ok)
+                return r;
             cred.tokenHash = cred.pendingTokenHash;
         }
     }
-    if (!constantTimeEquals(cred.tokenHash, presented)) return false;
+    if (!constantTimeEquals(cred.tokenHash, presented)) return Result::NotFound;
     *caller = {userId, cred.lang};
-    return true;
+    return Result::Ok;
 }
 
 std::optional<ApiResponse> ApiService::limited(const FailureLimiter::Keys& keys,
@@ -181,10 +192,12 @@ std::optional<ApiResponse> ApiService::limited(const FailureLimiter::Keys& keys,
             r.retryAfter = wait;
             return r;
         }
+        case FailureLimiter::Verdict::Unavailable:
+            return storeFailure(Result::Unavailable, lang);
         case FailureLimiter::Verdict::Failed:
             break;
     }
-    return refusal(500, Message::ServerError, lang);
+    return storeFailure(Result::Failed, lang);
 }
 
 ApiResponse ApiService::createUser(const Form& form, const std::string& address) {
@@ -202,15 +215,15 @@ ApiResponse ApiService::createUser(const Form& form, const std::string& address)
             answer.userId = userId;
             return answer;
         }
-        if (r != Result::AlreadyDone) break;
+        if (r != Result::AlreadyDone) return storeFailure(r, lang);
     }
-    return refusal(500, Message::ServerError, lang);
+    return storeFailure(Result::Failed, lang);
 }
 
 ApiResponse ApiService::listOffers(const Caller& c) {
     std::vector<OfferRow> rows;
-    if (store_.offersFor(c.userId, &rows) != Result::Ok)
-        return refusal(500, Message::ServerError, c.lang);
+    if (Result r = store_.offersFor(c.userId, &rows); r != Result::Ok)
+        return storeFailure(r, c.lang);
     picojson::array list;
     for (const OfferRow& o : rows) {
         if (!o.active) continue;
@@ -241,7 +254,7 @@ ApiResponse ApiService::claimAnswer(Result r, const Reward& reward, Message notF
         case Result::NotFound:
             return refusal(404, notFound, c.lang);
         default:
-            return refusal(500, Message::ServerError, c.lang);
+            return storeFailure(r, c.lang);
     }
 }
 
@@ -255,8 +268,8 @@ ApiResponse ApiService::claimOffer(const Caller& c, const Form& form) {
 
 ApiResponse ApiService::listInvitations(const Caller& c) {
     std::vector<InvitationRow> rows;
-    if (store_.unclaimedInvitations(c.userId, &rows) != Result::Ok)
-        return refusal(500, Message::ServerError, c.lang);
+    if (Result r = store_.unclaimedInvitations(c.userId, &rows); r != Result::Ok)
+        return storeFailure(r, c.lang);
     picojson::array list;
     for (const InvitationRow& i : rows)
         list.push_back(value(object{{"id", num(i.id)},
@@ -282,16 +295,18 @@ ApiResponse ApiService::postInvitation(const Caller& c, const Form& form) {
                                settings_.invitationRewardNum, settings_.invitationIcon, clock_());
     switch (r) {
         case Result::Ok:
+        case Result::AlreadyDone:  // a retry of the same entry: the same answer
             return ok(
-                object{{"invitation", value(object{{"num", num(settings_.invitationInputNum)}})}});
+                object{{"invitation", value(object{{"num", num(settings_.invitationInputNum)}})},
+                       {"already_entered", value(r == Result::AlreadyDone)}});
         case Result::Invalid:
             return refusal(400, Message::InvitationOwnId, c.lang);
         case Result::NotFound:
             return refusal(404, Message::InvitationUnknown, c.lang);
-        case Result::AlreadyDone:
+        case Result::Conflict:
             return refusal(409, Message::InvitationAlreadyEntered, c.lang);
         default:
-            return refusal(500, Message::ServerError, c.lang);
+            return storeFailure(r, c.lang);
     }
 }
 
@@ -331,9 +346,10 @@ ApiResponse ApiService::storeData(const Caller& c, const Form& form, const std::
     std::string hash = hasher_.hash(password, kHashWait);
     if (hash.empty()) return refusal(500, Message::ServerError, c.lang);  // logged by the hasher
     // Kept in picojson's own compact form, so a restore can embed it as is.
-    if (store_.storeSave(c.userId, save.serialize(), hash, settings_.savesKept, clock_()) !=
-        Result::Ok)
-        return refusal(500, Message::ServerError, c.lang);
+    if (Result r =
+            store_.storeSave(c.userId, save.serialize(), hash, settings_.savesKept, clock_());
+        r != Result::Ok)
+        return storeFailure(r, c.lang);
     return ok(object{
         {"user", value(object{{"user_id", value(c.userId)}, {"password", value(password)}})}});
 }
@@ -346,9 +362,12 @@ ApiResponse ApiService::restoreAnswer(const std::string& userId, const std::stri
 }
 
 std::optional<ApiResponse> ApiService::replayRestore(const std::string& userId,
-                                                     const std::string& password) {
+                                                     const std::string& password,
+                                                     const std::string& lang) {
     PendingRestore pending;
-    if (store_.pendingRestore(userId, &pending) != Result::Ok) return std::nullopt;
+    Result r = store_.pendingRestore(userId, &pending);
+    if (r == Result::NotFound) return std::nullopt;
+    if (r != Result::Ok) return storeFailure(r, lang);
     if (clock_() - pending.createdAt >= kRestoreReplaySeconds) {
         store_.finishRestore(userId, pending.newTokenHash, false);
         return std::nullopt;
@@ -369,15 +388,16 @@ ApiResponse ApiService::restoreData(const Caller& c, const Form& form, const std
             limited({{addressKey, restorePerAddress_}, {userKey, restorePerUser_}}, c.lang))
         return *refused;
     auto succeeded = [&](ApiResponse answer) {
+        if (answer.status != 200) return answer;  // the store failed
         limiter_.clear(userKey);
         limiter_.forgive(addressKey);
         return answer;
     };
-    if (auto again = replayRestore(userId, password)) return succeeded(*again);
+    if (auto again = replayRestore(userId, password, c.lang)) return succeeded(*again);
 
     PasswordRecord record;
     Result found = store_.password(userId, &record);
-    if (found == Result::Failed) return refusal(500, Message::ServerError, c.lang);
+    if (found != Result::Ok && found != Result::NotFound) return storeFailure(found, c.lang);
     if (found == Result::NotFound) {
         hasher_.verifyDecoy(password, kHashWait);
         return refusal(401, Message::WrongPassword, c.lang);
@@ -401,16 +421,16 @@ ApiResponse ApiService::restoreData(const Caller& c, const Form& form, const std
         return refusal(500, Message::ServerError, c.lang);
     }
     pending.sealedToken = seal(token, key);
-    switch (store_.beginRestore(userId, &pending)) {
+    switch (Result r = store_.beginRestore(userId, &pending); r) {
         case Result::Ok:
             return succeeded(restoreAnswer(userId, pending.data, token));
         case Result::AlreadyDone:  // a parallel restore with this password came first
-            if (auto again = replayRestore(userId, password)) return succeeded(*again);
+            if (auto again = replayRestore(userId, password, c.lang)) return succeeded(*again);
             return refusal(500, Message::ServerError, c.lang);
         case Result::NotFound:  // the password was replaced meanwhile
             return refusal(401, Message::WrongPassword, c.lang);
         default:
-            return refusal(500, Message::ServerError, c.lang);
+            return storeFailure(r, c.lang);
     }
 }
 

@@ -13,7 +13,9 @@
 // first use (not by time, so a device whose answer was lost can restore
 // again). A lost answer never strands an account. A repeated claim of an item the
 // account already claimed answers 200 with "already_claimed": true, so a
-// lost claim answer can be retried.
+// lost claim answer can be retried; so can entering an invitation id (the
+// same id again answers 200 with "already_entered": true). A database that
+// does not answer within db_timeout_seconds gives 503 with Retry-After.
 #pragma once
 
 #include <cstdint>
@@ -81,15 +83,19 @@ class ApiService {
     ApiResponse restoreData(const Caller& c, const Form& form, const std::string& address);
 
     // With `presents`, the caller's unclaimed presents are read beside the
-    // credentials (one store round trip for GET app/present).
-    bool authenticate(const ApiRequest& request, Caller* caller,
-                      std::vector<PresentRow>* presents = nullptr);
+    // credentials (one store round trip for GET app/present). NotFound: no
+    // such account or a wrong token.
+    Result authenticate(const ApiRequest& request, Caller* caller,
+                        std::vector<PresentRow>* presents = nullptr);
+    // 503 with Retry-After when the store did not answer in time, else 500.
+    ApiResponse storeFailure(Result r, const std::string& lang) const;
     ApiResponse claimAnswer(Result r, const Reward& reward, Message notFound, const Caller& c);
     // A 429 when one of the rules refuses, else null; a store failure is a 500.
     std::optional<ApiResponse> limited(const FailureLimiter::Keys& keys, const std::string& lang);
-    // The answer of a restore begun before, if `password` opens it.
-    std::optional<ApiResponse> replayRestore(const std::string& userId,
-                                             const std::string& password);
+    // The answer of a restore begun before, if `password` opens it (or the
+    // store's failure).
+    std::optional<ApiResponse> replayRestore(const std::string& userId, const std::string& password,
+                                             const std::string& lang);
     ApiResponse restoreAnswer(const std::string& userId, const std::string& data,
                               const std::string& token);
 

@@ -7,8 +7,15 @@
 // serialization failure is retried a few times. Read work runs each statement
 // on its own (no BEGIN/COMMIT round trips on the hot paths), so it must be a
 // single statement to see one consistent state. Errors surface as SqlError.
+//
+// Every transact() has a deadline (waiting for a pooled connection,
+// connecting and every statement together); past it, SqlUnavailable. On
+// PostgreSQL a connection found broken (the database restarted) is dropped
+// with every idle one that broke too, and the work runs once more on a new
+// connection.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +41,13 @@ class SqlError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The database did not answer within the deadline (or could not be reached):
+// worth trying again later.
+class SqlUnavailable : public SqlError {
+  public:
+    using SqlError::SqlError;
+};
+
 // Single: one write statement that is a transaction by itself (in PostgreSQL
 // it commits on its own, holding its row locks for no round trip).
 enum class TxKind { Read, Write, Single };
@@ -57,9 +71,13 @@ class Database {
     virtual std::string integrityProblems() = 0;
 };
 
+inline constexpr std::chrono::milliseconds kDefaultDbDeadline{5000};
+
 // Null (after one log line) when the file or server cannot be opened.
 std::unique_ptr<Database> openSqlite(const std::string& path, const std::string& synchronous,
-                                     int connections);
-std::unique_ptr<Database> openPostgres(const std::string& connectionString, int connections);
+                                     int connections,
+                                     std::chrono::milliseconds deadline = kDefaultDbDeadline);
+std::unique_ptr<Database> openPostgres(const std::string& connectionString, int connections,
+                                       std::chrono::milliseconds deadline = kDefaultDbDeadline);
 
 }  // namespace graz::server

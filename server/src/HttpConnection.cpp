@@ -1,5 +1,6 @@
 #include "HttpConnection.h"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/string.hpp>
@@ -58,7 +59,10 @@ HttpFrontend::HttpFrontend(const Settings& s, ApiService& a, std::function<bool(
       perAddress(s.maxConnectionsPerAddress),
       bodies(static_cast<size_t>(s.maxBufferedBodyBytes)),
       requests(static_cast<size_t>(s.threads), static_cast<size_t>(s.maxConnections)),
-      hashing(static_cast<size_t>(s.argon2Parallel), static_cast<size_t>(s.argon2Queue)),
+      // Per client address: one address's stores and restores take turns
+      // with the others' and fill half the queue at most.
+      hashing(static_cast<size_t>(s.argon2Parallel), static_cast<size_t>(s.argon2Queue),
+              static_cast<size_t>(std::max<std::int64_t>(1, s.argon2Queue / 2))),
       readsOnIoThreads(s.store == "sqlite"),
       storeAnswers(std::move(ready)) {
     ProxyList::parse(s.trustedProxies, &proxies);  // checked with the other settings
@@ -215,7 +219,7 @@ void HttpConnection::dispatch() {
             self->answer(std::move(response));
         });
     };
-    if (!pool.submit(std::move(job))) {
+    if (!pool.submit(std::move(job), hashes ? client_ : std::string())) {
         ApiResponse busy = ApiService::refusal(429, Message::Busy, f_.settings.defaultLang);
         busy.retryAfter = 1;
         answer(std::move(busy));

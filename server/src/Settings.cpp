@@ -54,6 +54,7 @@ const Entry kEntries[] = {
     {"trusted_proxies", &Settings::trustedProxies},
     {"metrics_key", &Settings::metricsKey, 0, 0, true},
     {"db_connections", &Settings::dbConnections, 0, 1024},
+    {"db_timeout_seconds", &Settings::dbTimeoutSeconds, 1, 300},
     {"max_body_bytes", &Settings::maxBodyBytes, 2, 67108864},
     {"max_save_bytes", &Settings::maxSaveBytes, 2, 67108864},
     {"saves_kept", &Settings::savesKept, 1, 1000},

@@ -44,6 +44,7 @@ struct Settings {
     std::string metricsKey;          // the key for GET /metrics; /metrics is off when empty
     std::int64_t dbConnections = 0;  // 0: on SQLite one per thread of every pool, so a read never
                                      // waits; on PostgreSQL 16
+    std::int64_t dbTimeoutSeconds = 5;  // the longest a request waits for the database
     std::int64_t maxBodyBytes = 1 << 20;
     std::int64_t maxSaveBytes = 256 << 10;
     std::int64_t savesKept = 5;

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -11,19 +12,21 @@
 namespace graz::server {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr int kAttempts = 3;
+using Clock = std::chrono::steady_clock;
 
 class SqliteConnection : public SqlSession {
   public:
-    SqliteConnection(const std::string& path, const std::string& synchronous) {
+    SqliteConnection(const std::string& path, const std::string& synchronous,
+                     std::chrono::milliseconds busyTimeout) {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
             std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
             throw SqlError("cannot open " + path + ": " + why);
         }
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // Another process's write lock: waited for up to the deadline.
+        sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
         exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=" + synchronous);
         exec("PRAGMA foreign_keys=ON");
@@ -62,7 +65,7 @@ class SqliteConnection : public SqlSession {
             result.rows.push_back(std::move(row));
         }
         sqlite3_reset(stmt);
-        if (rc != SQLITE_DONE) throw SqlError(sqlite3_errmsg(db_));
+        if (rc != SQLITE_DONE) fail();
         result.affected = sqlite3_changes64(db_);
         return result;
     }
@@ -73,13 +76,19 @@ class SqliteConnection : public SqlSession {
     }
 
   private:
+    // A lock still held after the busy timeout is a deadline passed.
+    [[noreturn]] void fail() {
+        if (busy()) throw SqlUnavailable(sqlite3_errmsg(db_));
+        throw SqlError(sqlite3_errmsg(db_));
+    }
+
     sqlite3_stmt* prepare(std::string_view sql) {
         std::string key(sql);
         if (auto it = cache_.find(key); it != cache_.end()) return it->second;
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v3(db_, key.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
             SQLITE_OK)
-            throw SqlError(sqlite3_errmsg(db_));
+            fail();
         cache_.emplace(std::move(key), stmt);
         return stmt;
     }
@@ -107,18 +116,45 @@ class SqliteConnection : public SqlSession {
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
 
+// One writer of this process at a time, waited for until a deadline. (A
+// condition variable rather than std::timed_mutex, whose clocked lock the
+// thread sanitizer does not see.)
+class WriteTurn {
+  public:
+    bool take(Clock::time_point deadline) {
+        std::unique_lock lock(mutex_);
+        if (!free_.wait_until(lock, deadline, [this] { return !taken_; })) return false;
+        taken_ = true;
+        return true;
+    }
+    void give() {
+        {
+            std::lock_guard lock(mutex_);
+            taken_ = false;
+        }
+        free_.notify_one();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable free_;
+    bool taken_ = false;
+};
+
 class SqliteDatabase : public Database {
   public:
-    SqliteDatabase(const std::string& path, const std::string& synchronous, int connections)
-        : pool_(connections, [path, synchronous] {
-              return std::make_unique<SqliteConnection>(path, synchronous);
+    SqliteDatabase(const std::string& path, const std::string& synchronous, int connections,
+                   std::chrono::milliseconds deadline)
+        : deadline_(deadline), pool_(connections, [path, synchronous, deadline] {
+              return std::make_unique<SqliteConnection>(path, synchronous, deadline);
           }) {}
 
     Dialect dialect() const override { return Dialect::Sqlite; }
 
     void transact(TxKind kind, const std::function<void(SqlSession&)>& work) override {
+        const auto deadline = Clock::now() + deadline_;
         for (int attempt = 1;; ++attempt) {
-            auto conn = pool_.acquire();
+            auto conn = pool_.acquire(deadline);
             if (kind == TxKind::Read) {
                 work(*conn);
                 return;
@@ -126,14 +162,19 @@ class SqliteDatabase : public Database {
             // SQLite has one writer at a time anyway; queueing here instead of
             // in its busy handler (which sleeps in steps of up to 100 ms) keeps
             // write latency even. Other processes still meet the busy timeout.
-            std::lock_guard writer(writeMutex_);
+            if (!writeTurn_.take(deadline))
+                throw SqlUnavailable("the write lock did not come free in time");
+            struct Release {
+                WriteTurn& turn;
+                ~Release() { turn.give(); }
+            } release{writeTurn_};
             try {
                 // IMMEDIATE takes the write lock up front, so two writers never
                 // deadlock upgrading from a read. These run as cached statements
                 // too: they are on every request's path.
                 conn->run("BEGIN IMMEDIATE", {});
             } catch (const SqlError&) {
-                if (conn->busy() && attempt < kAttempts) continue;
+                if (conn->busy() && attempt < kAttempts && Clock::now() < deadline) continue;
                 throw;
             }
             try {
@@ -141,7 +182,7 @@ class SqliteDatabase : public Database {
                 conn->run("COMMIT", {});
                 return;
             } catch (...) {
-                bool retry = conn->busy() && attempt < kAttempts;
+                bool retry = conn->busy() && attempt < kAttempts && Clock::now() < deadline;
                 try {
                     conn->run("ROLLBACK", {});
                 } catch (const SqlError&) {
@@ -152,7 +193,9 @@ class SqliteDatabase : public Database {
         }
     }
 
-    void runScript(std::string_view sql) override { pool_.acquire()->exec(std::string(sql)); }
+    void runScript(std::string_view sql) override {
+        pool_.acquire(Clock::now() + deadline_)->exec(std::string(sql));
+    }
 
     std::string integrityProblems() override {
         std::string report;
@@ -163,23 +206,24 @@ class SqliteDatabase : public Database {
         return report;
     }
 
-    void check() { pool_.acquire(); }
+    void check() { pool_.acquire(Clock::now() + deadline_); }
 
   private:
+    std::chrono::milliseconds deadline_;
     ConnectionPool<SqliteConnection> pool_;
-    std::mutex writeMutex_;
+    WriteTurn writeTurn_;
 };
 
 }  // namespace
 
 std::unique_ptr<Database> openSqlite(const std::string& path, const std::string& synchronous,
-                                     int connections) {
+                                     int connections, std::chrono::milliseconds deadline) {
     // Memory statistics take one process-wide mutex on every allocation,
     // which the I/O threads' reads would contend on; nothing reads them.
     static std::once_flag once;
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     try {
-        auto db = std::make_unique<SqliteDatabase>(path, synchronous, connections);
+        auto db = std::make_unique<SqliteDatabase>(path, synchronous, connections, deadline);
         db->check();
         return db;
     } catch (const SqlError& e) {

@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include <charconv>
+#include <chrono>
 
 #include "Log.h"
 #include "Metrics.h"
@@ -94,6 +95,15 @@ Result Store::transact(TxKind kind, const char* what,
         return Result::Ok;
     } catch (const Refusal& r) {
         return r.result;
+    } catch (const SqlUnavailable& e) {
+        // A stalled database fails every request: a line a second tells it.
+        const std::int64_t second = std::chrono::duration_cast<std::chrono::seconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count();
+        if (std::int64_t last = lastUnavailableLog_.exchange(second); last != second)
+            logLine("store %s unavailable: %s", what, e.what());
+        countStoreError();
+        return Result::Unavailable;
     } catch (const SqlError& e) {
         logLine("store %s failed: %s", what, e.what());
         countStoreError();
@@ -262,7 +272,11 @@ Result Store::enterInvitation(const std::string& inviteeId, const std::string& i
             "INSERT INTO invitations(inviter_id, invitee_id, present_type, num, icon, created_at)"
             " VALUES($1, $2, $3, $4, $5, $6) ON CONFLICT DO NOTHING",
             {inviterId, inviteeId, type, num, icon, now});
-        return r.affected == 1 ? Result::Ok : Result::AlreadyDone;
+        if (r.affected == 1) return Result::Ok;
+        auto before =
+            s.run("SELECT inviter_id FROM invitations WHERE invitee_id = $1", {inviteeId});
+        return !before.rows.empty() && toText(before.rows[0][0]) == inviterId ? Result::AlreadyDone
+                                                                              : Result::Conflict;
     });
 }
 
@@ -319,6 +333,7 @@ Result Store::storeSave(const std::string& userId, const std::string& data,
             " ON CONFLICT(user_id) DO UPDATE SET password_hash = excluded.password_hash,"
             " issued_at = excluded.issued_at",
             {userId, passwordHash, now});
+        s.run("DELETE FROM pending_restores WHERE user_id = $1", {userId});
         return Result::Ok;
     });
 }
@@ -433,7 +448,7 @@ Result Store::rollbackSave(const std::string& userId, std::int64_t saveId, std::
 }
 
 Result Store::countAttempt(const std::vector<std::string>& keys, std::int64_t now,
-                           const std::function<bool(size_t, AttemptCounter&)>& decide,
+                           const std::function<bool(std::vector<AttemptCounter>&)>& decide,
                            bool* admitted) {
     // Counters of keys that went quiet are dropped now and then.
     if (pruneTick_.fetch_add(1) % kPruneEvery == 0)
@@ -443,8 +458,7 @@ Result Store::countAttempt(const std::vector<std::string>& keys, std::int64_t no
         });
     return write("countAttempt", [&](SqlSession& s) {
         std::vector<AttemptCounter> counters;
-        *admitted = true;
-        for (size_t i = 0; i < keys.size() && *admitted; ++i) {
+        for (size_t i = 0; i < keys.size(); ++i) {
             s.run(
                 "INSERT INTO attempt_counters(counter_key, count, window_end, next_at)"
                 " VALUES($1, 0, 0, 0) ON CONFLICT DO NOTHING",
@@ -456,14 +470,15 @@ Result Store::countAttempt(const std::vector<std::string>& keys, std::int64_t no
                 {keys[i]});
             if (r.rows.empty()) return Result::Failed;
             counters.push_back({toInt(r.rows[0][0]), toInt(r.rows[0][1]), toInt(r.rows[0][2])});
-            *admitted = decide(i, counters.back());
         }
-        if (!*admitted) return Result::Ok;
+        const std::vector<AttemptCounter> before = counters;
+        *admitted = decide(counters);
         for (size_t i = 0; i < keys.size(); ++i)
-            s.run(
-                "UPDATE attempt_counters SET count = $2, window_end = $3, next_at = $4"
-                " WHERE counter_key = $1",
-                {keys[i], counters[i].count, counters[i].windowEnd, counters[i].nextAt});
+            if (!(counters[i] == before[i]))
+                s.run(
+                    "UPDATE attempt_counters SET count = $2, window_end = $3, next_at = $4"
+                    " WHERE counter_key = $1",
+                    {keys[i], counters[i].count, counters[i].windowEnd, counters[i].nextAt});
         return Result::Ok;
     });
 }

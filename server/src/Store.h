@@ -2,7 +2,8 @@
 // transaction; claims are recorded in the `claims` table whose primary key
 // (kind, user, item) makes a second claim of the same item fail, whatever
 // runs in parallel. Operations never throw: a database failure is logged
-// once and reported as Result::Failed.
+// once and reported as Result::Failed, or as Result::Unavailable when the
+// database did not answer within its deadline (worth a retry later).
 #pragma once
 
 #include <atomic>
@@ -17,7 +18,8 @@
 
 namespace graz::server {
 
-enum class Result { Ok, NotFound, AlreadyDone, Invalid, Failed };
+// Conflict: something else was done before in its place.
+enum class Result { Ok, NotFound, AlreadyDone, Conflict, Invalid, Failed, Unavailable };
 
 struct PresentRow {
     std::int64_t id = 0, presentType = 0, num = 0;
@@ -77,6 +79,7 @@ struct AttemptCounter {
     std::int64_t count = 0;
     std::int64_t windowEnd = 0;  // Unix seconds; the count restarts after it
     std::int64_t nextAt = 0;     // no attempt is admitted before it
+    bool operator==(const AttemptCounter&) const = default;
 };
 
 class Store {
@@ -85,7 +88,9 @@ class Store {
     static std::unique_ptr<Store> open(std::unique_ptr<Database> db);
 
     Database& database() { return *db_; }
-    Result ping();  // Ok when the database answers
+    // Ok when the database answers a trivial statement within its deadline
+    // (Unavailable else): cheap enough for a readiness check.
+    Result ping();
 
     // Accounts.
     Result createAccount(const std::string& userId, const std::string& tokenHash,
@@ -113,7 +118,8 @@ class Store {
     Result claimOffer(const std::string& userId, const std::string& appKey, std::int64_t now,
                       Reward* reward);
 
-    // Invitations. NotFound: unknown inviter; AlreadyDone: invitee entered one before.
+    // Invitations. NotFound: unknown inviter; AlreadyDone: the invitee entered
+    // this inviter's id before (a retry); Conflict: the invitee entered another.
     Result enterInvitation(const std::string& inviteeId, const std::string& inviterId,
                            std::int64_t type, std::int64_t num, const std::string& icon,
                            std::int64_t now);
@@ -123,7 +129,8 @@ class Store {
     Result claimInvitation(const std::string& inviterId, const std::string& inviteeId,
                            std::int64_t now, Reward* reward);
 
-    // Data takeover.
+    // Data takeover. A new save gets the only valid password: every earlier
+    // one is retired, a restore still pending with one included.
     Result storeSave(const std::string& userId, const std::string& data,
                      const std::string& passwordHash, std::int64_t keep, std::int64_t now);
     Result password(const std::string& userId, PasswordRecord* out);
@@ -147,13 +154,14 @@ class Store {
     Result rollbackSave(const std::string& userId, std::int64_t saveId, std::int64_t keep,
                         std::int64_t now);
 
-    // Attempt counters: `decide` sees each key's counter in turn (zero when
-    // new), changes it and says whether that key admits the attempt; the
-    // changes are kept only when every key does. Runs under the keys' row
-    // locks, so parallel attempts, in this process or another, are counted
-    // one after the other.
+    // Attempt counters: `decide` sees every key's counter at once (zero when
+    // new, in the order of `keys`), changes them and says whether the attempt
+    // is admitted; every change is kept, so a refusal can be counted too.
+    // Runs under the keys' row locks, so parallel attempts, in this process
+    // or another, are counted one after the other.
     Result countAttempt(const std::vector<std::string>& keys, std::int64_t now,
-                        const std::function<bool(size_t, AttemptCounter&)>& decide, bool* admitted);
+                        const std::function<bool(std::vector<AttemptCounter>&)>& decide,
+                        bool* admitted);
     // A fixed-window count in one statement: counts the attempt (refused ones
     // too) and returns the count in the window and the window's end.
     Result countInWindow(const std::string& key, std::int64_t now, std::int64_t windowSeconds,
@@ -172,6 +180,7 @@ class Store {
     static constexpr std::uint64_t kPruneEvery = 256;
     std::unique_ptr<Database> db_;
     std::atomic<std::uint64_t> pruneTick_{0};
+    std::atomic<std::int64_t> lastUnavailableLog_{-1};  // steady seconds
 };
 
 }  // namespace graz::server

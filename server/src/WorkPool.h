@@ -1,11 +1,17 @@
-// A fixed set of threads running jobs in the order they were queued. The
-// queue is bounded, so a flood is refused at once instead of piling up.
+// A fixed set of threads running queued jobs. The queue is bounded, so a
+// flood is refused at once instead of piling up. Jobs may carry a key (a
+// client address): jobs of one key run in the order they came, keys take
+// turns, and one key may hold only so many waiting jobs, so a client with a
+// full queue of its own delays another one's job by at most one of its jobs.
+// Jobs without a key share one turn, in order.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -13,19 +19,27 @@ namespace graz::server {
 
 class WorkPool {
   public:
-    WorkPool(size_t threads, size_t maxQueued) : maxQueued_(maxQueued) {
+    // maxQueuedPerKey 0: a key may fill the whole queue.
+    WorkPool(size_t threads, size_t maxQueued, size_t maxQueuedPerKey = 0)
+        : maxQueued_(maxQueued), maxQueuedPerKey_(maxQueuedPerKey) {
         for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
     }
     ~WorkPool() { stop(); }
     WorkPool(const WorkPool&) = delete;
     WorkPool& operator=(const WorkPool&) = delete;
 
-    // False when the queue is full or the pool is stopping.
-    bool submit(std::function<void()> job) {
+    // False when the queue (or the key's share of it) is full or the pool is
+    // stopping.
+    bool submit(std::function<void()> job, const std::string& key = {}) {
         {
             std::lock_guard lock(mutex_);
-            if (stopping_ || queue_.size() >= maxQueued_) return false;
-            queue_.push_back(std::move(job));
+            if (stopping_ || queued_ >= maxQueued_) return false;
+            auto& jobs = byKey_[key];
+            if (maxQueuedPerKey_ > 0 && !key.empty() && jobs.size() >= maxQueuedPerKey_)
+                return false;
+            if (jobs.empty()) turns_.push_back(key);
+            jobs.push_back(std::move(job));
+            ++queued_;
         }
         cv_.notify_one();
         return true;
@@ -33,11 +47,13 @@ class WorkPool {
 
     // Drops the jobs not yet started and waits for the running ones.
     void stop() {
-        std::deque<std::function<void()>> dropped;
+        std::map<std::string, std::deque<std::function<void()>>> dropped;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
-            dropped.swap(queue_);
+            dropped.swap(byKey_);
+            turns_.clear();
+            queued_ = 0;
         }
         cv_.notify_all();
         for (auto& t : threads_)
@@ -50,19 +66,29 @@ class WorkPool {
             std::function<void()> job;
             {
                 std::unique_lock lock(mutex_);
-                cv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                cv_.wait(lock, [this] { return stopping_ || queued_ > 0; });
                 if (stopping_) return;
-                job = std::move(queue_.front());
-                queue_.pop_front();
+                std::string key = std::move(turns_.front());
+                turns_.pop_front();
+                auto it = byKey_.find(key);
+                job = std::move(it->second.front());
+                it->second.pop_front();
+                --queued_;
+                if (it->second.empty())
+                    byKey_.erase(it);
+                else
+                    turns_.push_back(std::move(key));
             }
             job();
         }
     }
 
-    const size_t maxQueued_;
+    const size_t maxQueued_, maxQueuedPerKey_;
     std::mutex mutex_;
     std::condition_variable cv_;
-    std::deque<std::function<void()>> queue_;
+    std::map<std::string, std::deque<std::function<void()>>> byKey_;  // never an empty deque
+    std::deque<std::string> turns_;  // each key with waiting jobs, once
+    size_t queued_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -36,7 +36,7 @@ TEST_F(PlayerStateTest, MissingKeysGetTheirDefaultsAndRows) {
     EXPECT_EQ(keeper->getExp(), "0");
     EXPECT_EQ(keeper->getFieldEarn(), "0");
     EXPECT_EQ(rowsNamed("PlayerParameter"), 9);
-    EXPECT_EQ(rowsNamed("SystemParameter"), 10);
+    EXPECT_EQ(rowsNamed("SystemParameter"), 11);
     EXPECT_EQ(rowsNamed("BigParameter"), 4);
     EXPECT_EQ(keeper->getPPValue("Heart"), 3) << "the created row holds the default";
 }
@@ -48,7 +48,7 @@ TEST_F(PlayerStateTest, SaveRewritesEveryKeyInPlace) {
     ASSERT_TRUE(keeper->save());
     ASSERT_TRUE(keeper->save());
     EXPECT_EQ(rowsNamed("PlayerParameter"), 9);
-    EXPECT_EQ(rowsNamed("SystemParameter"), 10);
+    EXPECT_EQ(rowsNamed("SystemParameter"), 11);
     EXPECT_EQ(rowsNamed("BigParameter"), 4);
     EXPECT_EQ(reloaded()->getJewel(), 17);
 }

@@ -232,6 +232,50 @@ TEST_F(TreasureTest, InvitationIdEnteredPaysTheInviteeThenTheInviterClaims) {
     EXPECT_TRUE(InvitationManager::create()->getInvitations().empty());
 }
 
+TEST_F(TreasureTest, AnInvitationIdWhoseAnswerWasLostIsPaidOnceByTheRetry) {
+    const std::string inviter = signUp();
+    newInstall("b");
+    const std::string invitee = signUp();
+    AppToAppLayer* treasure = openTreasure();
+    auto enter = [&] {
+        tap(rows(treasure).back());
+        auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
+        EXPECT_NE(input, nullptr);
+        if (!input) return;
+        dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox))->setText(inviter);
+        tap(child(input, InputLayer::kTagMenu)->getChildren().front());
+        // Ends with the reward's alert over the input, or with the input closed.
+        EXPECT_TRUE(driver->waitFor([&] {
+            engine::Node* open = child(treasure, AppToAppLayer::kTagInput);
+            return !open || alert(open);
+        }));
+    };
+    // A device that never sent this entry is not paid for the server's repeat.
+    graz::testing::ApiClient direct(server);
+    graz::testing::Account account{invitee, HxServerAccount::getToken()};
+    auto lost =
+        direct.post("app/invitation", &account, {{"target_user_id", inviter}, {"is_input", "1"}});
+    ASSERT_TRUE(lost && lost->status == 200);
+    enter();
+    EXPECT_EQ(child(treasure, AppToAppLayer::kTagInput), nullptr) << "closed without an alert";
+    EXPECT_EQ(jewels(), 0);
+
+    // This device sent it and the answer was lost: the retry pays, once.
+    DataKeeper* keeper = DataKeeper::getInstance();
+    keeper->setInvitationEntry(DataKeeper::kInvitationEntrySent);
+    ASSERT_TRUE(keeper->save());
+    enter();
+    const int reward = 10;  // the server's default for entering an id
+    EXPECT_EQ(alertText(child(treasure, AppToAppLayer::kTagInput)), rewardText(reward));
+    answer(true);
+    keeper->fetch();  // the jewels and the mark reached the file together
+    EXPECT_EQ(jewels(), reward);
+    EXPECT_EQ(keeper->getInvitationEntry(), DataKeeper::kInvitationEntryPaid);
+    enter();
+    EXPECT_EQ(child(treasure, AppToAppLayer::kTagInput), nullptr);
+    EXPECT_EQ(jewels(), reward);
+}
+
 TEST_F(TreasureTest, InvitationIdBoxTakesAtMostEightCharacters) {
     signUp();
     AppToAppLayer* treasure = openTreasure();

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <picojson.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "ApiService.h"
 #include "FormDecoder.h"
 #include "SampleSave.h"
@@ -197,12 +201,19 @@ TEST_P(ApiServiceTest, InvitationRoundTrip) {
     ASSERT_EQ(entered.status, 200) << entered.body;
     EXPECT_EQ(json(entered.body).get("invitation").get("num").get<std::int64_t>(),
               settings_.invitationInputNum);
+    // A retry after a lost answer gets the same answer, marked as a repeat.
+    ApiResponse repeated = enter(invitee, inviter.userId);
+    ASSERT_EQ(repeated.status, 200) << repeated.body;
+    EXPECT_EQ(json(repeated.body).get("invitation").get("num").get<std::int64_t>(),
+              settings_.invitationInputNum);
+    EXPECT_FALSE(json(entered.body).get("already_entered").get<bool>());
+    EXPECT_TRUE(json(repeated.body).get("already_entered").get<bool>());
     EXPECT_EQ(enter(invitee, other.userId).status, 409);
     EXPECT_EQ(enter(other, other.userId).status, 400);
     EXPECT_EQ(enter(other, "ZZZZZZZZ").status, 404);
 
     auto list = json(call("GET", "app/invitation", &inviter).body).get("invitations");
-    ASSERT_EQ(list.get<picojson::array>().size(), 1u);
+    ASSERT_EQ(list.get<picojson::array>().size(), 1u) << "the repeat made no second reward";
     EXPECT_EQ(list.get(0).get("target_user_id").to_str(), invitee.userId);
     EXPECT_EQ(list.get(0).get("num").get<std::int64_t>(), settings_.invitationRewardNum);
     EXPECT_TRUE(list.get(0).get("icon").is<std::string>());
@@ -298,8 +309,14 @@ TEST_P(ApiServiceTest, AnUnusedRestoreIsFinishedAfterTenMinutesKeepingThePasswor
 TEST_P(ApiServiceTest, ARestoreStillPendingGivesWayToANewerPassword) {
     Account oldDevice = newAccount(), newDevice = newAccount();
     std::string first = storeSave(oldDevice, graz::testing::sampleSave(1));
-    ASSERT_EQ(restore(newDevice, oldDevice.userId, first).status, 200);
+    ApiResponse pending = restore(newDevice, oldDevice.userId, first);
+    ASSERT_EQ(pending.status, 200);
     std::string second = storeSave(oldDevice, graz::testing::sampleSave(2));
+    // The new save retired the first password, its unfinished restore too.
+    EXPECT_EQ(restore(newDevice, oldDevice.userId, first).status, 401);
+    Account stranded = restoredAccount(pending);
+    EXPECT_EQ(call("GET", "app/present", &stranded).status, 401);
+    EXPECT_EQ(call("GET", "app/present", &oldDevice).status, 200);
     ApiResponse r = restore(newDevice, oldDevice.userId, second);
     ASSERT_EQ(r.status, 200) << r.body;
     EXPECT_EQ(json(r.body).get("data").serialize(), graz::testing::sampleSave(2));
@@ -380,14 +397,16 @@ TEST_P(ApiServiceTest, GuessesAtOneIdSlowDownWithoutLockingTheOwnerOut) {
     std::string password = storeSave(a);
     // Each guess from its own address, as a spread-out attacker would send them.
     int guess = 0;
+    auto address = [&] { return "10.0.0." + std::to_string(guess); };
     auto guessFrom = [&] {
-        return restore(b, a.userId, "WRONG", "10.0.0." + std::to_string(++guess));
+        ++guess;
+        return restore(b, a.userId, "WRONG", address());
     };
     for (int i = 0; i < settings_.restoreMaxFailures; ++i) EXPECT_EQ(guessFrom().status, 401);
     std::vector<long long> waits;
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(guessFrom().status, 401) << i;
-        ApiResponse early = guessFrom();
+        ApiResponse early = restore(b, a.userId, "WRONG", address());
         ASSERT_EQ(early.status, 429) << i;
         waits.push_back(early.retryAfter);
         now_ += early.retryAfter;
@@ -399,6 +418,97 @@ TEST_P(ApiServiceTest, GuessesAtOneIdSlowDownWithoutLockingTheOwnerOut) {
     // The owner, after at most that wait, gets in and the count starts over.
     ApiResponse owner = restore(b, a.userId, password, "192.0.2.1");
     ASSERT_EQ(owner.status, 200) << owner.body;
+}
+
+TEST_P(ApiServiceTest, RefusedPollsDuringADelayUseThePollingAddressUp) {
+    Account a = newAccount(), b = newAccount(), c = newAccount();
+    std::string password = storeSave(a), other = storeSave(c);
+    const std::string attacker = "10.6.6.6";
+    for (int i = 0; i <= settings_.restoreMaxFailures; ++i)
+        EXPECT_EQ(restore(b, a.userId, "WRONG", attacker).status, 401) << i;
+    // Now in a delay: each refused poll counts until the address is locked out.
+    int polls = 0;
+    ApiResponse refused;
+    do {
+        refused = restore(b, a.userId, "WRONG", attacker);
+        ASSERT_EQ(refused.status, 429);
+    } while (refused.retryAfter <= 1 && ++polls < 100);
+    EXPECT_EQ(polls, settings_.restoreMaxFailuresPerAddress - settings_.restoreMaxFailures - 1);
+    EXPECT_GT(refused.retryAfter, settings_.restoreLockSeconds - 5);
+    EXPECT_EQ(restore(b, c.userId, other, attacker).status, 429) << "locked for every id";
+    now_ += 1;
+    EXPECT_EQ(restore(b, a.userId, password, "192.0.2.1").status, 200);
+}
+
+TEST_P(ApiServiceTest, AnAttackerPollingForSlotsKeepsTheOwnerOutForOneSlotAtMost) {
+    // Polling alone would lock the attacker's address out soon; without that
+    // limit the owner still gets the slot after the one that was open.
+    settings_.restoreMaxFailuresPerAddress = 1000000;
+    settings_.restoreMaxDelaySeconds = 8;
+    restartService();
+    Account a = newAccount(), b = newAccount();
+    std::string password = storeSave(a);
+    const std::string attacker = "10.6.6.6", owner = "192.0.2.1";
+    const std::int64_t ownerArrives = now_ + 45;
+    std::int64_t ownerRetries = 0;
+    int attackerGuesses = 0;
+    bool ownerIn = false;
+    for (int second = 0; second < 120 && !ownerIn; ++second, ++now_) {
+        for (int poll = 0; poll < 4; ++poll) {  // 4 Hz, always first in each second
+            ApiResponse r = restore(b, a.userId, "WRONG", attacker);
+            if (r.status == 401)
+                ++attackerGuesses;
+            else
+                ASSERT_EQ(r.status, 429) << r.body;
+        }
+        if (now_ == ownerArrives) {
+            ApiResponse first = restore(b, a.userId, password, owner);
+            ASSERT_EQ(first.status, 429) << "the attacker had this slot";
+            EXPECT_LE(first.retryAfter, settings_.restoreMaxDelaySeconds);
+            ownerRetries = now_ + first.retryAfter;
+        }
+        if (now_ == ownerRetries) {
+            ApiResponse r = restore(b, a.userId, password, owner);
+            ASSERT_EQ(r.status, 200) << r.body;
+            ownerIn = true;
+        }
+    }
+    EXPECT_TRUE(ownerIn);
+    EXPECT_GT(attackerGuesses, settings_.restoreMaxFailures + 4) << "the attacker got slots";
+}
+
+TEST_P(ApiServiceTest, AStoreThatDoesNotAnswerInTimeGives503WithRetryAfter) {
+    using namespace std::chrono;
+    settings_.dbTimeoutSeconds = 1;
+    store_ = db_.open(8, seconds(settings_.dbTimeoutSeconds));
+    ASSERT_TRUE(store_);
+    restartService();
+    Account a = newAccount();
+    // Another client holds the attempt counters' write lock for a while.
+    std::unique_ptr<Store> other = db_.open(1, seconds(30));
+    ASSERT_TRUE(other);
+    std::atomic<bool> locked{false}, release{false};
+    std::thread holder([&] {
+        other->database().transact(TxKind::Write, [&](SqlSession& s) {
+            if (other->database().dialect() == Dialect::Postgres)
+                s.run("LOCK TABLE attempt_counters IN EXCLUSIVE MODE");
+            s.run("UPDATE attempt_counters SET count = count");
+            locked = true;
+            for (int i = 0; i < 100 && !release; ++i) std::this_thread::sleep_for(milliseconds(50));
+        });
+    });
+    while (!locked) std::this_thread::sleep_for(milliseconds(5));
+    auto started = steady_clock::now();
+    ApiResponse stalled = call("POST", "account/user", nullptr, {{"lang", "en"}});
+    auto took = steady_clock::now() - started;
+    EXPECT_EQ(stalled.status, 503) << stalled.body;
+    EXPECT_EQ(stalled.retryAfter, settings_.dbTimeoutSeconds);
+    EXPECT_FALSE(detail(stalled).empty());
+    EXPECT_LT(took, seconds(settings_.dbTimeoutSeconds) + milliseconds(2500));
+    EXPECT_EQ(call("GET", "app/present", &a).status, 200) << "what does not wait is answered";
+    release = true;
+    holder.join();
+    EXPECT_EQ(call("POST", "account/user", nullptr, {{"lang", "en"}}).status, 200);
 }
 
 TEST_P(ApiServiceTest, OneAddressRunsOutOfRestoreGuessesButNotOfSuccesses) {

@@ -561,8 +561,10 @@ TEST_P(FrontEndOnStore, ArgonWorkIsQueuedApartFromReadsAndItsQueueIsBounded) {
     EXPECT_EQ(res->status, 200);
     EXPECT_LT(storedWhenRead, stored.load());  // the read did not wait behind the hashes
     EXPECT_EQ(stored + busy, kStores);
-    EXPECT_GT(busy.load(), 0);  // one hashing and three waiting: the rest are told to come back
-    EXPECT_GE(stored.load(), 4);
+    // One hashing and one waiting (an address may hold half the queue): the
+    // rest are told to come back.
+    EXPECT_GT(busy.load(), 0);
+    EXPECT_GE(stored.load(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FrontEndOnStore, kBackends,

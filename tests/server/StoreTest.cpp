@@ -86,7 +86,9 @@ TEST_P(StoreTest, InvitationRules) {
     EXPECT_EQ(store_->enterInvitation("BOB22222", "BOB22222", 1, 10, "", 1), Result::Invalid);
     EXPECT_EQ(store_->enterInvitation("BOB22222", "NOBODY22", 1, 10, "", 1), Result::NotFound);
     EXPECT_EQ(store_->enterInvitation("BOB22222", "ALICE222", 1, 10, "i.png", 1), Result::Ok);
-    EXPECT_EQ(store_->enterInvitation("BOB22222", "CAROL222", 1, 10, "", 1), Result::AlreadyDone);
+    EXPECT_EQ(store_->enterInvitation("BOB22222", "ALICE222", 1, 10, "i.png", 2),
+              Result::AlreadyDone);
+    EXPECT_EQ(store_->enterInvitation("BOB22222", "CAROL222", 1, 10, "", 1), Result::Conflict);
     EXPECT_EQ(store_->enterInvitation("CAROL222", "ALICE222", 1, 10, "", 1), Result::Ok);
 
     std::vector<InvitationRow> rows;
@@ -205,22 +207,32 @@ TEST_P(StoreTest, KeepsTheLastSavesAndRestoresInTwoSteps) {
     EXPECT_EQ(store_->pendingRestore("ALICE222", &kept), Result::NotFound);
 }
 
-TEST_P(StoreTest, FinishingARestoreKeepsAPasswordIssuedMeanwhile) {
+TEST_P(StoreTest, ANewSaveRetiresARestorePendingWithTheEarlierPassword) {
     ASSERT_EQ(store_->storeSave("ALICE222", "{\"n\":1}", "pw1", 5, 1), Result::Ok);
     PendingRestore pending{"pw1", "salt", "sealed", "newtoken", "", 2};
     ASSERT_EQ(store_->beginRestore("ALICE222", &pending), Result::Ok);
     ASSERT_EQ(store_->storeSave("ALICE222", "{\"n\":2}", "pw2", 5, 3), Result::Ok);
+    PendingRestore gone;
+    EXPECT_EQ(store_->pendingRestore("ALICE222", &gone), Result::NotFound);
+    // Its token can no longer become the account's; the new password stays.
+    Credentials c;
+    ASSERT_EQ(store_->credentials("ALICE222", &c), Result::Ok);
+    EXPECT_EQ(c.pendingTokenHash, "");
     ASSERT_EQ(store_->finishRestore("ALICE222", "newtoken", true), Result::Ok);
+    ASSERT_EQ(store_->credentials("ALICE222", &c), Result::Ok);
+    EXPECT_NE(c.tokenHash, "newtoken");
     PasswordRecord pw;
     ASSERT_EQ(store_->password("ALICE222", &pw), Result::Ok);
     EXPECT_EQ(pw.hash, "pw2");
 }
 
 TEST_P(StoreTest, AttemptCountersAreCountedOneAfterTheOtherAcrossConnections) {
-    // Fifty parallel attempts, each admitted only while fewer than 20 were.
-    auto upTo20 = [](size_t, AttemptCounter& c) {
-        if (c.count >= 20) return false;
-        ++c.count;
+    // Fifty parallel attempts, each admitted only while fewer than 20 were;
+    // every one, refused or not, is counted under "k".
+    auto upTo20 = [](std::vector<AttemptCounter>& c) {
+        ++c[1].count;
+        if (c[0].count >= 20) return false;
+        ++c[0].count;
         return true;
     };
     std::atomic<int> admittedCount{0};
@@ -234,22 +246,16 @@ TEST_P(StoreTest, AttemptCountersAreCountedOneAfterTheOtherAcrossConnections) {
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(admittedCount, 20);
-    ASSERT_EQ(store_->updateAttempts("k", [](AttemptCounter& c) { c.count -= 5; }), Result::Ok);
 
-    // "a" is full: nothing is counted, not even under "k".
     std::vector<std::int64_t> seen;
-    auto look = [&](size_t, AttemptCounter& c) {
-        seen.push_back(c.count);
-        return upTo20(0, c);
+    auto look = [&](std::vector<AttemptCounter>& c) {
+        for (const AttemptCounter& one : c) seen.push_back(one.count);
+        return false;
     };
     bool admitted = true;
-    ASSERT_EQ(store_->countAttempt({"k", "a"}, 11, look, &admitted), Result::Ok);
+    ASSERT_EQ(store_->countAttempt({"k", "a", "new"}, 11, look, &admitted), Result::Ok);
     EXPECT_FALSE(admitted);
-    EXPECT_EQ(seen, (std::vector<std::int64_t>{15, 20}));
-    seen.clear();
-    ASSERT_EQ(store_->countAttempt({"k"}, 11, look, &admitted), Result::Ok);
-    EXPECT_TRUE(admitted);
-    EXPECT_EQ(seen, (std::vector<std::int64_t>{15}));
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{50, 20, 0}));
 }
 
 TEST_P(StoreTest, LimiterLocksAKeyOutUntilItsWindowEndsOrSlowsItDown) {

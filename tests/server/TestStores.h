@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -46,9 +47,11 @@ class TestStore {
     std::string sqlitePath() const { return path_.string(); }
     const std::string& postgresConnection() const { return connection_; }
 
-    std::unique_ptr<Store> open(int connections = 8) const {
-        return Store::open(isPostgres() ? openPostgres(connection_, connections)
-                                        : openSqlite(path_.string(), "NORMAL", connections));
+    std::unique_ptr<Store> open(int connections = 8,
+                                std::chrono::milliseconds deadline = kDefaultDbDeadline) const {
+        return Store::open(isPostgres()
+                               ? openPostgres(connection_, connections, deadline)
+                               : openSqlite(path_.string(), "NORMAL", connections, deadline));
     }
 
   private:

@@ -79,10 +79,20 @@ TEST_F(ApiClientTest, InvitationRoundTripBetweenTwoInstalls) {
     EXPECT_GT(HxJSON::createWithChar(entered.body.c_str())->getJSON("invitation")->getInt("num"),
               0);
 
+    // A retry after a lost answer is answered again, marked as a repeat.
     Answer again;
     api().postInvitation(inviter, true, nullptr, into(again));
     wait(again);
-    EXPECT_FALSE(again.succeeded);  // one id per player
+    ASSERT_TRUE(again.succeeded) << again.body;
+    EXPECT_TRUE(HxJSON::createWithChar(again.body.c_str())->getBool("already_entered"));
+    const std::string inviteeDir = engine::FileUtils::getInstance().getWritablePath();
+    newInstall("c");
+    const std::string third = signUp();
+    useInstall(inviteeDir);
+    Answer other;
+    api().postInvitation(third, true, nullptr, into(other));
+    wait(other);
+    EXPECT_FALSE(other.succeeded);  // one id per player
 
     useInstall(inviterDir);
     for (int i = 0; i < 2; ++i) {
