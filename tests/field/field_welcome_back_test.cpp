@@ -73,7 +73,7 @@ TEST_F(WelcomeBackTest, AfterTimeAwayTheNoteSaysHowLongAndWhatItPaid) {
     driver->step(AwayBanner::kShowSeconds - 0.5);
     EXPECT_NE(banner(), nullptr);
     driver->step(1.0);
-    EXPECT_EQ(banner(), nullptr) << "faded and gone after four seconds";
+    EXPECT_EQ(banner(), nullptr) << "faded and gone after six seconds";
 }
 
 TEST_F(WelcomeBackTest, ATapOnTheFieldFadesTheNoteAndStillReachesTheField) {

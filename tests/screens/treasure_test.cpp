@@ -242,9 +242,19 @@ TEST_F(TreasureTest, InvitationIdBoxTakesAtMostEightCharacters) {
     ASSERT_NE(box, nullptr);
     box->setText("あいうえおかきくけこ");
     EXPECT_EQ(box->getText(), "あいうえおかきく");
+    // Nothing is sent until the id has its length.
+    box->setText("");
+    engine::Node* send = child(input, InputLayer::kTagMenu)->getChildren().front();
+    for (const char* typed : {"", "NOSUCHI"}) {
+        box->insertText(typed);
+        tap(send);
+        EXPECT_EQ(alert(input), nullptr) << typed;
+        EXPECT_LT(send->getOpacity(), 255) << "the send button looks off";
+    }
     // An id the server does not know: its word, and the input closes.
-    box->setText("NOSUCHID");
-    tap(child(input, InputLayer::kTagMenu)->getChildren().front());
+    box->insertText("D");
+    EXPECT_EQ(send->getOpacity(), 255);
+    tap(send);
     ASSERT_TRUE(waitForAlert(input));
     EXPECT_NE(alertText(input), "error");
     answer(true);
@@ -269,6 +279,7 @@ TEST_F(TreasureTest, WithoutAccountClaimsEndInTheErrorAlert) {
     tap(rows(treasure).back());
     auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
     ASSERT_NE(input, nullptr);
+    dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox))->insertText("FRIEND01");
     tap(child(input, InputLayer::kTagMenu)->getChildren().front());
     EXPECT_EQ(alertText(input), "error");
     answer(true);
