@@ -250,6 +250,8 @@ namespace {
 
 TEST_F(EquipmentLayerTest, EachRowSaysWhatItsNextPurchaseAddsPerTick) {
     keeper->setExp("1000000");
+    setKind(2, 1, false);
+    setKind(3, 1, false);
     open();
     driver->step(0.5);
     // Kind 2 earns 5, kind 3 25 (the master data's "earn").
@@ -258,6 +260,7 @@ TEST_F(EquipmentLayerTest, EachRowSaysWhatItsNextPurchaseAddsPerTick) {
     const std::string before = keeper->getTotalEarn();
     tap(row(3));
     EXPECT_EQ(keeper->getTotalEarn(), GameCalculator::stringSum(before, "25")) << "as promised";
+    ASSERT_TRUE(panel->isVisible());
     // A 300-digit gain and price stay inside the row, apart from each other.
     keeper->getMonsterMaster(2)->setEarn("7" + std::string(299, '0'));
     keeper->getMonsterMaster(2)->setPrice("9" + std::string(299, '0'));
