@@ -172,4 +172,25 @@ TEST_F(FieldGoalsTest, PlusNIsAsBigAsTheLevelLabelWithAShadow) {
     saveScreen("field_plus_n");
 }
 
+TEST_F(FieldGoalsTest, SoundsPlayOutWhenASecondPromptFollows) {
+    savedGame([](DataKeeper& k) { k.setJewel(1); });
+    start();
+    // Purchases in quick succession: one level-up jingle, then another once it ended.
+    field()->levelUp();
+    driver->step(0.3);
+    field()->levelUp();
+    EXPECT_EQ(played("System_LevelUp.wav"), 1u);
+    driver->step(1.0);
+    field()->levelUp();
+    EXPECT_EQ(played("System_LevelUp.wav"), 2u);
+    // A free fever from the level post while a fever runs keeps its music going.
+    const std::string start = "playBackgroundMusic BGM_1.mp3 loop";
+    field()->feverStart();
+    EXPECT_EQ(driver->audio().count(start), 1u);
+    driver->step(10.0);
+    field()->levelUpTweetAfter(true);
+    EXPECT_EQ(driver->audio().count(start), 1u);
+    EXPECT_EQ(feverText(), "FEVER! 30 s left") << "the fever starts over";
+}
+
 }  // namespace
