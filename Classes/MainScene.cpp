@@ -49,7 +49,6 @@ constexpr long long kTutorialEndedByFever = 4;
 constexpr float kAutosaveInterval = 60.0f;
 // How often the next-goal badges look at the gold and the hero's level.
 constexpr float kGoalInterval = 1.0f;
-constexpr float kFeverCaptionWidth = 70.f;
 constexpr engine::Color3B kFeverCaptionColour{190, 20, 70};
 
 // A sprite batch on `file` drawing with `mode`, or a plain node when the sheet
@@ -179,8 +178,9 @@ void MainScene::installBtn() {
             fever->addChild(label, 3, kTagFeverLabel);
         }
         // Says what the jewel button does, once the tutorial has shown it.
-        if (auto* caption = ScaleLabelBMFont::create(LocalizedString("FEVER_BTN_CAPTION"),
-                                                     kMainFont, kFeverCaptionWidth, 0.6f)) {
+        if (auto* caption =
+                ScaleLabelBMFont::create(LocalizedString("FEVER_BTN_CAPTION"), kMainFont,
+                                         fever->getContentSize().width, 0.6f)) {
             caption->setColor(kFeverCaptionColour);
             caption->setPosition(fever->getContentSize().width * 0.5f, -6.f);
             fever->addChild(caption, 3, kTagFeverCaption);
