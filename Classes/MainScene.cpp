@@ -171,9 +171,10 @@ void MainScene::installBtn() {
         menu->addChild(p.item, 3, p.tag);
     }
     if (engine::Node* fever = menu->getChildByTag(kTagFeverBtn)) {
-        if (auto* label = engine::LabelBMFont::create("0", kMainFont)) {
+        const engine::Size s = fever->getContentSize();
+        // Squeezed to the button: a count of any length stays on it.
+        if (auto* label = ScaleLabelBMFont::create("0", kMainFont, s.width * 0.9f, 1.f)) {
             label->setColor(engine::kBlack);
-            const engine::Size s = fever->getContentSize();
             label->setPosition(s.width * 0.5f, s.height * 0.5f);
             fever->addChild(label, 3, kTagFeverLabel);
         }

@@ -74,6 +74,15 @@ TEST_F(FieldGoalsTest, AFeverShowsItsBannerCountingDownAndTheButtonSaysFever) {
     EXPECT_TRUE(allMainButtonsEnabled());
 }
 
+TEST_F(FieldGoalsTest, A19DigitJewelCountStaysOnTheJewelButton) {
+    savedGame([](DataKeeper& k) { k.setJewel(1234567890123456789LL); });
+    start();
+    engine::Node* fever = mainButton(MainScene::kTagFeverBtn);
+    EXPECT_EQ(labelText(fever, MainScene::kTagFeverLabel), "1234567890123456789");
+    EXPECT_EQ(test::labelsOutside(child(fever, MainScene::kTagFeverLabel), test::worldBox(fever)),
+              std::vector<std::string>{});
+}
+
 TEST_F(FieldGoalsTest, NoFeverCaptionWhileTheTutorialRuns) {
     savedGame([](DataKeeper& k) { k.setTutorial(3); });
     start();
