@@ -96,6 +96,13 @@ TEST_F(JewelShopTest, JapanesePacksStayInsideTheirRows) {
     PurchaseLayer* shop = openShop();
     answerAllPrices();
     expectPricesInsideTheirRows(shop);
+    DataKeeper::getInstance()->setJewel(2);
+    tap(pack(shop, 1));
+    host.firePurchaseResult(true, product(5));
+    EXPECT_EQ(labelText(shop, PurchaseLayer::kTagJewelCount), "所持ジュエル：7個");
+    EXPECT_EQ(labelText(shop, PurchaseLayer::kTagConfirmation),
+              "ジュエル+5個。ありがとうございます！");
+    EXPECT_EQ(test::labelsOutside(shop, engine::Rect(0, 0, 320, 568)), std::vector<std::string>{});
     saveScreen("jewel_shop_ja");
 }
 
