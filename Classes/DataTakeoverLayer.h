@@ -13,8 +13,8 @@
 #pragma once
 
 #include <string>
-#include "BackKeyScreen.h"
 
+#include "BackKeyScreen.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"

@@ -20,12 +20,6 @@ constexpr float kPriceShare = 0.62f;
 constexpr float kGainScale = 0.8f;
 constexpr engine::Color3B kGainColour{30, 96, 24};
 
-// Exp >= the next price of kind `id`, as big numbers.
-bool affordable(int id) {
-    return GameCalculator::toBigInt(DataKeeper::getInstance()->getExp()) >=
-           GameCalculator::toBigInt(GameCalculator::getEquipmentLevelUpPrice(id));
-}
-
 }  // namespace
 
 EquipmentBtn* EquipmentBtn::create(engine::MenuCallback press, int id) {
@@ -114,7 +108,7 @@ void EquipmentBtn::installInfo() {
 }
 
 void EquipmentBtn::isEnabledCheck() {
-    if (isEnabled() && !affordable(id_)) setEnabled(false);
+    if (isEnabled() && !GameCalculator::canAfford(id_)) setEnabled(false);
 }
 
 void EquipmentBtn::setOriginalEnabled(bool enabled) {

@@ -10,8 +10,8 @@
 #pragma once
 
 #include <vector>
-#include "BackKeyScreen.h"
 
+#include "BackKeyScreen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 

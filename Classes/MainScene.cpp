@@ -179,11 +179,10 @@ void MainScene::installBtn() {
             fever->addChild(label, 3, kTagFeverLabel);
         }
         // Says what the jewel button does, once the tutorial has shown it.
-        if (auto* caption =
-                ScaleLabelBMFont::create(LocalizedString("FEVER_BTN_CAPTION"), kMainFont,
-                                         fever->getContentSize().width, 0.6f)) {
+        if (auto* caption = ScaleLabelBMFont::create(LocalizedString("FEVER_BTN_CAPTION"),
+                                                     kMainFont, s.width, 0.6f)) {
             caption->setColor(kFeverCaptionColour);
-            caption->setPosition(fever->getContentSize().width * 0.5f, -6.f);
+            caption->setPosition(s.width * 0.5f, -6.f);
             fever->addChild(caption, 3, kTagFeverCaption);
         }
     }
@@ -431,13 +430,8 @@ void MainScene::goalCheck() {
     DataKeeper* keeper = DataKeeper::getInstance();
     const bool over = keeper->getTutorial() >= kTutorialEndedByFever;
     int affordable = 0;
-    if (over) {
-        const GameCalculator::BigInt gold = GameCalculator::toBigInt(keeper->getExp());
-        const int kinds = static_cast<int>(keeper->getMonsterMasters().size());
-        for (int id = 1; id <= kinds; ++id)
-            if (gold >= GameCalculator::toBigInt(GameCalculator::getEquipmentLevelUpPrice(id)))
-                ++affordable;
-    }
+    const int kinds = over ? static_cast<int>(keeper->getMonsterMasters().size()) : 0;
+    for (int id = 1; id <= kinds; ++id) affordable += GameCalculator::canAfford(id) ? 1 : 0;
     const int nextBoss = static_cast<int>(keeper->getBossClear()) + 1;
     const bool winnable = over && nextBoss <= boss_data::titleCount() &&
                           boss_data::winnableAt(nextBoss, keeper->getLevel());

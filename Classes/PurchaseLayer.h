@@ -15,8 +15,8 @@
 #pragma once
 
 #include <string>
-#include "BackKeyScreen.h"
 
+#include "BackKeyScreen.h"
 #include "engine/scene/Scene.h"
 #include "framework/HxInAppPurchaseLauncher.h"
 
