@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "AppToAppLayer.h"
+#include "BackKeyScreen.h"
 #include "DataKeeper.h"
 #include "Geometry.h"
 #include "InputLayer.h"
 #include "LocalizedString.h"
+#include "MainScene.h"
 #include "MenuEx.h"
 #include "MenuScreenParts.h"
 #include "RewardRowParts.h"
@@ -295,6 +297,30 @@ TEST_F(TreasureTest, ClaimAnsweredAfterTheScreenClosedStillPaysOnce) {
     settings->removeChildByTag(SettingLayer::kTagScreen);
     EXPECT_TRUE(driver->waitFor([] { return PresentManager::create()->getPresents().empty(); }));
     EXPECT_EQ(jewels(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The field hands its back key to the topmost screen (BackKeyScreen); here
+// the settings menu stands alone, so the key's handler is called directly.
+TEST_F(TreasureTest, BackKeyClosesTheIdInputThenTheTreasureScreen) {
+    AppToAppLayer* treasure = openTreasure();
+    engine::Node* scene = settings->getParent();
+    tap(rows(treasure).back());
+    ASSERT_NE(child(treasure, AppToAppLayer::kTagInput), nullptr);
+    EXPECT_TRUE(back_key::closeTopmost(scene));
+    driver->step(0.1);
+    EXPECT_EQ(child(treasure, AppToAppLayer::kTagInput), nullptr);
+    EXPECT_EQ(rows(treasure).size(), 2u) << "the list is back: the share and the input row";
+    EXPECT_TRUE(back_key::closeTopmost(scene));
+    driver->step(0.1);
+    EXPECT_EQ(child(settings, SettingLayer::kTagScreen), nullptr);
+    EXPECT_TRUE(back_key::closeTopmost(scene));
+    driver->step(0.5);
+    EXPECT_EQ(scene->getChildByTag(MainScene::kTagSettingLayer), nullptr)
+        << "then the settings menu";
 }
 
 }  // namespace
