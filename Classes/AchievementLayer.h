@@ -7,10 +7,11 @@
 // tagged by row index), 5 close menu.
 #pragma once
 
+#include "BackKeyScreen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 
-class AchievementLayer : public engine::Layer {
+class AchievementLayer : public engine::Layer, public BackKeyScreen {
   public:
     enum Tag {
         kTagTitle = 1,
@@ -21,6 +22,7 @@ class AchievementLayer : public engine::Layer {
     };
 
     static AchievementLayer* create() { return engine::createAutoreleased<AchievementLayer>(); }
+    engine::MenuItem* backKeyItem() const override { return lastItemOf(this, {kTagCloseMenu}); }
     bool init() override;
     void onEnterTransitionDidFinish() override;
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "AppToAppBtn.h"
+#include "BackKeyScreen.h"
 #include "InvitationBtn.h"
 #include "PresentBtn.h"
 #include "engine/platform/HttpClient.h"
@@ -23,7 +24,7 @@
 
 class MenuEx;
 
-class AppToAppLayer : public engine::Layer {
+class AppToAppLayer : public engine::Layer, public BackKeyScreen {
   public:
     enum Tag {
         kTagTitle = 1,
@@ -39,6 +40,7 @@ class AppToAppLayer : public engine::Layer {
     static constexpr float kRowPitch = 50.f;
 
     static AppToAppLayer* create() { return engine::createAutoreleased<AppToAppLayer>(); }
+    engine::MenuItem* backKeyItem() const override { return lastItemOf(this, {kTagCloseMenu}); }
     bool init() override;
 
     void installBtn();

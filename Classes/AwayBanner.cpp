@@ -13,7 +13,8 @@
 namespace {
 
 constexpr const char* kSettingKey = "AwaySummary";
-constexpr float kHeight = 22.f;
+// Air around the text inside the dark strip.
+constexpr float kPadding = 4.f;
 // The longest gold text shown in full in the automatic notation.
 constexpr std::size_t kFullGoldChars = 15;
 
@@ -63,14 +64,18 @@ AwayBanner* AwayBanner::create(const std::string& text, float width) {
 
 bool AwayBanner::init(const std::string& text, float width) {
     if (!Node::init()) return false;
-    auto* label = ScaleLabelBMFont::create(text, kMainFont, width - 12.f, 0.5f);
+    // At the size of every other text, wrapped to the strip's width.
+    auto* label = ScaleLabelBMFont::create(text, kMainFont, width - 3 * kPadding, 1.f);
     if (!label) return false;
-    setContentSize({width, kHeight});
+    label->setWidth(width - 3 * kPadding);
+    label->setAlignment(engine::TextAlignment::Center);
+    const float height = label->getContentSize().height + 2 * kPadding;
+    setContentSize({width, height});
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
-    if (auto* backdrop = engine::LayerColor::create({0, 0, 0, 150}, width, kHeight))
+    if (auto* backdrop = engine::LayerColor::create({0, 0, 0, 150}, width, height))
         addChild(backdrop, 0);
-    label->setPosition(width * 0.5f, kHeight * 0.5f);
+    label->setPosition(width * 0.5f, height * 0.5f);
     addChild(label, 1, kTagLabel);
     fadeOut(kShowSeconds);
     return true;

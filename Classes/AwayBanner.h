@@ -1,8 +1,9 @@
 // The welcome-back note at the top of the field: after at least a minute
 // away it says how long the absence was and what the entry credit paid
 // ("Away 2 h 13 min: monsters worth 1,234,567 Gold came to the field, 2
-// hearts back"; hearts counted from the moment the field was left). It takes no touches,
-// fades out after kShowSeconds or at the next tap on the field, and a stored
+// hearts back"; hearts counted from the moment the field was left) in text
+// of the usual size, wrapped to the strip. It takes no touches, fades out
+// after kShowSeconds or at the next tap on the field, and a stored
 // user setting ("AwaySummary") turns it off. Our addition to the field.
 #pragma once
 
@@ -20,7 +21,7 @@ struct AwayCredit {
 class AwayBanner : public engine::Node {
   public:
     static constexpr long long kMinSeconds = 60;
-    static constexpr float kShowSeconds = 4.f;
+    static constexpr float kShowSeconds = 6.f;
     static constexpr float kFadeSeconds = 0.4f;
     static constexpr int kTagLabel = 1;
 

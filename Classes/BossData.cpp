@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "GameCalculator.h"
 #include "GameUtility.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
@@ -41,6 +42,19 @@ long long integerField(const char* file, int id, int index) {
 
 double decimalField(const char* file, int id, int index) {
     return std::atof(field(file, id, index).c_str());
+}
+
+bool winnableAt(int id, long long level) {
+    const long long hp = integerField(kMasterFile, id, kHp);
+    const long long atack = integerField(kMasterFile, id, kAtack);
+    if (atack <= 0) return true;
+    const long long heroHp = GameCalculator::getHeroHp(level);
+    const long long attacksSurvived = (heroHp + atack - 1) / atack;
+    const double seconds =
+        static_cast<double>(attacksSurvived) * decimalField(kMasterFile, id, kAtackInterval);
+    const double damage =
+        kTapsPerSecond * seconds * static_cast<double>(GameCalculator::getHeroAtack(level));
+    return static_cast<double>(hp) <= damage;
 }
 
 std::string localizedName(const char* file, int id) {

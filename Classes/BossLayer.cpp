@@ -196,3 +196,7 @@ void BossLayer::pressCloseBtn(engine::MenuItem*) {
     DataKeeper::getInstance()->save();
     AchievementManager::getInstance()->save();
 }
+
+engine::MenuItem* BossLayer::backKeyItem() const {
+    return itemAt(this, {kTagPanel, kTagCloseMenu, kTagClosePicture});
+}

@@ -8,16 +8,18 @@
 // reflects "BossClear" as it was when the panel was built.
 #pragma once
 
+#include "BackKeyScreen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 
-class BossLayer : public engine::Layer {
+class BossLayer : public engine::Layer, public BackKeyScreen {
   public:
     // Children of the panel picture (tag 2); the list menu is 7 in the scroll
     // view 8 (see ShopPanel.h).
     enum Tag { kTagPortrait = 1, kTagStatus = 3, kTagHeartMeter = 9 };
 
     static BossLayer* create() { return engine::createAutoreleased<BossLayer>(); }
+    engine::MenuItem* backKeyItem() const override;
     bool init() override;
 
     virtual int getPressBtnId() const { return pressBtnId_; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "AchievementManager.h"
+#include "BackKeyScreen.h"
 #include "Boss.h"
 #include "BossData.h"
 #include "DataKeeper.h"
@@ -187,7 +188,18 @@ bool BossScene::onTouchBegan(engine::Touch*) {
 }
 
 void BossScene::keyBackClicked() {
+    // After the fight the key answers the result's alert, as on the field.
+    if (ended_) {
+        back_key::closeTopmost(this);
+        return;
+    }
     mainScene();
+}
+
+void BossScene::showResultAlert(engine::Action* ok, engine::Action* cancel, engine::Layer* parent,
+                                const char* text, int alertType) {
+    HxAlertView::showAlert(ok, cancel, parent, text, alertType);
+    setKeypadEnabled(true);
 }
 
 void BossScene::tap() {
@@ -289,11 +301,11 @@ void BossScene::battleWinAfter() {
                       LocalizedString("BOSS_FIRST_CLEAR_ALERT_CENTER"), reward.c_str(),
                       LocalizedCountString("BOSS_FIRST_CLEAR_ALERT_SU",
                                            integerField(kMasterFile, bossId_, kReward)));
-        HxAlertView::showAlert(call(&BossScene::tweet), call(&BossScene::afterWinPrompt), this,
-                               text, kHxAlertOkCancel);
+        showResultAlert(call(&BossScene::tweet), call(&BossScene::afterWinPrompt), this, text,
+                        kHxAlertOkCancel);
     } else {
-        HxAlertView::showAlert(call(&BossScene::tweet), call(&BossScene::alertAfter), this,
-                               LocalizedString("BOSS_CLEAR_ALERT"), kHxAlertOkCancel);
+        showResultAlert(call(&BossScene::tweet), call(&BossScene::alertAfter), this,
+                        LocalizedString("BOSS_CLEAR_ALERT"), kHxAlertOkCancel);
     }
 }
 
@@ -318,8 +330,8 @@ void BossScene::battleLose() {
         hero->animateStop();
         hero->levelLblRemove();
     }
-    HxAlertView::showAlert(call(&BossScene::alertAfter), nullptr, this,
-                           LocalizedString("BOSS_LOSE_ALERT"), kHxAlertOkOnly);
+    showResultAlert(call(&BossScene::alertAfter), nullptr, this, LocalizedString("BOSS_LOSE_ALERT"),
+                    kHxAlertOkOnly);
 }
 
 void BossScene::tweet() {
@@ -345,7 +357,7 @@ void BossScene::reviewPromotion() {
     DataKeeper* keeper = DataKeeper::getInstance();
     keeper->setReviewVersion(versionTimes100(HxUtilityLauncher::getAppVersion()));
     keeper->setReview(1);
-    HxAlertView::showAlert(
+    showResultAlert(
         call(&BossScene::review), call(&BossScene::alertAfter), this,
         LocalizedString(onApple() ? "BOSS_REVIEW_PROMOTION_IOS" : "BOSS_REVIEW_PROMOTION_ANDROID"),
         kHxAlertOkCancel);
@@ -357,8 +369,8 @@ void BossScene::review() {
     DataKeeper* keeper = DataKeeper::getInstance();
     keeper->setJewel(keeper->getJewel() + 1);
     HxTrackerLauncher::trackLog("Event", "Review");
-    HxAlertView::showAlert(call(&BossScene::alertAfter), nullptr, this,
-                           LocalizedString("BOSS_REVIEW_DONE"), kHxAlertOkOnly);
+    showResultAlert(call(&BossScene::alertAfter), nullptr, this,
+                    LocalizedString("BOSS_REVIEW_DONE"), kHxAlertOkOnly);
 }
 
 void BossScene::alertAfter() {

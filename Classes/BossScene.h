@@ -80,6 +80,9 @@ class BossScene : public engine::Layer {
     void afterWinPrompt();
     bool offersReview() const;
     engine::Action* call(void (BossScene::*step)());
+    // A result's alert; the back key answers it (CANCEL, or its only OK).
+    void showResultAlert(engine::Action* ok, engine::Action* cancel, engine::Layer* parent,
+                         const char* text, int alertType);
 
     int bossId_ = 0;
     long long heroHP_ = 0;

@@ -14,11 +14,14 @@
 
 #include <string>
 
+#include "BackKeyScreen.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 
-class DataTakeoverLayer : public engine::Layer, public engine::EditBoxDelegate {
+class DataTakeoverLayer : public engine::Layer,
+                          public engine::EditBoxDelegate,
+                          public BackKeyScreen {
   public:
     enum Tag {
         kTagLabel = 1,
@@ -30,6 +33,7 @@ class DataTakeoverLayer : public engine::Layer, public engine::EditBoxDelegate {
     };
 
     static DataTakeoverLayer* create() { return engine::createAutoreleased<DataTakeoverLayer>(); }
+    engine::MenuItem* backKeyItem() const override { return lastItemOf(this, {kTagCloseMenu}); }
     bool init() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(engine::Touch*) override { return true; }

@@ -5,6 +5,7 @@
 #include "DataKeeper.h"
 #include "GameCalculator.h"
 #include "GameConstants.h"
+#include "LocalizedString.h"
 #include "NumLbl.h"
 #include "ShopPanel.h"
 #include "engine/base/Log.h"
@@ -14,12 +15,10 @@
 namespace {
 
 constexpr float kLevelWidth = 70.f;
-
-// Exp >= the next price of kind `id`, as big numbers.
-bool affordable(int id) {
-    return GameCalculator::toBigInt(DataKeeper::getInstance()->getExp()) >=
-           GameCalculator::toBigInt(GameCalculator::getEquipmentLevelUpPrice(id));
-}
+// The price keeps the left of its line, the gain the right.
+constexpr float kPriceShare = 0.62f;
+constexpr float kGainScale = 0.8f;
+constexpr engine::Color3B kGainColour{30, 96, 24};
 
 }  // namespace
 
@@ -46,6 +45,7 @@ bool EquipmentBtn::initWithTarget(engine::MenuCallback press, int id) {
          ScaleLabelBMFont::create("", kMainFont, s.width * 0.35f, 1.f),
          {70, s.height * 0.72f}},
         {kTagPrice, NumLbl::create(), {70, s.height * 0.28f}},
+        {kTagGain, NumLbl::create(), {s.width - 8, s.height * 0.28f}},
     };
     for (const Slot& slot : slots) {
         if (!slot.label) continue;
@@ -54,7 +54,14 @@ bool EquipmentBtn::initWithTarget(engine::MenuCallback press, int id) {
         box->addChild(slot.label, 0, slot.tag);
     }
     if (auto* price = static_cast<NumLbl*>(box->getChildByTag(kTagPrice)))
-        price->setLimitWidth(s.width - 105);
+        price->setLimitWidth(s.width * kPriceShare - 70);
+    if (auto* gain = static_cast<NumLbl*>(box->getChildByTag(kTagGain))) {
+        gain->setAnchorPoint({1.f, 0.5f});
+        gain->setCurrentScale(kGainScale);
+        gain->setScale(kGainScale);
+        gain->setLimitWidth(s.width * (1 - kPriceShare) - 12);
+        gain->setColor(kGainColour);
+    }
     installInfo();
     return true;
 }
@@ -94,11 +101,14 @@ void EquipmentBtn::installInfo() {
     }
     if (auto* price = static_cast<NumLbl*>(box->getChildByTag(kTagPrice)))
         price->setStr(GameCalculator::getEquipmentLevelUpPrice(id_), "", " Gold");
+    // Every purchase adds the kind's "earn" to TotalEarn.
+    if (auto* gain = static_cast<NumLbl*>(box->getChildByTag(kTagGain)))
+        gain->setStr(master->getEarn(), "+", LocalizedString("GAIN_PER_TICK_SUFFIX"));
     isEnabledCheck();
 }
 
 void EquipmentBtn::isEnabledCheck() {
-    if (isEnabled() && !affordable(id_)) setEnabled(false);
+    if (isEnabled() && !GameCalculator::canAfford(id_)) setEnabled(false);
 }
 
 void EquipmentBtn::setOriginalEnabled(bool enabled) {

@@ -1,5 +1,6 @@
 // One row of the equipment menu: a monster kind with its picture (or "?"
-// while undiscovered), level, name and the price of its next level.
+// while undiscovered), level, name, the price of its next level and what
+// that purchase adds to the earnings per tick ("+1,234 / 5 s", our addition).
 //
 // The row is pressable exactly while the player's gold (Exp) covers that
 // price; the panel calls setOriginalEnabled after every change of gold.
@@ -17,6 +18,7 @@ class EquipmentBtn : public engine::MenuItemImage {
         kTagLevel = 7,
         kTagName = 8,
         kTagPrice = 9,
+        kTagGain = 10,
     };
 
     // Null when the row picture is missing.

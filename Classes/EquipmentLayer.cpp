@@ -236,3 +236,7 @@ void EquipmentLayer::tutorialSecond() {
     if (engine::Node* arrow = makeArrow({at.x - reach, at.y}, 270.f, {-kArrowBob, 0}))
         panel->addChild(arrow, 6, kTagArrow);
 }
+
+engine::MenuItem* EquipmentLayer::backKeyItem() const {
+    return itemAt(this, {kTagPanel, kTagCloseMenu, kTagClosePicture});
+}

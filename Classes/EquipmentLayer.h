@@ -11,18 +11,20 @@
 
 #include <vector>
 
+#include "BackKeyScreen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 
 class EquipmentBtn;
 
-class EquipmentLayer : public engine::Layer {
+class EquipmentLayer : public engine::Layer, public BackKeyScreen {
   public:
     // Children of the panel picture (tag 2); the list menu is 7 in the scroll
     // view 8 (see ShopPanel.h).
     enum Tag { kTagExpLabel = 3, kTagArrow = 10 };
 
     static EquipmentLayer* create() { return engine::createAutoreleased<EquipmentLayer>(); }
+    engine::MenuItem* backKeyItem() const override;
     bool init() override;
 
     // Remembered scroll position of the list (y of its content offset).

@@ -156,6 +156,10 @@ std::string GameCalculator::getEquipmentLevelUpPrice(int id) {
     return toString(toBigInt(master->getPrice()) * priceFactor(level + 1));
 }
 
+bool GameCalculator::canAfford(int id) {
+    return toBigInt(DataKeeper::getInstance()->getExp()) >= toBigInt(getEquipmentLevelUpPrice(id));
+}
+
 std::string GameCalculator::getPresentExp() {
     int chosen = 1;
     for (const auto& row : DataKeeper::getInstance()->getMonsterDatas()) {

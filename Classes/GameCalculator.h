@@ -54,6 +54,8 @@ class GameCalculator {
     // Price of the next purchase of kind `id`: price x floor(1.5^(level + 1)).
     // "0" (logged) when the kind has no rows.
     static std::string getEquipmentLevelUpPrice(int id);
+    // Exp covers the next purchase of kind `id`.
+    static bool canAfford(int id);
     // A reward: the next purchase price of the highest owned kind (kind 1 when
     // none is owned), rounded up to the next step of its leading digit.
     static std::string getPresentExp();

@@ -25,6 +25,7 @@ namespace {
 constexpr engine::Color4B kShade{0, 0, 0, 100};
 constexpr engine::Size kEditBoxSize{160, 30};
 constexpr float kFontSize = 16.f;
+constexpr std::uint8_t kSendOffOpacity = 155;
 
 GameController& controller() {
     return *GameController::sharedInstance();
@@ -80,6 +81,23 @@ void InputLayer::addButtons() {
             "MENU_BACK", {w.width * 0.5f, 90}, [this](engine::MenuItem*) { close(); }))
         menu->addChild(back);
     addChild(menu, 0, kTagMenu);
+    enableSend("");
+}
+
+void InputLayer::enableSend(const std::string& text) {
+    engine::Node* menu = getChildByTag(kTagMenu);
+    auto* send = menu && !menu->getChildren().empty()
+                     ? dynamic_cast<engine::MenuItem*>(menu->getChildren().front())
+                     : nullptr;
+    if (!send) return;
+    const bool whole = text.size() == static_cast<std::size_t>(kMaxIdLength);
+    send->setEnabled(whole);
+    send->setCascadeOpacityEnabled(true);
+    send->setOpacity(whole ? 255 : kSendOffOpacity);
+}
+
+void InputLayer::editBoxTextChanged(engine::EditBox*, const std::string& text) {
+    enableSend(text);
 }
 
 void InputLayer::onEnterTransitionDidFinish() {
@@ -91,13 +109,15 @@ void InputLayer::onEnterTransitionDidFinish() {
 }
 
 void InputLayer::postInvitationId() {
+    auto* box = dynamic_cast<engine::EditBox*>(getChildByTag(kTagEditBox));
+    const std::string id = box ? box->getText() : "";
+    if (id.size() != static_cast<std::size_t>(kMaxIdLength)) return;
     playEffect(kButtonSound);
     controller().setControll(false, this);
     if (HxServerAccount::getUserId().empty()) {
         showResult(server_screen::kErrorText);
         return;
     }
-    auto* box = dynamic_cast<engine::EditBox*>(getChildByTag(kTagEditBox));
     // Marked before it goes: if the answer is lost, the server's answer to
     // the retry pays it.
     DataKeeper* keeper = DataKeeper::getInstance();
@@ -108,7 +128,7 @@ void InputLayer::postInvitationId() {
     }
     // The request keeps this layer alive; the answer pays even if it closed.
     HxAPIManager::sharedInstance()->postInvitation(
-        box ? box->getText() : "", true, this,
+        id, true, this,
         [this](engine::HttpClient* c, engine::HttpResponse* r) { responseInvitationId(c, r); });
 }
 

@@ -4,6 +4,8 @@
 
 #include "AchievementManager.h"
 #include "AwayBanner.h"
+#include "BackKeyScreen.h"
+#include "BossData.h"
 #include "BossLayer.h"
 #include "DataKeeper.h"
 #include "EquipmentLayer.h"
@@ -13,9 +15,11 @@
 #include "GameConstants.h"
 #include "GameController.h"
 #include "HxEffect/EffectManager.h"
+#include "LocalizedString.h"
 #include "MainMenuBtn.h"
 #include "MenuItemImageEx.h"
 #include "Player.h"
+#include "ScaleLabelBMFont.h"
 #include "ScorePosting.h"
 #include "SettingLayer.h"
 #include "StateBox.h"
@@ -40,8 +44,13 @@ using engine::Vec2;
 namespace {
 
 constexpr float kAchievementInterval = 60.0f;
+// The "Tutorial" step from which the guide is over.
+constexpr long long kTutorialEndedByFever = 4;
 // Our addition to the save moments: a crash loses at most a minute of play.
 constexpr float kAutosaveInterval = 60.0f;
+// How often the next-goal badges look at the gold and the hero's level.
+constexpr float kGoalInterval = 1.0f;
+constexpr engine::Color3B kFeverCaptionColour{190, 20, 70};
 
 // A sprite batch on `file` drawing with `mode`, or a plain node when the sheet
 // is missing, so the field still shows its monsters one by one.
@@ -163,11 +172,19 @@ void MainScene::installBtn() {
         menu->addChild(p.item, 3, p.tag);
     }
     if (engine::Node* fever = menu->getChildByTag(kTagFeverBtn)) {
-        if (auto* label = engine::LabelBMFont::create("0", kMainFont)) {
+        const engine::Size s = fever->getContentSize();
+        // Squeezed to the button: a count of any length stays on it.
+        if (auto* label = ScaleLabelBMFont::create("0", kMainFont, s.width * 0.9f, 1.f)) {
             label->setColor(engine::kBlack);
-            const engine::Size s = fever->getContentSize();
             label->setPosition(s.width * 0.5f, s.height * 0.5f);
             fever->addChild(label, 3, kTagFeverLabel);
+        }
+        // Says what the jewel button does, once the tutorial has shown it.
+        if (auto* caption = ScaleLabelBMFont::create(LocalizedString("FEVER_BTN_CAPTION"),
+                                                     kMainFont, s.width, 0.6f)) {
+            caption->setColor(kFeverCaptionColour);
+            caption->setPosition(s.width * 0.5f, -6.f);
+            fever->addChild(caption, 3, kTagFeverCaption);
         }
     }
     addChild(menu, 5, kTagMainMenu);
@@ -244,6 +261,7 @@ void MainScene::updateExp() {
             box->updateExpLdl(keeper->getExp());
             break;
     }
+    box->updateEarnLbl(keeper->getTotalEarn());
 }
 
 void MainScene::updateJewel() {
@@ -252,6 +270,14 @@ void MainScene::updateJewel() {
     auto* label =
         fever ? dynamic_cast<engine::LabelBMFont*>(fever->getChildByTag(kTagFeverLabel)) : nullptr;
     if (label) label->setString(std::to_string(DataKeeper::getInstance()->getJewel()));
+    refreshFeverCaption();
+}
+
+void MainScene::refreshFeverCaption() {
+    engine::Node* menu = getChildByTag(kTagMainMenu);
+    engine::Node* fever = menu ? menu->getChildByTag(kTagFeverBtn) : nullptr;
+    if (engine::Node* caption = fever ? fever->getChildByTag(kTagFeverCaption) : nullptr)
+        caption->setVisible(DataKeeper::getInstance()->getTutorial() >= kTutorialEndedByFever);
 }
 
 void MainScene::setBtnEnabled(bool enabled) {
@@ -336,6 +362,8 @@ void MainScene::onEnterTransitionDidFinish() {
     startAdvent();
     scheduleUpdate();
     schedule("autosave", kAutosaveInterval, [](float) { GameApplication::autosave(); });
+    goalCheck();
+    schedule("goalCheck", kGoalInterval, [this](float) { goalCheck(); });
     engine::AudioEngine::getInstance().playBackgroundMusic("BGM_0.mp3", true);
     DataKeeper* keeper = DataKeeper::getInstance();
     if (keeper->getFieldEarn() != "0") {
@@ -356,6 +384,7 @@ void MainScene::onExit() {
 
 void MainScene::update(float dt) {
     dt_ = dt;
+    levelUpSoundLeft_ -= dt;
 }
 
 void MainScene::stateCheck() {
@@ -413,11 +442,16 @@ void MainScene::showAwaySummary(const AwayCredit& credit) {
     if (credit.seconds < AwayBanner::kMinSeconds || !AwayBanner::isOn() || inTutorial || alertOpen)
         return;
     AwayBanner* banner = AwayBanner::create(AwayBanner::text(credit), win().width * 0.94f);
-    engine::Node* box = getChildByTag(kTagStateBox);
-    if (!banner || !box) return;
-    const float below = box->getPosition().y - box->getContentSize().height * 0.5f;
-    banner->setPosition(win().width * 0.5f, below - banner->getContentSize().height * 0.5f - 2.f);
+    if (!banner) return;
+    banner->setPosition(win().width * 0.5f,
+                        underStateBox() - banner->getContentSize().height * 0.5f - 2.f);
     addChild(banner, 5, kTagAwayBanner);
+}
+
+float MainScene::underStateBox() const {
+    engine::Node* box = getChildByTag(kTagStateBox);
+    if (!box) return win().height;
+    return box->getPosition().y - box->getContentSize().height * 0.5f - StateBox::kEarnStripHeight;
 }
 
 void MainScene::responseCreateUser(engine::HttpClient* client, engine::HttpResponse* response) {
@@ -446,7 +480,34 @@ void MainScene::achievementCheck() {
         btn->setBadge(waiting);
 }
 
+void MainScene::goalCheck() {
+    refreshFeverCaption();
+    DataKeeper* keeper = DataKeeper::getInstance();
+    const bool over = keeper->getTutorial() >= kTutorialEndedByFever;
+    int affordable = 0;
+    const int kinds = over ? static_cast<int>(keeper->getMonsterMasters().size()) : 0;
+    for (int id = 1; id <= kinds; ++id) affordable += GameCalculator::canAfford(id) ? 1 : 0;
+    const int nextBoss = static_cast<int>(keeper->getBossClear()) + 1;
+    const bool winnable = over && nextBoss <= boss_data::titleCount() &&
+                          boss_data::winnableAt(nextBoss, keeper->getLevel());
+    setMainBadge(kTagEquipmentBtn, affordable);
+    setMainBadge(kTagBossBtn, winnable ? 1 : 0);
+}
+
+void MainScene::setMainBadge(int tag, int count) {
+    engine::Node* menu = getChildByTag(kTagMainMenu);
+    auto* btn = menu ? dynamic_cast<MainMenuBtn*>(menu->getChildByTag(tag)) : nullptr;
+    if (!btn) return;
+    if (count > 0) {
+        btn->setBadge(count);
+    } else {
+        btn->removeBadge();
+    }
+}
+
 void MainScene::keyBackClicked() {
+    // A panel, screen or alert on top closes as its own button closes it.
+    if (back_key::closeTopmost(this)) return;
     GameController* controller = GameController::sharedInstance();
     controller->setAppBgTime();
     controller->removeLocalPush();

@@ -61,6 +61,8 @@ class MainScene : public engine::Layer {
         kTagArrow = 21,
         kTagAwayBanner = 22,
         kTagTapGains = 23,
+        kTagFeverBanner = 24,
+        kTagFeverCaption = 25,  // on the fever button
     };
     // Children of the monster batch node.
     enum MonsterTag { kTagFusedMonster = 1, kTagAdventMonster = 9, kTagBigMonster = 10 };
@@ -110,6 +112,10 @@ class MainScene : public engine::Layer {
     // welcome-back note counts from.
     void noteLeaving();
     void achievementCheck();
+    // After the tutorial, badges point at the next goal: MONSTER counts the
+    // kinds the gold can buy, BOSS shows 1 while the next boss is winnable.
+    // Our addition.
+    void goalCheck();
     // The server account first, then the presents (badge counts them).
     void responseCreateUser(engine::HttpClient* client, engine::HttpResponse* response);
     void responsePushPresent(engine::HttpClient* client, engine::HttpResponse* response);
@@ -203,6 +209,11 @@ class MainScene : public engine::Layer {
     // The present-box timer on (every 1.0 s) or off.
     void schedulePresentCheck(bool on);
     void installBtn();
+    void setMainBadge(int tag, int count);
+    // The "fever" caption of the jewel button shows outside the tutorial.
+    void refreshFeverCaption();
+    // The y just under the gold box and its earnings strip.
+    float underStateBox() const;
     // The first enabled field sprite under `point` gets tapped; else the present box.
     void tapField(engine::Vec2 point);
     engine::Node* monsterBatch() const { return getChildByTag(kTagMonsterBatch); }
@@ -254,5 +265,6 @@ class MainScene : public engine::Layer {
     };
     std::deque<QueuedAlert> queuedAlerts_;
     bool alertShown_ = false;
+    float levelUpSoundLeft_ = 0.f;  // of the level-up jingle playing
     int pretutorialIdx_ = 0;
 };

@@ -1,6 +1,7 @@
 // Fever, level-up prompts and reward movies on the field.
 #include "AchievementManager.h"
 #include "DataKeeper.h"
+#include "FeverBanner.h"
 #include "GameCalculator.h"
 #include "GameConstants.h"
 #include "GameUtility.h"
@@ -20,6 +21,8 @@ constexpr float kFeverSeconds = 30.f;
 // The pending end of a fever, so a new fever replaces it instead of ending early.
 constexpr int kFeverEndActionTag = 0x46455652;
 constexpr float kAfterMovie = 0.1f;
+// The length of "System_LevelUp.wav".
+constexpr float kLevelUpSoundSeconds = 0.9f;
 
 std::string presentWithCommas() {
     return GameUtility::numStringAddComma(GameCalculator::getPresentExp());
@@ -62,10 +65,11 @@ void MainScene::feverStart() {
 }
 
 void MainScene::beginFever() {
+    // A fever that starts while one runs keeps its music going.
+    if (!isFever_) engine::AudioEngine::getInstance().playBackgroundMusic("BGM_1.mp3", true);
     isFever_ = true;
     setTouchEnabled(true);
     setBtnEnabled(false);
-    engine::AudioEngine::getInstance().playBackgroundMusic("BGM_1.mp3", true);
     if (auto* hero = dynamic_cast<Player*>(getChildByTag(kTagPlayer))) hero->feverStart();
     scheduleAdvent(kFeverAdventInterval);
     stopActionByTag(kFeverEndActionTag);
@@ -73,10 +77,17 @@ void MainScene::beginFever() {
         engine::DelayTime::create(kFeverSeconds), engine::CallFunc::create([this] { feverEnd(); }));
     end->setTag(kFeverEndActionTag);
     runAction(end);
+    removeChildByTag(kTagFeverBanner);
+    if (auto* banner = FeverBanner::create(kFeverSeconds, win().width * 0.7f)) {
+        banner->setPosition(win().width * 0.5f,
+                            underStateBox() - banner->getContentSize().height * 0.5f - 2.f);
+        addChild(banner, 5, kTagFeverBanner);
+    }
 }
 
 void MainScene::feverEnd() {
     isFever_ = false;
+    removeChildByTag(kTagFeverBanner);
     if (inputBeforeDialog_) {
         // A dialog is up: its closing gives the buttons back.
         for (auto& entry : inputBeforeDialog_->items) entry.second = true;
@@ -91,7 +102,11 @@ void MainScene::feverEnd() {
 // --- level-up ---
 
 void MainScene::levelUp() {
-    engine::AudioEngine::getInstance().playEffect("System_LevelUp.wav");
+    // Quick purchases in a row let the jingle play out instead of restarting it.
+    if (levelUpSoundLeft_ <= 0.f) {
+        engine::AudioEngine::getInstance().playEffect("System_LevelUp.wav");
+        levelUpSoundLeft_ = kLevelUpSoundSeconds;
+    }
     if (auto* hero = dynamic_cast<Player*>(getChildByTag(kTagPlayer))) hero->levelUp();
     AchievementManager::getInstance()->setRecord(AchievementCounter::PlayerLevel,
                                                  DataKeeper::getInstance()->getLevel());

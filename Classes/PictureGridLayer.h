@@ -14,11 +14,12 @@
 
 #include <string>
 
+#include "BackKeyScreen.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 
-class PictureGridLayer : public engine::Layer {
+class PictureGridLayer : public engine::Layer, public BackKeyScreen {
   public:
     enum Tag {
         kTagTitle = 1,
@@ -28,6 +29,7 @@ class PictureGridLayer : public engine::Layer {
         kTagDescriptionMenu = 5,
         kTagDescription = 6,
     };
+    engine::MenuItem* backKeyItem() const override { return lastItemOf(this, {kTagCloseMenu}); }
     // Tag of every cell in the grid and every part of a description.
     static constexpr int kTagItem = 1;
 

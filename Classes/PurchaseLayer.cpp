@@ -6,7 +6,9 @@
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "MenuScreenParts.h"
+#include "NumberNotation.h"
 #include "PurchaseBtn.h"
+#include "ScaleLabelBMFont.h"
 #include "SettingBtn.h"
 #include "SettingLayer.h"
 #include "SettingListParts.h"
@@ -41,7 +43,33 @@ bool PurchaseLayer::init() {
     // The list screens' frame: its button menu (tag 3) holds the packs.
     addPacks(setting_list::addFrame(this, "MENU_JEWEL"));
     addBackButton();
+    addJewelLines();
     return true;
+}
+
+void PurchaseLayer::addJewelLines() {
+    const engine::Size w = win();
+    const float width = w.width * 0.8f;
+    const struct {
+        int tag;
+        float y;
+    } lines[] = {{kTagJewelCount, w.height - 392}, {kTagConfirmation, w.height - 416}};
+    for (const auto& line : lines) {
+        if (auto* label = ScaleLabelBMFont::create("", kMainFont, width, 0.8f)) {
+            label->setPosition(w.width * 0.5f, line.y);
+            addChild(label, 1, line.tag);
+        }
+    }
+    showJewelCount();
+}
+
+void PurchaseLayer::showJewelCount() {
+    if (auto* count = dynamic_cast<ScaleLabelBMFont*>(getChildByTag(kTagJewelCount)))
+        count->setString(
+            format(LocalizedString("PURCHASE_JEWEL_COUNT"),
+                   number_notation::format(std::to_string(DataKeeper::getInstance()->getJewel()),
+                                           NumberNotation::Full)
+                       .c_str()));
 }
 
 void PurchaseLayer::addPacks(engine::Menu* menu) {
@@ -157,6 +185,11 @@ void PurchaseLayer::purchaseResult(bool ok, const std::string& id, bool showAler
                                    [settings](float) { settings->installBtn(); });
         }
         HxTrackerLauncher::trackLog("Event", format("PurchaseJewel_%d", jewels));
+        showJewelCount();
+        // The store's own alert is not coming: say in one line what came in.
+        auto* done = dynamic_cast<ScaleLabelBMFont*>(getChildByTag(kTagConfirmation));
+        if (done && !showAlert)
+            done->setString(format(LocalizedCountString("PURCHASE_DONE_LINE", jewels), jewels));
     }
     if (showAlert) {
         playEffect(sound);

@@ -6,12 +6,17 @@
 // The shop is the purchase receiver's delegate only while it waits for the
 // store, and never after it left the scene.
 //
+// Under the back button it shows the player's jewels and, after a purchase
+// that the store itself does not confirm, one line that says what came in
+// (our addition).
+//
 // Children: 1 the title, 2 the panel, 3 the pack menu (packs tagged 0-5),
-// 5 the back menu (back button tag 6).
+// 5 the back menu (back button tag 6), 7 the jewel count, 8 the confirmation.
 #pragma once
 
 #include <string>
 
+#include "BackKeyScreen.h"
 #include "engine/scene/Scene.h"
 #include "framework/HxInAppPurchaseLauncher.h"
 
@@ -20,14 +25,27 @@ class MenuItem;
 class Menu;
 }  // namespace engine
 
-class PurchaseLayer : public engine::Layer, public HxInAppPurchaseRecieverDelegate {
+class PurchaseLayer : public engine::Layer,
+                      public HxInAppPurchaseRecieverDelegate,
+                      public BackKeyScreen {
   public:
-    enum Tag { kTagTitle = 1, kTagPanel = 2, kTagPackMenu = 3, kTagBackMenu = 5, kTagBackBtn = 6 };
+    enum Tag {
+        kTagTitle = 1,
+        kTagPanel = 2,
+        kTagPackMenu = 3,
+        kTagBackMenu = 5,
+        kTagBackBtn = 6,
+        kTagJewelCount = 7,
+        kTagConfirmation = 8
+    };
     static constexpr int kPackCount = 6;
     // Jewels of the pack with button tag i.
     static constexpr int kPackJewels[kPackCount] = {1, 5, 15, 30, 50, 100};
 
     static PurchaseLayer* create() { return engine::createAutoreleased<PurchaseLayer>(); }
+    engine::MenuItem* backKeyItem() const override {
+        return itemAt(this, {kTagBackMenu, kTagBackBtn});
+    }
     bool init() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
@@ -55,6 +73,8 @@ class PurchaseLayer : public engine::Layer, public HxInAppPurchaseRecieverDelega
     engine::Menu* packMenu() const;
     void addPacks(engine::Menu* menu);
     void addBackButton();
+    void addJewelLines();
+    void showJewelCount();
     void leaveReceiver();
 
     int priceCnt_ = 0;

@@ -10,10 +10,11 @@
 // keeps the grid locked while a screen is open.
 #pragma once
 
+#include "BackKeyScreen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/MenuItem.h"
 
-class SettingLayer : public engine::Layer {
+class SettingLayer : public engine::Layer, public BackKeyScreen {
   public:
     enum Tag {
         kTagTitle = 1,
@@ -38,6 +39,9 @@ class SettingLayer : public engine::Layer {
     };
 
     static SettingLayer* create() { return engine::createAutoreleased<SettingLayer>(); }
+    engine::MenuItem* backKeyItem() const override {
+        return itemAt(this, {kTagGridMenu, kTagCloseBtn});
+    }
     bool init() override;
     void onEnterTransitionDidFinish() override;
 

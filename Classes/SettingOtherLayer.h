@@ -11,13 +11,14 @@
 // our additions: stored user settings, shown on their rows.
 #pragma once
 
+#include "BackKeyScreen.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 class MenuItem;
 }
 
-class SettingOtherLayer : public engine::Layer {
+class SettingOtherLayer : public engine::Layer, public BackKeyScreen {
   public:
     enum Tag {
         kTagTitle = 1,
@@ -37,6 +38,7 @@ class SettingOtherLayer : public engine::Layer {
     };
 
     static SettingOtherLayer* create() { return engine::createAutoreleased<SettingOtherLayer>(); }
+    engine::MenuItem* backKeyItem() const override { return itemAt(this, {kTagMenu, kTagBackBtn}); }
     bool init() override;
     void onEnterTransitionDidFinish() override;
 

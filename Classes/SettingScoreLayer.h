@@ -6,13 +6,14 @@
 // 5 the lifetime-gold board, 6 back).
 #pragma once
 
+#include "BackKeyScreen.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 class MenuItem;
 }
 
-class SettingScoreLayer : public engine::Layer {
+class SettingScoreLayer : public engine::Layer, public BackKeyScreen {
   public:
     enum Tag {
         kTagTitle = 1,
@@ -24,6 +25,7 @@ class SettingScoreLayer : public engine::Layer {
     };
 
     static SettingScoreLayer* create() { return engine::createAutoreleased<SettingScoreLayer>(); }
+    engine::MenuItem* backKeyItem() const override { return itemAt(this, {kTagMenu, kTagBackBtn}); }
     bool init() override;
     void onEnterTransitionDidFinish() override;
 

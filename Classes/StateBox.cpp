@@ -5,7 +5,9 @@
 #include "GameConstants.h"
 #include "LocalizedString.h"
 #include "NumLbl.h"
+#include "NumberNotation.h"
 #include "ScaleLabelBMFont.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 const char* titleKey(StateBoxVer ver) {
@@ -54,7 +56,35 @@ bool StateBox::init(StateBoxVer ver) {
         addChild(title, 1, kTitleTag);
         showTitle();
     }
+    addEarnStrip();
     return true;
+}
+
+void StateBox::addEarnStrip() {
+    const engine::Size& size = getContentSize();
+    const float width = size.width * 0.5f;
+    auto* strip = engine::LayerColor::create({40, 24, 16, 220}, width, kEarnStripHeight);
+    NumLbl* earn = NumLbl::create();
+    if (!strip || !earn) return;
+    strip->setPosition(size.width * 0.97f - width, -kEarnStripHeight);
+    addChild(strip, 0, kEarnStripTag);
+    earn->setCurrentScale(0.7f);
+    earn->setScale(0.7f);
+    earn->setLimitWidth(width - 8.f);
+    earn->setAnchorPoint({1.f, 0.5f});
+    earn->setPosition(width - 4.f, kEarnStripHeight * 0.5f);
+    strip->addChild(earn, 1, kEarnTag);
+}
+
+void StateBox::updateEarnLbl(const std::string& totalEarn) {
+    engine::Node* strip = getChildByTag(kEarnStripTag);
+    auto* earn = strip ? static_cast<NumLbl*>(strip->getChildByTag(kEarnTag)) : nullptr;
+    // Keyed by the notation too: the player may switch it in the settings.
+    const std::string key =
+        std::to_string(static_cast<int>(number_notation::stored())) + ":" + totalEarn;
+    if (!earn || key == shownEarn_) return;
+    shownEarn_ = key;
+    earn->setStr(totalEarn, "+", LocalizedString("GAIN_PER_TICK_SUFFIX"));
 }
 
 void StateBox::showTitle() {

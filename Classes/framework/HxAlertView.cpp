@@ -114,6 +114,7 @@ void HxAlertView::addButtons(engine::Node* panel, int alertType) {
         engine::MenuItem* cancel =
             makeButton("CANCEL", [this](engine::MenuItem*) { pressNoBtn(); });
         cancel->setPosition(size.width * 0.25f, size.height * 0.24f);
+        hasCancel_ = true;
         menu->addChild(cancel);
     }
     menu->addChild(ok);
@@ -144,6 +145,14 @@ void HxAlertView::pressOkBtn() {
 
 void HxAlertView::pressNoBtn() {
     close(cancelAction_.get());
+}
+
+void HxAlertView::pressBackKey() {
+    if (hasCancel_) {
+        pressNoBtn();
+    } else {
+        pressOkBtn();
+    }
 }
 
 void HxAlertView::close(engine::Action* action) {

@@ -45,6 +45,8 @@ class HxAlertView : public engine::Layer {
     void show();
     void pressOkBtn();
     void pressNoBtn();
+    // The device back key: CANCEL when the view has it, else OK.
+    void pressBackKey();
 
   private:
     void addBackdrop();
@@ -57,4 +59,5 @@ class HxAlertView : public engine::Layer {
     engine::RefPtr<engine::Action> okAction_;
     engine::RefPtr<engine::Action> cancelAction_;
     bool closing_ = false;
+    bool hasCancel_ = false;
 };

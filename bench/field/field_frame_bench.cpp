@@ -7,7 +7,9 @@
 // ended; fewest_monsters shows the field never held fewer. BM_HugeAdvent times one advent of a
 // 100-digit budget on an empty field. BM_FieldRaster times drawing the busy field into the 640 x
 // 1136 memory surface. BM_FieldFrameWithAdditions is BM_FieldFrame with the welcome-back note
-// up, 100 paid taps a second (each showing its "+N") and the short notation on a 62-digit gold;
+// up, a fever running with its banner counting down, the next-goal badges checked every second
+// (every kind affordable), the earnings line under the gold, 100 paid taps a second (each
+// showing its "+N" and its shadow) and the short notation on a 62-digit gold;
 // the taps reach the pay step directly, so the one phoenix stays the only magic playing. Each
 // reports the median, the 99th percentile and the peak resident memory of the process.
 //
@@ -170,6 +172,10 @@ void BM_FieldFrameWithAdditions(benchmark::State& state) {
             field.keepBusy();
             if (!field.scene()->getChildByTag(MainScene::kTagAwayBanner))
                 field.scene()->showAwaySummary(away);
+            if (!field.scene()->getIsFever()) {
+                DataKeeper::getInstance()->setJewel(1);
+                field.scene()->feverStart();
+            }
         },
         [&] {
             for (taps += 100.0 / 60; taps >= 1; --taps) payOne();

@@ -4,6 +4,7 @@
 #include "DataKeeper.h"
 #include "FieldTest.h"
 #include "GameCalculator.h"
+#include "Geometry.h"
 #include "MainScene.h"
 #include "Monster.h"
 #include "NumLbl.h"
@@ -70,11 +71,18 @@ TEST_F(WelcomeBackTest, AfterTimeAwayTheNoteSaysHowLongAndWhatItPaid) {
         << "under the state box";
     EXPECT_GT(banner()->getBoundingBox().minY(), field()->getContentSize().height * 0.7f)
         << "at the top of the field";
+    // Text of the usual size, wrapped inside its strip.
+    auto* label =
+        dynamic_cast<engine::LabelBMFont*>(banner()->getChildByTag(AwayBanner::kTagLabel));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getScaleY(), 1.f);
+    EXPECT_EQ(test::labelsOutside(banner(), test::worldBox(banner())), std::vector<std::string>{});
+    saveScreen("field_welcome_back");
 
     driver->step(AwayBanner::kShowSeconds - 0.5);
     EXPECT_NE(banner(), nullptr);
     driver->step(1.0);
-    EXPECT_EQ(banner(), nullptr) << "faded and gone after four seconds";
+    EXPECT_EQ(banner(), nullptr) << "faded and gone after six seconds";
 }
 
 TEST_F(WelcomeBackTest, ATapOnTheFieldFadesTheNoteAndStillReachesTheField) {

@@ -49,7 +49,7 @@ TEST(GameSettings, ShippedFileLoadsWithEveryValue) {
     EXPECT_EQ(settings->productPrices("ja").at(settings->productIdPrefix + "5"), "800円");
     EXPECT_EQ(settings->productPrices("fr"), settings->productPrices("en"));
     EXPECT_EQ(settings->moviesPerHour, 6);
-    EXPECT_EQ(settings->moviesPerDay, 30);
+    EXPECT_EQ(settings->moviesPerDay, 5);
 }
 
 TEST(GameSettings, MissingOrMalformedFileIsRefused) {

@@ -153,7 +153,8 @@ TEST_F(BossSceneTest, WithoutTapsTheHeroFallsToTheFourthAttackAtSixSeconds) {
     EXPECT_EQ(slashes(), 4u);
     EXPECT_EQ(scene->getBossHP(), 10);
 
-    answer(true);
+    driver->pressBack();  // answers the alert as its OK does
+    driver->step(0.1);
     EXPECT_NE(backOnTheField(), nullptr);
     EXPECT_EQ(keeper->getBossClear(), 0);
     EXPECT_EQ(keeper->getJewel(), 1);
@@ -230,7 +231,7 @@ TEST_F(BossSceneTest, ATapStormLeavesTheBossAndTheHeroWhereTheyStood) {
     EXPECT_NEAR(hero->getPosition().y, heroAt.y, 1e-3);
 }
 
-TEST_F(BossSceneTest, AClearedBossPaysNothingAndOffersToShare) {
+TEST_F(BossSceneTest, AClearedBossPaysNothingAndTheBackKeyDeclinesItsOffer) {
     keeper->setBossClear(1);
     keeper->setJewel(0);
     BossScene* scene = startBattle(1);
@@ -239,7 +240,19 @@ TEST_F(BossSceneTest, AClearedBossPaysNothingAndOffersToShare) {
     EXPECT_EQ(alertText(scene), LocalizedString("BOSS_CLEAR_ALERT"));
     EXPECT_EQ(keeper->getJewel(), 0);
     EXPECT_EQ(keeper->getBossClear(), 1);
+    driver->pressBack();  // CANCEL: no post, back to the field
+    driver->step(0.1);
+    EXPECT_NE(backOnTheField(), nullptr);
+    EXPECT_TRUE(host.callsNamed("tweet").empty());
+}
 
+TEST_F(BossSceneTest, AClearedBossOffersToShare) {
+    keeper->setBossClear(1);
+    keeper->setJewel(0);
+    BossScene* scene = startBattle(1);
+    fight(5);
+    driver->step(2.1);
+    ASSERT_EQ(alertText(scene), LocalizedString("BOSS_CLEAR_ALERT"));
     host.clearCalls();
     answer(true);
     const auto tweets = host.callsNamed("tweet");

@@ -245,3 +245,37 @@ TEST_F(EquipmentLayerTest, TutorialPointsAtTheFirstRowThenAtTheCloseButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EquipmentLayerTest, EachRowSaysWhatItsNextPurchaseAddsPerTick) {
+    keeper->setExp("1000000");
+    setKind(2, 1, false);
+    setKind(3, 1, false);
+    open();
+    driver->step(0.5);
+    // Kind 2 earns 5, kind 3 25 (the master data's "earn").
+    EXPECT_EQ(rowText(2, EquipmentBtn::kTagGain), "+5 / 5 s");
+    EXPECT_EQ(rowText(3, EquipmentBtn::kTagGain), "+25 / 5 s");
+    const std::string before = keeper->getTotalEarn();
+    tap(row(3));
+    EXPECT_EQ(keeper->getTotalEarn(), GameCalculator::stringSum(before, "25")) << "as promised";
+    ASSERT_TRUE(panel->isVisible());
+    // A 300-digit gain and price stay inside the row, apart from each other.
+    keeper->getMonsterMaster(2)->setEarn("7" + std::string(299, '0'));
+    keeper->getMonsterMaster(2)->setPrice("9" + std::string(299, '0'));
+    row(2)->installInfo();
+    for (int id : {1, 2}) {
+        EXPECT_EQ(test::labelsOutside(row(id), test::worldBox(row(id))),
+                  std::vector<std::string>{});
+        auto* box = row(id)->getChildByTag(EquipmentBtn::kTagContainer);
+        const engine::Rect price = test::inkBox(
+            static_cast<engine::LabelBMFont*>(box->getChildByTag(EquipmentBtn::kTagPrice)));
+        const engine::Rect gain = test::inkBox(
+            static_cast<engine::LabelBMFont*>(box->getChildByTag(EquipmentBtn::kTagGain)));
+        EXPECT_LT(price.maxX(), gain.minX()) << "kind " << id;
+    }
+    saveScreen("equipment_row_gains");
+}
+
+}  // namespace

@@ -96,6 +96,13 @@ TEST_F(JewelShopTest, JapanesePacksStayInsideTheirRows) {
     PurchaseLayer* shop = openShop();
     answerAllPrices();
     expectPricesInsideTheirRows(shop);
+    DataKeeper::getInstance()->setJewel(2);
+    tap(pack(shop, 1));
+    host.firePurchaseResult(true, product(5));
+    EXPECT_EQ(labelText(shop, PurchaseLayer::kTagJewelCount), "所持ジュエル：7個");
+    EXPECT_EQ(labelText(shop, PurchaseLayer::kTagConfirmation),
+              "ジュエル+5個。ありがとうございます！");
+    EXPECT_EQ(test::labelsOutside(shop, engine::Rect(0, 0, 320, 568)), std::vector<std::string>{});
     saveScreen("jewel_shop_ja");
 }
 
@@ -186,6 +193,35 @@ TEST_F(JewelShopTest, LatePriceAnswerAfterTheShopClosedReachesNoShop) {
     host.firePriceResult("$5", product(5));
     host.firePurchaseResult(true, product(5));
     EXPECT_EQ(DataKeeper::getInstance()->getJewel(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JewelShopTest, ShowsTheJewelCountAndConfirmsAPurchaseTheStoreDoesNot) {
+    DataKeeper::getInstance()->setJewel(1234567890123456789LL);  // 19 digits
+    PurchaseLayer* shop = openShop();
+    answerAllPrices();
+    EXPECT_EQ(labelText(shop, PurchaseLayer::kTagJewelCount),
+              "Your jewels: 1,234,567,890,123,456,789");
+    EXPECT_EQ(labelText(shop, PurchaseLayer::kTagConfirmation), "");
+    DataKeeper::getInstance()->setJewel(10);
+    tap(pack(shop, 3));
+    host.firePurchaseResult(true, product(30));
+    EXPECT_EQ(labelText(shop, PurchaseLayer::kTagJewelCount), "Your jewels: 40");
+    EXPECT_EQ(labelText(shop, PurchaseLayer::kTagConfirmation), "+30 jewels. Thank you!");
+    tap(pack(shop, 0));
+    host.firePurchaseResult(true, product(1));
+    EXPECT_EQ(labelText(shop, PurchaseLayer::kTagConfirmation), "+1 jewel. Thank you!");
+    EXPECT_EQ(test::labelsOutside(shop, engine::Rect(0, 0, 320, 568)), std::vector<std::string>{});
+    // Neither line runs into the back button above it.
+    const engine::Rect back =
+        test::worldBox(child(child(shop, PurchaseLayer::kTagBackMenu), PurchaseLayer::kTagBackBtn));
+    for (int tag : {PurchaseLayer::kTagJewelCount, PurchaseLayer::kTagConfirmation})
+        EXPECT_LT(test::inkBox(static_cast<engine::LabelBMFont*>(child(shop, tag))).maxY(),
+                  back.minY());
+    saveScreen("jewel_shop_bought");
 }
 
 }  // namespace

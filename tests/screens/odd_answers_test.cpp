@@ -148,17 +148,20 @@ TEST_F(OddAnswersTest, DataLoad) {
 
 TEST_F(OddAnswersTest, InvitationIdInput) {
     const std::string right = R"({"invitation":{"num":5}})";
+    // The input with a whole id typed in.
     auto openInput = [this] {
         auto* treasure = open<AppToAppLayer>(SettingLayer::kTagTreasureBtn);
         tap(dynamic_cast<engine::MenuItem*>(treasure->listMenu()->getChildren().back()));
-        return dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
+        auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
+        if (auto* box = dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox)))
+            box->insertText("FRIEND01");
+        return input;
     };
     for (const Body& body : oddBodies()) {
         SCOPED_TRACE(body.name);
         serve("/app/invitation", body, right);
         InputLayer* input = openInput();
         ASSERT_NE(input, nullptr);
-        dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox))->setText("FRIEND01");
         tap(menuItem(input, InputLayer::kTagMenu, 0));
         EXPECT_EQ(answerTheAlert(input), "error");
         EXPECT_EQ(jewels(), 3);

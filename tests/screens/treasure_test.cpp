@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "AppToAppLayer.h"
+#include "BackKeyScreen.h"
 #include "DataKeeper.h"
 #include "Geometry.h"
 #include "InputLayer.h"
 #include "LocalizedString.h"
+#include "MainScene.h"
 #include "MenuEx.h"
 #include "MenuScreenParts.h"
 #include "RewardRowParts.h"
@@ -242,7 +244,7 @@ TEST_F(TreasureTest, AnInvitationIdWhoseAnswerWasLostIsPaidOnceByTheRetry) {
         auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
         EXPECT_NE(input, nullptr);
         if (!input) return;
-        dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox))->setText(inviter);
+        dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox))->insertText(inviter);
         tap(child(input, InputLayer::kTagMenu)->getChildren().front());
         // Ends with the reward's alert over the input, or with the input closed.
         EXPECT_TRUE(driver->waitFor([&] {
@@ -286,9 +288,19 @@ TEST_F(TreasureTest, InvitationIdBoxTakesAtMostEightCharacters) {
     ASSERT_NE(box, nullptr);
     box->setText("あいうえおかきくけこ");
     EXPECT_EQ(box->getText(), "あいうえおかきく");
+    // Nothing is sent until the id has its length.
+    box->setText("");
+    engine::Node* send = child(input, InputLayer::kTagMenu)->getChildren().front();
+    for (const char* typed : {"", "NOSUCHI"}) {
+        box->insertText(typed);
+        tap(send);
+        EXPECT_EQ(alert(input), nullptr) << typed;
+        EXPECT_LT(send->getOpacity(), 255) << "the send button looks off";
+    }
     // An id the server does not know: its word, and the input closes.
-    box->setText("NOSUCHID");
-    tap(child(input, InputLayer::kTagMenu)->getChildren().front());
+    box->insertText("D");
+    EXPECT_EQ(send->getOpacity(), 255);
+    tap(send);
     ASSERT_TRUE(waitForAlert(input));
     EXPECT_NE(alertText(input), "error");
     answer(true);
@@ -313,6 +325,7 @@ TEST_F(TreasureTest, WithoutAccountClaimsEndInTheErrorAlert) {
     tap(rows(treasure).back());
     auto* input = dynamic_cast<InputLayer*>(child(treasure, AppToAppLayer::kTagInput));
     ASSERT_NE(input, nullptr);
+    dynamic_cast<engine::EditBox*>(child(input, InputLayer::kTagEditBox))->insertText("FRIEND01");
     tap(child(input, InputLayer::kTagMenu)->getChildren().front());
     EXPECT_EQ(alertText(input), "error");
     answer(true);
@@ -328,6 +341,30 @@ TEST_F(TreasureTest, ClaimAnsweredAfterTheScreenClosedStillPaysOnce) {
     settings->removeChildByTag(SettingLayer::kTagScreen);
     EXPECT_TRUE(driver->waitFor([] { return PresentManager::create()->getPresents().empty(); }));
     EXPECT_EQ(jewels(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The field hands its back key to the topmost screen (BackKeyScreen); here
+// the settings menu stands alone, so the key's handler is called directly.
+TEST_F(TreasureTest, BackKeyClosesTheIdInputThenTheTreasureScreen) {
+    AppToAppLayer* treasure = openTreasure();
+    engine::Node* scene = settings->getParent();
+    tap(rows(treasure).back());
+    ASSERT_NE(child(treasure, AppToAppLayer::kTagInput), nullptr);
+    EXPECT_TRUE(back_key::closeTopmost(scene));
+    driver->step(0.1);
+    EXPECT_EQ(child(treasure, AppToAppLayer::kTagInput), nullptr);
+    EXPECT_EQ(rows(treasure).size(), 2u) << "the list is back: the share and the input row";
+    EXPECT_TRUE(back_key::closeTopmost(scene));
+    driver->step(0.1);
+    EXPECT_EQ(child(settings, SettingLayer::kTagScreen), nullptr);
+    EXPECT_TRUE(back_key::closeTopmost(scene));
+    driver->step(0.5);
+    EXPECT_EQ(scene->getChildByTag(MainScene::kTagSettingLayer), nullptr)
+        << "then the settings menu";
 }
 
 }  // namespace
