@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PhraseBreaks.h"
 
 namespace {
 std::string trim(const std::string& text, const char* characters) {
@@ -34,6 +35,17 @@ std::string expandLineBreaks(std::string text) {
 bool isComment(const std::string& line) {
     return line.find("/*") != std::string::npos || line.find("//") != std::string::npos ||
            line.find("*/") != std::string::npos;
+}
+
+// Shipped Japanese texts break between their phrases; the table is made
+// with the assets.
+void installPhraseBreaks() {
+    auto table = engine::FileUtils::getInstance().getContents("PhraseBreaks_ja");
+    if (!table) {
+        engine::log("the phrase table PhraseBreaks_ja is missing; lines break between any kana");
+        return;
+    }
+    engine::PhraseBreaks::install(engine::PhraseBreaks::parse(*table));
 }
 
 std::map<std::string, std::string>& cache() {
@@ -78,6 +90,7 @@ const char* LocalizedString(const char* key, const char* /*comment*/) {
                                                                               : "Localized_en");
         if (contents) {
             entries = parseLocalizedText(*contents);
+            if (japanese) installPhraseBreaks();
         } else {
             static bool logged = false;
             if (!logged) engine::log("localized text file for the device language is missing");
