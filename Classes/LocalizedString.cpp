@@ -37,22 +37,21 @@ bool isComment(const std::string& line) {
            line.find("*/") != std::string::npos;
 }
 
-// Shipped Japanese texts break between their phrases; the table is made
-// with the assets.
-void installPhraseBreaks() {
-    auto table = engine::FileUtils::getInstance().getContents("PhraseBreaks_ja");
-    if (!table) {
-        engine::log("the phrase table PhraseBreaks_ja is missing; lines break between any kana");
-        return;
-    }
-    engine::PhraseBreaks::install(engine::PhraseBreaks::parse(*table));
-}
-
 std::map<std::string, std::string>& cache() {
     static std::map<std::string, std::string> entries;
     return entries;
 }
 }  // namespace
+
+bool installPhraseBreaks() {
+    auto table = engine::FileUtils::getInstance().getContents("PhraseBreaks_ja");
+    if (!table) {
+        engine::log("the phrase table PhraseBreaks_ja is missing; lines break between any kana");
+        return false;
+    }
+    engine::PhraseBreaks::install(engine::PhraseBreaks::parse(*table));
+    return true;
+}
 
 std::map<std::string, std::string> parseLocalizedText(const std::string& contents) {
     std::map<std::string, std::string> entries;

@@ -51,7 +51,8 @@ float fitLabel(LabelBMFont& label, const Rect& box, const LabelFit& fit) {
     label.setAnchorPoint({0.5f, 0.5f});
     const float dx = (extent.midX() - size.width * 0.5f) * scale;
     const float dy = (extent.midY() - size.height * 0.5f) * scale;
-    label.setPosition(box.midX() - dx, box.midY() - dy);
+    const float y = fit.top ? box.maxY() - extent.size.height * scale * 0.5f : box.midY();
+    label.setPosition(box.midX() - dx, y - dy);
     return scale;
 }
 

@@ -2,8 +2,8 @@
 // when the lines are still too tall it shrinks, down to `minShare` of the
 // scale asked for; only then it changes to the smaller font (when one is
 // given) and shrinks again, and as the last resort below `minShare`, so the
-// text never leaves the box. The label ends centred in the box with centred
-// lines; the scale it got is returned.
+// text never leaves the box. The label ends centred in the box (or at its
+// top) with centred lines; the scale it got is returned.
 //
 //     fitLabel(label, Rect(10, 200, 300, 140), 0.9f, "LevelUp_Small.fnt");
 #pragma once
@@ -20,6 +20,7 @@ struct LabelFit {
     float scale = 1.f;      // the scale the text is drawn at when it fits
     float minShare = 0.7f;  // the smallest share of it before the smaller font
     std::string smallFont;  // empty: none
+    bool top = false;       // at the box's top rather than its middle
 };
 
 float fitLabel(LabelBMFont& label, const Rect& box, const LabelFit& fit);
