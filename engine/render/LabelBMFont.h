@@ -52,6 +52,7 @@ class LabelBMFont : public Node {
     // Draws with another font from now on; false (logged, font unchanged)
     // when it cannot be loaded.
     bool setFntFile(const std::string& fntFile);
+    const BMFont* getFont() const { return font_.get(); }
     void setWidth(float width);
     float getWidth() const { return width_; }
     void setAlignment(TextAlignment alignment);
