@@ -115,12 +115,12 @@ void HxAlertView::addMessage(engine::Node* panel, const char* text, int alertTyp
         picture.height * (alertType == kHxAlertOkOnly ? kOkOnlyY : kTwoButtonsY) +
         buttonTop(alertType);
     const float top = picture.height * kMessageTop;
-    const float textHeight = label->getContentSize().height * kMessageScale;
+    const float boxWidth = picture.width * kMessageWidth * kMessageScale;
+    const float textHeight = engine::fittedHeight(*label, boxWidth, kMessageScale);
     const float tallest = engine::Director::getInstance().getWinSize().height - 2 * kWindowMargin;
     const float height =
         std::min(tallest, std::max(picture.height, top + textHeight + kButtonGap + buttonHeight));
     panel->setContentSize({picture.width, height});
-    const float boxWidth = picture.width * kMessageWidth * kMessageScale;
     const engine::Rect box((picture.width - boxWidth) * 0.5f, buttonHeight + kButtonGap, boxWidth,
                            height - top - buttonHeight - kButtonGap);
     engine::fitLabel(*label, box, {kMessageScale, 0.7f, kSmallFont, true});

@@ -9,6 +9,13 @@ namespace engine {
 namespace {
 constexpr float kStep = 0.95f;
 constexpr float kSmallest = 0.05f;
+// Outlines reach a little past a glyph's advance: lines wrap this many label
+// points short of the box on each side, so a full line's ink still fits.
+constexpr float kInkAllowance = 2.f;
+
+float wrapWidth(const Size& box, float scale) {
+    return std::max(1.f, box.width / scale - 2 * kInkAllowance);
+}
 
 // The union of the label's line box and its ink, in node points.
 Rect extentOf(const LabelBMFont& label) {
@@ -29,9 +36,14 @@ bool shrinkToFit(LabelBMFont& label, const Size& box, float from, float to, floa
 }  // namespace
 
 bool labelFits(LabelBMFont& label, const Size& box, float scale) {
-    label.setWidth(box.width / scale);
+    label.setWidth(wrapWidth(box, scale));
     const Rect extent = extentOf(label);
     return extent.size.width * scale <= box.width && extent.size.height * scale <= box.height;
+}
+
+float fittedHeight(LabelBMFont& label, float boxWidth, float scale) {
+    label.setWidth(wrapWidth({boxWidth, 0}, scale));
+    return extentOf(label).size.height * scale;
 }
 
 float fitLabel(LabelBMFont& label, const Rect& box, const LabelFit& fit) {
@@ -43,7 +55,7 @@ float fitLabel(LabelBMFont& label, const Rect& box, const LabelFit& fit) {
         fits = shrinkToFit(label, box.size, fit.scale, floor, scale);
     if (!fits) shrinkToFit(label, box.size, scale, kSmallest * fit.scale, scale);
     scale = std::max(scale, kSmallest * fit.scale);
-    label.setWidth(box.size.width / scale);
+    label.setWidth(wrapWidth(box.size, scale));
     label.setScale(scale);
     // Centre what is drawn, not only the line box: outlines may reach past it.
     const Rect extent = extentOf(label);

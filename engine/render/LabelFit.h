@@ -26,5 +26,8 @@ struct LabelFit {
 float fitLabel(LabelBMFont& label, const Rect& box, const LabelFit& fit);
 // Whether the label at scale `scale` would fit `box` (its ink and its lines).
 bool labelFits(LabelBMFont& label, const Size& box, float scale);
+// The height the label's lines and ink take, wrapped for a box `boxWidth`
+// wide at scale `scale`.
+float fittedHeight(LabelBMFont& label, float boxWidth, float scale);
 
 }  // namespace engine

@@ -113,6 +113,8 @@ TEST_P(TextsInBoxesTest, AlertsGrowToTheLongestTextsAndKeepThemOffTheirButtons) 
             expectAlertHolds(text, type);
             if (text == texts[0] && type == kHxAlertOkCancel)
                 saveScreen("alert_account_moved_" + name(GetParam()));
+            if (text == texts[3] && type == kHxAlertOkCancel)
+                saveScreen("alert_movie_offer_" + name(GetParam()));
             if (text == kUnbreakable && type == kHxAlertOkOnly)
                 saveScreen("alert_unbreakable_" + name(GetParam()));
             closeAlert();
