@@ -31,6 +31,7 @@ class AppToAppLayer : public engine::Layer {
         kTagInput = 3,
         kTagCloseMenu = 4,
         kTagListMenu = 5,
+        kTagListFrame = 9,
         kTagPanel = 8,
         kTagRewardRow = 1,
         kTagInputRow = 6,

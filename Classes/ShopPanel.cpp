@@ -1,6 +1,7 @@
 #include "ShopPanel.h"
 
 #include "GameConstants.h"
+#include "ListFrame.h"
 #include "MenuItemImageEx.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Texture.h"
@@ -79,29 +80,11 @@ MenuEx* installList(engine::Layer* layer, int rows, float visibleHeight, float o
     menu->setViewRect({list->getPosition().x, list->getPosition().y, width, visibleHeight});
     list->getContainer()->addChild(menu, 2, kTagListMenu);
     list->setMenu(menu);
-    addListFrame(layer, visibleHeight);
-    return menu;
-}
-
-void addListFrame(engine::Layer* layer, float visibleHeight) {
-    layer->removeChildByTag(kTagListFrame);
-    constexpr float kBar = 3.f;
-    constexpr engine::Color4B kWood{107, 62, 38, 255};
     engine::Sprite* row = engine::Sprite::create(kRowPicture);
-    const float rowWidth = row ? row->getContentSize().width : win().width;
-    const float left = (win().width - rowWidth) * 0.5f - kBar;
-    const float width = rowWidth + 2 * kBar;
-    auto* frame = engine::Node::create();
-    const engine::Rect bars[] = {{left, kListBottom - kBar, width, kBar},
-                                 {left, kListBottom + visibleHeight, width, kBar},
-                                 {left, kListBottom, kBar, visibleHeight},
-                                 {left + width - kBar, kListBottom, kBar, visibleHeight}};
-    for (const engine::Rect& bar : bars) {
-        auto* piece = engine::LayerColor::create(kWood, bar.size.width, bar.size.height);
-        piece->setPosition(bar.origin);
-        frame->addChild(piece);
-    }
-    layer->addChild(frame, 3, kTagListFrame);
+    const float rowWidth = row ? row->getContentSize().width : width;
+    addListFrame(layer, {(width - rowWidth) * 0.5f, kListBottom, rowWidth, visibleHeight}, 3,
+                 kTagListFrame);
+    return menu;
 }
 
 engine::Vec2 rowPosition(const engine::Layer* layer, int i, int rows) {

@@ -43,16 +43,11 @@ engine::Sprite* addPanel(engine::Layer* layer);
 void addCloseMenu(engine::Node* panel, const engine::MenuCallback& press);
 
 // Replaces the layer's list by a new one of `rows` rows, `visibleHeight`
-// tall from y = 100, scrolled to `offsetY`, framed (addListFrame), and
-// returns its empty menu.
+// tall from y = 100, scrolled to `offsetY`, framed (ListFrame.h, tag 10,
+// z 3), and returns its empty menu.
 // The old list is kept alive until the frame ends, because the row press
 // that asked for the new list may still be running inside it.
 MenuEx* installList(engine::Layer* layer, int rows, float visibleHeight, float offsetY);
-
-// A wooden frame around the list's visible window (rows' width, `visibleHeight`
-// from y = 100), above the rows, so a row cut at the window's edge is seen
-// to scroll on under the frame. Replaces an earlier one (tag 10, z 3).
-void addListFrame(engine::Layer* layer, float visibleHeight);
 
 // The content offset's y that shows the top of a list.
 float topOffset(int rows, float visibleHeight);

@@ -1,13 +1,16 @@
 // Every text inside its box, in every language, with the longest texts each
 // place can show: alerts grow to their message and keep it off their
 // buttons, the settings grid's captions stay inside their cells' frames, the
-// takeover screen's caution stays on screen above its button, the boss and
-// monster lists have a frame over their cut rows, and odd input (a text
-// with no break, a 19-digit jewel count, a 300-digit price, a 60-character
-// boss name) stays inside too. Screenshots go to build/.../screens/.
+// takeover screen's caution stays on screen above its button, the boss,
+// monster, achievement and treasure lists have a frame over their cut rows,
+// every settings screen keeps its labels on their buttons, and odd input (a
+// text with no break, a 19-digit jewel count, a 300-digit price, a
+// 60-character boss name) stays inside too. Screenshots go to build/.../screens/.
 #include <string>
 #include <vector>
 
+#include "AchievementLayer.h"
+#include "AppToAppLayer.h"
 #include "BossBtn.h"
 #include "BossLayer.h"
 #include "DataKeeper.h"
@@ -25,6 +28,7 @@
 #include "engine/render/LabelBMFont.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 #include "engine/ui/MenuItemToggle.h"
 #include "framework/HxAlertView.h"
 
@@ -194,6 +198,54 @@ TEST_P(TextsInBoxesTest, ListRowsHoldLongNamesAndPricesUnderAFrame) {
     driver->stepFrames(1);
     saveScreen("monster_list_" + name(GetParam()));
     EXPECT_EQ(test::labelsOutside(row, test::worldBox(row)), std::vector<std::string>{});
+}
+
+// Each label inside the button or row it sits on, on every screen the
+// settings menu opens.
+std::vector<std::string> labelsOutsideTheirButtons(engine::Node* node) {
+    std::vector<std::string> out;
+    if (dynamic_cast<engine::MenuItem*>(node)) {
+        std::vector<std::string> here = test::labelsOutside(node, test::worldBox(node));
+        out.insert(out.end(), here.begin(), here.end());
+    }
+    for (engine::Node* child : node->getChildren()) {
+        std::vector<std::string> below = labelsOutsideTheirButtons(child);
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
+}
+
+TEST_P(TextsInBoxesTest, EverySettingsScreenKeepsItsTextsOnTheirButtons) {
+    DataKeeper::getInstance()->setJewel(9223372036854775807LL);
+    const std::pair<int, const char*> screens[] = {
+        {SettingLayer::kTagOtherBtn, "other"},
+        {SettingLayer::kTagScoreBtn, "score"},
+        {SettingLayer::kTagAchievementBtn, "achievements"},
+        {SettingLayer::kTagJewelBtn, "shop"},
+        {SettingLayer::kTagMagicBtn, "magic"},
+        {SettingLayer::kTagPictureBookBtn, "book"},
+        {SettingLayer::kTagTreasureBtn, "treasure"}};
+    for (const auto& [tag, screenName] : screens) {
+        auto* settings = SettingLayer::create();
+        main->addChild(settings, 10);
+        driver->stepFrames(2);
+        settings->addLayer(tag);
+        driver->step(0.5);
+        engine::Node* screen = settings->getChildByTag(SettingLayer::kTagScreen);
+        ASSERT_NE(screen, nullptr) << screenName;
+        saveScreen(std::string("screen_") + screenName + "_" + name(GetParam()));
+        EXPECT_EQ(labelsOutsideTheirButtons(screen), std::vector<std::string>{}) << screenName;
+        if (tag == SettingLayer::kTagAchievementBtn) {
+            EXPECT_NE(screen->getChildByTag(AchievementLayer::kTagListFrame), nullptr);
+        }
+        if (tag == SettingLayer::kTagTreasureBtn) {
+            EXPECT_NE(child(screen->getChildByTag(AppToAppLayer::kTagPanel),
+                            AppToAppLayer::kTagListFrame),
+                      nullptr);
+        }
+        settings->removeFromParent();
+        driver->stepFrames(1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
