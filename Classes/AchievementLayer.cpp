@@ -3,6 +3,7 @@
 #include "AchievementBtn.h"
 #include "AchievementManager.h"
 #include "GameConstants.h"
+#include "ListFrame.h"
 #include "LocalizedString.h"
 #include "MenuEx.h"
 #include "MenuScreenParts.h"
@@ -66,6 +67,9 @@ void AchievementLayer::installBtn() {
         row->setPosition(window.width * 0.5f, contentHeight - rowHeight * i - rowHeight * 0.5f);
         menu->addChild(row, 1, i);
     }
+    const float rowWidth = pictureSize("Box_AchievementBtn.png").width;
+    addListFrame(this, {(window.width - rowWidth) * 0.5f, kListBottom, rowWidth, visible.height}, 2,
+                 kTagListFrame);
     installCloseMenu();
 }
 

@@ -19,6 +19,7 @@ class AchievementLayer : public engine::Layer, public BackKeyScreen {
         kTagScrollView = 3,
         kTagListMenu = 4,
         kTagCloseMenu = 5,
+        kTagListFrame = 6,
     };
 
     static AchievementLayer* create() { return engine::createAutoreleased<AchievementLayer>(); }

@@ -5,6 +5,7 @@
 #include "GameUtility.h"
 #include "InputLayer.h"
 #include "LabelIconBtn.h"
+#include "ListFrame.h"
 #include "LocalizedString.h"
 #include "MenuEx.h"
 #include "MenuScreenParts.h"
@@ -14,6 +15,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Sprite.h"
 #include "framework/GameSettings.h"
 #include "framework/HxAPIManager.h"
 #include "framework/HxAdLauncher.h"
@@ -83,6 +85,10 @@ void AppToAppLayer::installBtn() {
     list->getContainer()->addChild(menu, 1, kTagListMenu);
     list->setMenu(menu);
     addRows(menu, content, p.width);
+    engine::Sprite* row = engine::Sprite::create("Box_MessageBtn.png");
+    const float rowWidth = row ? row->getContentSize().width : p.width;
+    addListFrame(panel, {(p.width - rowWidth) * 0.5f, 80, rowWidth, p.height - 110}, 3,
+                 kTagListFrame);
     setControl(true);
 }
 
@@ -141,6 +147,7 @@ void AppToAppLayer::removeList() {
     engine::Node* panel = getChildByTag(kTagPanel);
     engine::Node* list = panel ? panel->getChildByTag(kTagScrollView) : nullptr;
     if (!list) return;
+    panel->removeChildByTag(kTagListFrame);
     // A row press removes the list from inside the list's own touch handling,
     // which goes on after the press: keep it alive until the frame ends.
     list->retain();

@@ -32,6 +32,7 @@ class AppToAppLayer : public engine::Layer, public BackKeyScreen {
         kTagInput = 3,
         kTagCloseMenu = 4,
         kTagListMenu = 5,
+        kTagListFrame = 9,
         kTagPanel = 8,
         kTagRewardRow = 1,
         kTagInputRow = 6,

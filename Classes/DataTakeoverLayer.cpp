@@ -10,6 +10,7 @@
 #include "ServerScreenParts.h"
 #include "engine/actions/Action.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/LabelFit.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "framework/HxAPIManager.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr engine::Size kEditBoxSize{160, 30};
 constexpr float kCautionScale = 0.9f;
+constexpr float kCautionWidth = 0.9f;    // of the window
+constexpr float kCautionBottom = 195.f;  // above the send button (170, 40 tall)
+constexpr float kCautionAbove = 66.f;    // up to below the password box
 
 GameController& controller() {
     return *GameController::sharedInstance();
@@ -182,8 +186,15 @@ void DataTakeoverLayer::close() {
 void DataTakeoverLayer::addLabel(const std::string& text, engine::Vec2 position, bool caution) {
     auto* label = engine::LabelBMFont::create(text, kMainFont, 0.f, engine::TextAlignment::Center);
     if (!label) return;
-    if (caution) label->setScale(kCautionScale);
     label->setPosition(position);
+    // The caution fills the room between the boxes above and the send button.
+    if (caution) {
+        const float width = menu_screen::win().width * kCautionWidth;
+        engine::fitLabel(*label,
+                         {position.x - width * 0.5f, kCautionBottom, width,
+                          (position.y - kCautionBottom) + kCautionAbove},
+                         {kCautionScale, 0.7f, kSmallFont});
+    }
     addChild(label, 1, kTagLabel);
 }
 

@@ -9,6 +9,8 @@ inline constexpr const char* kCancelSound = "System_Cancel.wav";
 
 // The bitmap font of every label.
 inline constexpr const char* kMainFont = "LevelUp.fnt";
+// The same face, smaller: for a text that does not fit its box even shrunk.
+inline constexpr const char* kSmallFont = "LevelUp_Small.fnt";
 
 // What one group of the top kind gives the big monster, in earns of that
 // kind, whatever its carry: a fusion gives one group, an advent one per

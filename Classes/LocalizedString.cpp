@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/PhraseBreaks.h"
 
 namespace {
 std::string trim(const std::string& text, const char* characters) {
@@ -42,6 +43,16 @@ std::map<std::string, std::string>& cache() {
 }
 }  // namespace
 
+bool installPhraseBreaks() {
+    auto table = engine::FileUtils::getInstance().getContents("PhraseBreaks_ja");
+    if (!table) {
+        engine::log("the phrase table PhraseBreaks_ja is missing; lines break between any kana");
+        return false;
+    }
+    engine::PhraseBreaks::install(engine::PhraseBreaks::parse(*table));
+    return true;
+}
+
 std::map<std::string, std::string> parseLocalizedText(const std::string& contents) {
     std::map<std::string, std::string> entries;
     std::size_t start = 0;
@@ -78,6 +89,7 @@ const char* LocalizedString(const char* key, const char* /*comment*/) {
                                                                               : "Localized_en");
         if (contents) {
             entries = parseLocalizedText(*contents);
+            if (japanese) installPhraseBreaks();
         } else {
             static bool logged = false;
             if (!logged) engine::log("localized text file for the device language is missing");

@@ -30,3 +30,8 @@ const char* LocalizedCountString(const char* key, long long count);
 
 // The entries of one text file's contents, by the rules above.
 std::map<std::string, std::string> parseLocalizedText(const std::string& contents);
+
+// Reads the phrase table of the shipped Japanese texts ("PhraseBreaks_ja",
+// made with the assets) and has every label break those texts only between
+// phrases. Loading the Japanese texts does it; false, logged, when missing.
+bool installPhraseBreaks();

@@ -135,8 +135,9 @@ void MainScene::expMovieCheck() {
     AchievementManager::getInstance()->addRecord(AchievementCounter::PresentBoxes, 1);
     if (!HxAdLauncher::canShowMovieRewards()) return;
     engine::AudioEngine::getInstance().playEffect(kAlertSound);
-    std::string text = std::string(LocalizedString("MOVIE_PRESENT_ALERT_PRE")) + "\n" +
-                       presentWithCommas() + "\n" + LocalizedString("MOVIE_PRESENT_ALERT_SU");
+    // One sentence: the amount stays beside its words rather than on a line alone.
+    std::string text = std::string(LocalizedString("MOVIE_PRESENT_ALERT_PRE")) + " " +
+                       presentWithCommas() + " " + LocalizedString("MOVIE_PRESENT_ALERT_SU");
     showAlert(text, &MainScene::expMovieStart, kHxAlertOkCancel);
 }
 

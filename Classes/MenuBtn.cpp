@@ -5,7 +5,8 @@
 #include "Badge.h"
 #include "GameConstants.h"
 #include "MenuScreenParts.h"
-#include "ScaleLabelBMFont.h"
+#include "engine/render/LabelBMFont.h"
+#include "engine/render/LabelFit.h"
 #include "engine/render/Sprite.h"
 
 using namespace menu_screen;
@@ -16,7 +17,7 @@ constexpr float kIconMargin = 1.f;
 constexpr float kCaptionScale = 0.76f;
 // High enough that descenders ("g") stay inside the cell.
 constexpr float kCaptionHeightShare = 0.17f;
-constexpr float kCaptionWidth = 0.95f;
+constexpr float kCaptionWidth = 0.9f;  // inside the cell's frame
 }  // namespace
 
 MenuBtn* MenuBtn::create(engine::MenuCallback press, const std::string& icon,
@@ -41,10 +42,13 @@ bool MenuBtn::initWithTarget(engine::MenuCallback press, const std::string& icon
                             std::min(size.height * 0.65f, size.height - kIconMargin - half));
         addChild(sprite, 1, kTagIcon);
     }
-    // Long captions ("Achievements") are squeezed to stay inside the cell.
-    if (auto* label = ScaleLabelBMFont::create(caption, kMainFont, size.width * kCaptionWidth,
-                                               kCaptionScale)) {
-        label->setPosition(size.width * 0.5f, size.height * kCaptionHeightShare);
+    // The caption fits inside the cell's frame, below the icon: long ones
+    // ("Achievements", "モンスター図鑑") wrap, shrink, then take the small font.
+    if (auto* label = engine::LabelBMFont::create(caption, kMainFont)) {
+        const float frame = size.width * (1.f - kCaptionWidth) * 0.5f;
+        const float height = size.height * kCaptionHeightShare * 2.f - frame;
+        engine::fitLabel(*label, {frame, frame, size.width - 2 * frame, height},
+                         {kCaptionScale, 0.7f, kSmallFont});
         addChild(label, 1, kTagCaption);
     }
     return true;

@@ -3,8 +3,9 @@
 // The label is drawn at a uniform `currentScale`; whenever a layout makes it
 // wider on screen than `limitWidth`, its horizontal scale alone becomes
 // limitWidth / content width, so the text keeps its height. A text that fits
-// leaves the scale as it is (a squeezed label stays squeezed). A limit of 0
-// or less means no limit.
+// leaves the scale as it is (a squeezed label stays squeezed). A text that
+// would be squeezed below 0.7 of the scale changes to the smaller face
+// first. A limit of 0 or less means no limit.
 #pragma once
 
 #include <string>
@@ -29,6 +30,7 @@ class ScaleLabelBMFont : public engine::LabelBMFont {
 
   private:
     void fitToLimit();
+    bool usesSmallFont() const;
 
     float limitWidth_ = 0.f;
     float currentScale_ = 1.f;

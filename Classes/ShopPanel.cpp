@@ -1,6 +1,7 @@
 #include "ShopPanel.h"
 
 #include "GameConstants.h"
+#include "ListFrame.h"
 #include "MenuItemImageEx.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Texture.h"
@@ -79,6 +80,10 @@ MenuEx* installList(engine::Layer* layer, int rows, float visibleHeight, float o
     menu->setViewRect({list->getPosition().x, list->getPosition().y, width, visibleHeight});
     list->getContainer()->addChild(menu, 2, kTagListMenu);
     list->setMenu(menu);
+    engine::Sprite* row = engine::Sprite::create(kRowPicture);
+    const float rowWidth = row ? row->getContentSize().width : width;
+    addListFrame(layer, {(width - rowWidth) * 0.5f, kListBottom, rowWidth, visibleHeight}, 3,
+                 kTagListFrame);
     return menu;
 }
 

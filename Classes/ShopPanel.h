@@ -22,6 +22,7 @@ enum Tag {
     kTagCloseStrip = 6,
     kTagListMenu = 7,
     kTagScrollView = 8,
+    kTagListFrame = 10,
 };
 
 inline constexpr engine::Vec2 kPanelPosition{10, 100};
@@ -42,7 +43,8 @@ engine::Sprite* addPanel(engine::Layer* layer);
 void addCloseMenu(engine::Node* panel, const engine::MenuCallback& press);
 
 // Replaces the layer's list by a new one of `rows` rows, `visibleHeight`
-// tall from y = 100, scrolled to `offsetY`, and returns its empty menu.
+// tall from y = 100, scrolled to `offsetY`, framed (ListFrame.h, tag 10,
+// z 3), and returns its empty menu.
 // The old list is kept alive until the frame ends, because the row press
 // that asked for the new list may still be running inside it.
 MenuEx* installList(engine::Layer* layer, int rows, float visibleHeight, float offsetY);

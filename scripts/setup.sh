@@ -11,6 +11,7 @@ PACKAGES=(
   libssl-dev libcurl4-openssl-dev libcpp-httplib-dev libsodium-dev
   libpqxx-dev postgresql nginx
   libpng-dev libjpeg-dev libfreetype-dev libmp3lame-dev zlib1g-dev
+  libmecab-dev mecab-ipadic-utf8
   fonts-vlgothic xvfb xauth clang-format clang-14 libclang-rt-14-dev
   clang-tidy cppcheck
   nginx wrk

@@ -1,9 +1,13 @@
 #include "framework/HxAlertView.h"
 
+#include <algorithm>
+
 #include "GameConstants.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/LabelFit.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
@@ -14,6 +18,16 @@ constexpr const char* kButtonPicture = "AlertViewBtn.png";
 // Stand-ins when a picture is missing, so the alert can still be closed.
 constexpr engine::Size kFallbackPanelSize{280, 180};
 constexpr engine::Size kFallbackButtonSize{110, 44};
+constexpr float kMessageScale = 0.9f;
+constexpr float kMessageWidth = 0.8f;  // of the panel, in label points
+constexpr float kMessageTop = 0.15f;   // of the picture's height, above the text
+// The buttons' centres, from the panel's foot, as shares of the picture's height.
+constexpr float kOkOnlyY = 0.25f;
+constexpr float kTwoButtonsY = 0.24f;
+constexpr float kButtonGap = 4.f;
+// The picture's frame, kept when the panel grows to a long text.
+constexpr engine::Rect kPanelCaps{24, 24, 232, 142};
+constexpr float kWindowMargin = 20.f;
 
 // An "OK"/"CANCEL" button; a plain hit area of a fixed size without its picture.
 engine::MenuItem* makeButton(const char* title, engine::MenuCallback callback) {
@@ -63,7 +77,7 @@ bool HxAlertView::init(engine::Action* okAction, engine::Action* cancelAction,
     cancelAction_ = cancelAction;
     addBackdrop();
     engine::Node* panel = addPanel();
-    addMessage(panel, text ? text : "");
+    addMessage(panel, text ? text : "", alertType);
     addButtons(panel, alertType);
     return true;
 }
@@ -77,7 +91,8 @@ void HxAlertView::addBackdrop() {
 }
 
 engine::Node* HxAlertView::addPanel() {
-    engine::Node* panel = engine::Sprite::create("AlertView.png");
+    engine::Node* panel = engine::Scale9Sprite::create("AlertView.png", kPanelCaps);
+    if (panel) panel->setAnchorPoint({0.5f, 0.5f});
     if (!panel) {
         panel = engine::Node::create();
         panel->setAnchorPoint({0.5f, 0.5f});
@@ -88,32 +103,53 @@ engine::Node* HxAlertView::addPanel() {
     return panel;
 }
 
-void HxAlertView::addMessage(engine::Node* panel, const char* text) {
-    const engine::Size& size = panel->getContentSize();
-    auto* label = engine::LabelBMFont::create(text, kMainFont, size.width * 0.8f,
+// The message wraps at 80 % of the panel; a text taller than the room above
+// the buttons makes the panel grow (up to the window), and only then is it
+// fitted smaller.
+void HxAlertView::addMessage(engine::Node* panel, const char* text, int alertType) {
+    const engine::Size picture = panel->getContentSize();
+    auto* label = engine::LabelBMFont::create(text, kMainFont, picture.width * kMessageWidth,
                                               engine::TextAlignment::Center);
     if (!label) return;
-    // The label's own wrapping already breaks text without spaces (Japanese)
-    // between characters; breaking everywhere would split English words.
-    label->setAnchorPoint({0.5f, 1.f});
-    label->setPosition(size.width * 0.5f, size.height * 0.85f);
-    label->setScale(0.9f);
+    const float buttonHeight =
+        picture.height * (alertType == kHxAlertOkOnly ? kOkOnlyY : kTwoButtonsY) +
+        buttonTop(alertType);
+    const float top = picture.height * kMessageTop;
+    const float boxWidth = picture.width * kMessageWidth * kMessageScale;
+    const float textHeight = engine::fittedHeight(*label, boxWidth, kMessageScale);
+    const float tallest = engine::Director::getInstance().getWinSize().height - 2 * kWindowMargin;
+    const float height =
+        std::min(tallest, std::max(picture.height, top + textHeight + kButtonGap + buttonHeight));
+    panel->setContentSize({picture.width, height});
+    const engine::Rect box((picture.width - boxWidth) * 0.5f, buttonHeight + kButtonGap, boxWidth,
+                           height - top - buttonHeight - kButtonGap);
+    engine::fitLabel(*label, box, {kMessageScale, 0.7f, kSmallFont, true});
     panel->addChild(label);
+}
+
+// Half the height of a button over its centre (the lone OK is drawn 10 % larger).
+float HxAlertView::buttonTop(int alertType) {
+    engine::Sprite* button = engine::Sprite::create(kButtonPicture);
+    const float half = (button ? button->getContentSize() : kFallbackButtonSize).height * 0.5f;
+    return alertType == kHxAlertOkOnly ? half * 1.1f : half;
 }
 
 void HxAlertView::addButtons(engine::Node* panel, int alertType) {
     const engine::Size& size = panel->getContentSize();
+    // The buttons keep their place above the panel's foot when it grows.
+    auto* nine = dynamic_cast<engine::Scale9Sprite*>(panel);
+    const engine::Size picture = nine ? nine->getOriginalSize() : kFallbackPanelSize;
     auto* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     engine::MenuItem* ok = makeButton("OK", [this](engine::MenuItem*) { pressOkBtn(); });
     if (alertType == kHxAlertOkOnly) {
-        ok->setPosition(size.width * 0.5f, size.height * 0.25f);
+        ok->setPosition(size.width * 0.5f, picture.height * kOkOnlyY);
         ok->setScale(1.1f);
     } else {
-        ok->setPosition(size.width * 0.75f, size.height * 0.24f);
+        ok->setPosition(size.width * 0.75f, picture.height * kTwoButtonsY);
         engine::MenuItem* cancel =
             makeButton("CANCEL", [this](engine::MenuItem*) { pressNoBtn(); });
-        cancel->setPosition(size.width * 0.25f, size.height * 0.24f);
+        cancel->setPosition(size.width * 0.25f, picture.height * kTwoButtonsY);
         hasCancel_ = true;
         menu->addChild(cancel);
     }

@@ -51,7 +51,8 @@ class HxAlertView : public engine::Layer {
   private:
     void addBackdrop();
     engine::Node* addPanel();
-    void addMessage(engine::Node* panel, const char* text);
+    void addMessage(engine::Node* panel, const char* text, int alertType);
+    static float buttonTop(int alertType);
     void addButtons(engine::Node* panel, int alertType);
     void close(engine::Action* action);
 

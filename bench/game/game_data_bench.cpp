@@ -5,7 +5,9 @@
 // the first screen needs of the text font: LevelUp.fnt read and the pages of
 // the first tutorial alert (in Japanese) decoded; /1 does the same with the
 // font in $GRAZ_BASELINE_FONT_DIR (another build's LevelUp.fnt), to compare
-// fonts in one run.
+// fonts in one run. The second argument 1 reads the phrase table of the
+// Japanese texts as the game does and lays the alert's text out with it; 0
+// lays it out without.
 //
 //   build/<dir>/bench/game/game_data_bench --benchmark_repetitions=10
 //   (add --benchmark_report_aggregates_only=true for medians only)
@@ -20,11 +22,13 @@
 #include "DataKeeper.h"
 #include "GameApplication.h"
 #include "GameController.h"
+#include "LocalizedString.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/BMFont.h"
 #include "engine/render/LabelBMFont.h"
+#include "engine/render/PhraseBreaks.h"
 #include "engine/render/RenderCaches.h"
 #include "framework/GameSettings.h"
 #include "framework/HxHostLauncher.h"
@@ -105,10 +109,15 @@ void BM_FirstStartToFirstText(benchmark::State& state) {
         game.emptyDatabase();
         engine::BMFont::purgeCache();
         engine::clearRenderCaches();
+        engine::PhraseBreaks::install(nullptr);
         state.ResumeTiming();
         engine::AutoreleasePool pool;
         GameController::sharedInstance()->initData();
         DataKeeper::getInstance()->fetch();
+        if (state.range(1) == 1 && !installPhraseBreaks()) {
+            state.SkipWithError("the phrase table did not load");
+            return;
+        }
         engine::BMFont* levelUp = engine::BMFont::load(font);
         if (!levelUp) {
             state.SkipWithError("the font did not load");
@@ -119,10 +128,15 @@ void BM_FirstStartToFirstText(benchmark::State& state) {
             if (const engine::BMGlyph* g = levelUp->glyph(c); g && drawn.insert(g->page).second)
                 if (!levelUp->page(g->page)) state.SkipWithError("a page did not decode");
         pages = static_cast<int>(drawn.size());
+        benchmark::DoNotOptimize(engine::LabelBMFont::create(text, font, 224.f / 0.9f));
     }
     state.counters["pages_decoded"] = pages;
 }
-BENCHMARK(BM_FirstStartToFirstText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstStartToFirstText)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DataKeeperSave(benchmark::State& state) {
     GameWorld& game = world();

@@ -51,6 +51,8 @@ struct Rect {
     float minY() const { return origin.y; }
     float maxX() const { return origin.x + size.width; }
     float maxY() const { return origin.y + size.height; }
+    float midX() const { return origin.x + size.width * 0.5f; }
+    float midY() const { return origin.y + size.height * 0.5f; }
     // Edges count as inside, so a touch on a button's border presses it.
     bool containsPoint(Vec2 p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/render/PhraseBreaks.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -103,6 +104,14 @@ void LabelBMFont::setString(const std::string& text) {
     updateLabel();
 }
 
+bool LabelBMFont::setFntFile(const std::string& fntFile) {
+    BMFont* font = BMFont::load(fntFile);
+    if (!font) return false;
+    font_ = font;
+    updateLabel();
+    return true;
+}
+
 void LabelBMFont::setWidth(float width) {
     width_ = width;
     updateLabel();
@@ -145,10 +154,11 @@ bool neverEndsALine(char32_t c) {
 
 }  // namespace
 
-bool LabelBMFont::canBreakBefore(const std::vector<char32_t>& p, size_t k) const {
+bool LabelBMFont::canBreakBefore(const std::vector<char32_t>& p, const std::vector<bool>& inner,
+                                 size_t k) const {
     const char32_t before = p[k - 1], after = p[k];
     if (before == U' ' || after == U' ') return true;
-    if (neverStartsALine(after) || neverEndsALine(before)) return false;
+    if (inner[k] || neverStartsALine(after) || neverEndsALine(before)) return false;
     return breakAnywhere_ || isWide(before) || isWide(after);
 }
 
@@ -163,9 +173,14 @@ float LabelBMFont::advanceOf(const std::vector<char32_t>& chars) const {
 
 // Greedy wrapping of one paragraph in font pixels: each line takes as much
 // as fits and ends at the last place the text may break; without one, it
-// breaks where it overflows. Spaces at a wrap are dropped.
+// breaks where it overflows. Inside a phrase of a shipped text it breaks
+// only when the phrase is longer than the line. Spaces at a wrap are dropped.
 void LabelBMFont::wrapParagraph(const std::vector<char32_t>& p, std::vector<Line>& out) const {
     const float limit = width_ * contentScale();
+    std::vector<bool> inner(p.size(), false);
+    const PhraseBreaks* phrases = PhraseBreaks::installed();
+    if (phrases && limit > 0 && std::any_of(p.begin(), p.end(), isWide))
+        phrases->markInner(p, inner);
     size_t start = 0;
     for (bool wrapped = false;; wrapped = true) {
         while (wrapped && start < p.size() && p[start] == U' ') ++start;
@@ -179,8 +194,8 @@ void LabelBMFont::wrapParagraph(const std::vector<char32_t>& p, std::vector<Line
         }
         size_t cut = end;
         if (end < p.size()) {
-            while (cut > start + 1 && !canBreakBefore(p, cut)) --cut;
-            if (cut == start + 1 && !canBreakBefore(p, cut)) cut = end;
+            while (cut > start + 1 && !canBreakBefore(p, inner, cut)) --cut;
+            if (cut == start + 1 && !canBreakBefore(p, inner, cut)) cut = end;
         }
         Line line{{p.begin() + start, p.begin() + cut}, 0};
         trimTrailingSpaces(line.chars);

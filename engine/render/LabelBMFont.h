@@ -7,7 +7,8 @@
 // rule holds at every break: closing punctuation and small kana ("。", "、",
 // "」", "ッ", ...) never start a line, opening brackets never end one. A word
 // wider than the limit breaks between characters. setLineBreakWithoutSpace
-// (true) lets every pair of characters break, Latin too (still by the rule). Lines are aligned
+// (true) lets every pair of characters break, Latin too (still by the rule).
+// Shipped texts break only between their phrases (PhraseBreaks.h). Lines are aligned
 // left, centre or right within the content width: the limit when one is set, else the longest line.
 // Content height is lines x line height. Font pixels become points through the director's content
 // scale factor.
@@ -48,6 +49,10 @@ class LabelBMFont : public Node {
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
+    // Draws with another font from now on; false (logged, font unchanged)
+    // when it cannot be loaded.
+    bool setFntFile(const std::string& fntFile);
+    const BMFont* getFont() const { return font_.get(); }
     void setWidth(float width);
     float getWidth() const { return width_; }
     void setAlignment(TextAlignment alignment);
@@ -82,7 +87,8 @@ class LabelBMFont : public Node {
     };
     std::vector<Line> wrap(const std::vector<char32_t>& text) const;
     void wrapParagraph(const std::vector<char32_t>& paragraph, std::vector<Line>& out) const;
-    bool canBreakBefore(const std::vector<char32_t>& paragraph, size_t k) const;
+    bool canBreakBefore(const std::vector<char32_t>& paragraph, const std::vector<bool>& inner,
+                        size_t k) const;
     float advanceOf(const std::vector<char32_t>& chars) const;
 
     RefPtr<BMFont> font_;

@@ -200,7 +200,7 @@ TEST(AssetPack, LevelUpFontHasAGlyphForEveryCharacterOfTheTexts) {
 }
 
 TEST(AssetPack, FontsAreCompleteBitmapFontsWithTheirPages) {
-    for (const char* name : {"LevelUp.fnt", "LevelUp_En.fnt"}) {
+    for (const char* name : {"LevelUp.fnt", "LevelUp_Small.fnt", "LevelUp_En.fnt"}) {
         std::string path = findAsset(name);
         Fnt font = readFnt(path);
         ASSERT_TRUE(font.ok) << name;

@@ -44,7 +44,7 @@ class FieldRewardsTest : public FieldTest {
         ASSERT_NE(presentBox(), nullptr);
     }
     std::string movieText() {
-        return std::string(LocalizedString("MOVIE_PRESENT_ALERT_PRE")) + "\n30\n" +
+        return std::string(LocalizedString("MOVIE_PRESENT_ALERT_PRE")) + " 30 " +
                LocalizedString("MOVIE_PRESENT_ALERT_SU");
     }
     void volumesAre(float volume) {

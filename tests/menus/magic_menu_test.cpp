@@ -101,7 +101,7 @@ TEST_F(MagicMenuTest, NineJewelsAreTooFewForMagicOne) {
     tap(cell(1));
     ASSERT_FALSE(magic->getIsChoice());
     EXPECT_EQ(labelTexts(description()),
-              (std::vector<std::string>{"Fire Spark", "Gold x2", "Jewels 10"}));
+              (std::vector<std::string>{"Wind Cutter", "Gold x2", "Jewels 10"}));
     EXPECT_EQ(descriptionButton()->getlbl()->getString(), "Unlock");
     saveScreen("magic_description_locked");
 

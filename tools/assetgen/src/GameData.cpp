@@ -65,6 +65,15 @@ GameData readGameData(const std::string& dataRoot) {
 
 std::set<char32_t> stringLiteralCharacters(const std::string& source) {
     std::string literals;
+    for (const std::string& literal : stringLiterals(source)) literals += literal;
+    std::set<char32_t> out;
+    for (char32_t c : decodeUtf8(literals))
+        if (c >= 32) out.insert(c);
+    return out;
+}
+
+std::vector<std::string> stringLiterals(const std::string& source) {
+    std::vector<std::string> literals;
     enum { Code, Literal, LineComment, BlockComment, CharLiteral } state = Code;
     for (size_t i = 0; i < source.size(); ++i) {
         const char c = source[i];
@@ -72,7 +81,7 @@ std::set<char32_t> stringLiteralCharacters(const std::string& source) {
         switch (state) {
             case Code:
                 if (c == '"')
-                    state = Literal;
+                    state = Literal, literals.emplace_back();
                 else if (c == '\'')
                     state = CharLiteral;
                 else if (c == '/' && next == '/')
@@ -85,10 +94,9 @@ std::set<char32_t> stringLiteralCharacters(const std::string& source) {
                     state = Code;
                 } else if (c == '\\' && next) {
                     ++i;
-                    if (next == 'n' || next == 't') continue;  // line breaks draw nothing
-                    literals += next;
+                    literals.back() += next == 'n' ? '\n' : next == 't' ? '\t' : next;
                 } else {
-                    literals += c;
+                    literals.back() += c;
                 }
                 break;
             case CharLiteral:
@@ -105,10 +113,7 @@ std::set<char32_t> stringLiteralCharacters(const std::string& source) {
                 break;
         }
     }
-    std::set<char32_t> out;
-    for (char32_t c : decodeUtf8(literals))
-        if (c >= 32) out.insert(c);
-    return out;
+    return literals;
 }
 
 bool readStringLiteralCharacters(const std::string& sourceFile, std::set<char32_t>& out) {

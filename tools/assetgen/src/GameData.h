@@ -28,5 +28,7 @@ GameData readGameData(const std::string& dataRoot);
 // holds no literal: the font would silently lack the server's texts.
 bool readStringLiteralCharacters(const std::string& sourceFile, std::set<char32_t>& out);
 std::set<char32_t> stringLiteralCharacters(const std::string& source);
+// The string literals of a C++ source, escapes resolved ("\\n" a line break).
+std::vector<std::string> stringLiterals(const std::string& source);
 
 }  // namespace assetgen

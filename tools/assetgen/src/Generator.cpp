@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "FontFace.h"
 #include "GameData.h"
 #include "JisCharacters.h"
+#include "PhraseTable.h"
 #include "Png.h"
 #include "Sheet.h"
 #include "art/Effects.h"
@@ -117,6 +120,12 @@ FontCharacters gameTextSet(const GameData& data, const std::set<char32_t>& serve
 void addFontJobs(std::vector<Job>& jobs, const GeneratorOptions& o, const FontFace& face,
                  FontCharacters chars) {
     using namespace palette;
+    // The small face is what a label falls back to when the main one, shrunk
+    // as far as it may be, still does not fit its box.
+    jobs.push_back([&o, &face, chars] {
+        return writeBitmapFont(dirOf(o, Folder::Font), "LevelUp_Small", face, chars.game,
+                               {22, 2, white, rgb(0xfff4d0), ink}, {chars.kana, chars.rest});
+    });
     jobs.push_back([&o, &face, chars = std::move(chars)] {
         return writeBitmapFont(dirOf(o, Folder::Font), "LevelUp", face, chars.game,
                                {32, 3, white, rgb(0xfff4d0), ink}, {chars.kana, chars.rest});
@@ -165,10 +174,19 @@ bool generatePack(const GeneratorOptions& o) {
     std::set<char32_t> kanji = jisX0208Rows(kJisLevel1First, kJisLevel1Last);
     if (jis.empty() || kanji.empty()) return false;
     jis.insert(kanji.begin(), kanji.end());
+    std::string serverSource;
+    if (std::ifstream in(o.serverMessages, std::ios::binary); in)
+        serverSource.assign(std::istreambuf_iterator<char>(in), {});
+    const std::vector<std::string> paragraphs =
+        shippedJapaneseParagraphs(o.dataRoot, stringLiterals(serverSource));
     const PaintContext ctx{face.get(), data.bossCount};
     // Fonts and music are the longest jobs: start them first.
     std::vector<Job> jobs;
     addFontJobs(jobs, o, *face, gameTextSet(data, server, jis));
+    jobs.push_back([&o, &paragraphs] {
+        return writePhraseTable((fs::path(o.outRoot) / "HD" / kPhraseTableName).string(),
+                                paragraphs);
+    });
     addSoundJobs(jobs, o);
     addSheetJobs(jobs, o, ctx);
     addPictureJobs(jobs, o, ctx);

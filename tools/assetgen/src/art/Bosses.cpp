@@ -19,7 +19,7 @@ Image boss(const PaintContext&, int index, int w, int h) {
     // the same chunky pixels as a field monster seen at twice its size.
     Image img(w / 4, h / 4);
     CreatureLook look{shade(rgb(look0.body), 1.0f / (1 + 0.25f * round)), rgb(look0.belly),
-                      rgb(look0.accent), 2, true};
+                      rgb(look0.accent), look0.tier, true};
     float cx = img.width() * 0.5f, ground = img.height() - 4.0f;
     // Spikes along the back, drawn first so the body covers their roots.
     for (int k = -3; k <= 3; ++k) {
