@@ -22,6 +22,28 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kStartFailedStatus = 3;
+constexpr int kSaveFailedStatus = 4;
+
+bool startFailed() {
+    return !GameApplication::startFailure().empty();
+}
+
+// A start that failed or a last save that did not reach the file: one line
+// on stderr and the exit status that says so; else `status`.
+int endOfRun(int status) {
+    std::string failure = GameApplication::startFailure();
+    int failed = kStartFailedStatus;
+    if (failure.empty() && GameApplication::lastSaveFailed()) {
+        failure = GameApplication::saveFailureText();
+        failed = kSaveFailedStatus;
+    }
+    if (failure.empty()) return status;
+    for (char& c : failure)
+        if (c == '\n') c = ' ';
+    std::fprintf(stderr, "grazmoor: %s\n", failure.c_str());
+    return failed;
+}
 
 int saveScreenshot(engine::HeadlessRunner& runner, const std::string& file) {
     if (!runner.saveScreenshot(file)) {
@@ -42,7 +64,7 @@ int playHeadless(GameApplication& app, const desktop::DesktopOptions& options,
     int status = scripting.scripted() && !scripting.play(app, runner) ? 2 : 0;
     if (!scripting.scripted()) {
         auto frames = std::lround(options.seconds / kFrame);
-        for (long i = 0; i < frames && !desktop::exitRequested(); ++i)
+        for (long i = 0; i < frames && !desktop::exitRequested() && !startFailed(); ++i)
             runner.step(static_cast<float>(kFrame));
     }
     if (status == 0 && !options.screenshot.empty())
@@ -108,8 +130,12 @@ int main(int argc, char** argv) {
                        static_cast<float>(options.windowHeight)};
         window.title = "Grazmoor";
         scripting.attach(window, app);
+        // A start that failed closes the window (the message was on it).
+        window.beforeFrame = [next = window.beforeFrame] {
+            return !startFailed() && (!next || next());
+        };
         status = scripting.finish(engine::runWindowed(app, window));
     }
     HxHostLauncher::uninstall();
-    return status;
+    return endOfRun(status);
 }

@@ -70,9 +70,9 @@ TEST_F(BackupTest, ARestoreTakesTheNewestReadableCopyAndKeepsTheDamagedFile) {
     std::ofstream(StoredDataBackup::copies().at(0).path, std::ios::trunc) << "damaged copy";
     std::ofstream(databasePath(), std::ios::trunc) << "damaged game";
 
-    auto restored = StoredDataBackup::restoreAfterDamage();
-    ASSERT_TRUE(restored);
-    EXPECT_EQ(restored->sequence, 1) << "the newest copy is damaged too";
+    RestoreOutcome restored = StoredDataBackup::restore("damaged");
+    ASSERT_EQ(restored.result, RestoreResult::Restored);
+    EXPECT_EQ(restored.copy.sequence, 1) << "the newest copy is damaged too";
     keeper->fetch();
     EXPECT_EQ(keeper->getJewel(), 11);
     int aside = 0;
