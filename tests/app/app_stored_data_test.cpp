@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 
 #include "ChildProcess.h"
 #include "DataKeeper.h"
+#include "FileSizeLimit.h"
 #include "GameApplication.h"
 #include "GameController.h"
 #include "GameSession.h"
@@ -83,16 +83,6 @@ std::string oneLine(std::string text) {
     for (char& c : text)
         if (c == '\n') c = ' ';
     return text;
-}
-
-// Files may grow to `bytes` from now on in this process (a full disk; it
-// works for root too). Writes beyond fail instead of raising SIGXFSZ.
-void limitFileSize(rlim_t bytes) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 // Another process holding a lock on `db` ("BEGIN EXCLUSIVE" or "BEGIN
@@ -160,11 +150,11 @@ class AppStoredDataTest : public GameSession {
         fs::remove(result);
         test::runInChild([&] {
             if (before) before();
-            if (fileLimit) limitFileSize(*fileLimit);
+            if (fileLimit) test::limitFileSize(*fileLimit);
             GameApplication app;
             driver->launch(app);
             driver->step(1.0);
-            limitFileSize(RLIM_INFINITY);
+            test::limitFileSize(RLIM_INFINITY);
             auto* field = dynamic_cast<MainScene*>(GameUtility::getRunningScene());
             std::ofstream out(result);
             out << (field ? 1 : 0) << "\n"
