@@ -46,7 +46,7 @@ class StoredDataBackup {
   public:
     static constexpr std::size_t kKeptCopies = 3;
     static constexpr long kSecondsBetweenCopies = 600;
-    static constexpr long kOldCopyAge = 24 * 60 * 60;
+    static constexpr long kOldCopyAge = 24L * 60 * 60;
 
     // A copy of new.db now, then pruning; false (logged) when no copy was made.
     static bool backUp();
