@@ -72,7 +72,6 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 bool GameApplication::savePlayerState() {
-    if (!dataReady) return false;
     HxBaseManager::clearFailure();
     DataKeeper* keeper = DataKeeper::getInstance();
     HxTransaction transaction(kGameDatabaseFile);

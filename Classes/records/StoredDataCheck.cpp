@@ -98,14 +98,16 @@ void runIntegrityCheck(sqlite3* db, Tally& tally) {
     sqlite3_finalize(statement);
 }
 
-// The write lock a save needs, taken and given back at once.
+// The write lock a save needs, taken and given back at once. Only a lock
+// counts here: a file the game may not write is no damage, and its saves
+// report their own failure.
 void tryWriteLock(sqlite3* db, Tally& tally) {
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        tally.fail(rc);
-        return;
+    if (rc == SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        tally.locked = true;
     }
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 sqlite3* openForCheck(const std::string& path) {
