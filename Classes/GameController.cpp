@@ -183,6 +183,7 @@ StoredDataState GameController::recoverStoredData(StoredDataState state) {
             break;
     }
     const bool damaged = state == StoredDataState::Damaged;
+    // The name the file in the way is kept under (a missing one has none).
     RestoreOutcome outcome = StoredDataBackup::restore(damaged ? "damaged" : "unreadable");
     if (outcome.result == RestoreResult::WriteFailed) {
         failStart();
