@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "engine/base/Clock.h"
@@ -22,6 +23,14 @@ namespace fs = std::filesystem;
 namespace {
 const char* const kBackupFolder = "backups";
 const char* const kKeptFolderPrefix = "backups.kept-";
+
+// The time of the newest copy in each backup folder, once read from the
+// folder; kept by this process as it makes copies, so a save does not list
+// the folder.
+std::map<std::string, std::int64_t>& newestCopyTimes() {
+    static std::map<std::string, std::int64_t> seconds;
+    return seconds;
+}
 
 std::string gamePath() {
     return HxBaseManager::databasePath(kGameDatabaseFile);
@@ -274,17 +283,22 @@ bool StoredDataBackup::backUp() {
         return false;
     }
     syncFolder(dir);
+    newestCopyTimes()[dir] = engine::Clock::now();
     prune();
     return true;
 }
 
 bool StoredDataBackup::backUpIfDue() {
-    std::vector<StoredDataCopy> existing = copies();
-    const std::int64_t now = engine::Clock::now();
-    if (!existing.empty()) {
-        const std::int64_t newest = existing.front().seconds;
-        if (now >= newest && now - newest < kSecondsBetweenCopies) return false;
+    auto known = newestCopyTimes().find(backupDirectory());
+    if (known == newestCopyTimes().end()) {
+        std::vector<StoredDataCopy> existing = copies();
+        if (!existing.empty())
+            known = newestCopyTimes().emplace(backupDirectory(), existing.front().seconds).first;
     }
+    const std::int64_t now = engine::Clock::now();
+    if (known != newestCopyTimes().end() && now >= known->second &&
+        now - known->second < kSecondsBetweenCopies)
+        return false;
     return backUp();
 }
 
@@ -313,6 +327,7 @@ bool StoredDataBackup::keepBackupsAside() {
     const std::string kept =
         unusedName(HxBaseManager::databasePath(kKeptFolderPrefix) + localStamp("%Y%m%d-%H%M%S"));
     if (!renameInto(backupDirectory(), kept)) return false;
+    newestCopyTimes().erase(backupDirectory());
     engine::log("the backups of an earlier game were kept in %s", kept.c_str());
     return true;
 }
