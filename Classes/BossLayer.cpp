@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "AchievementManager.h"
 #include "BossBtn.h"
 #include "BossData.h"
 #include "BossScene.h"
 #include "DataKeeper.h"
+#include "GameApplication.h"
 #include "GameCalculator.h"
 #include "GameConstants.h"
 #include "GameController.h"
@@ -193,8 +193,7 @@ void BossLayer::alertAfter() {
 void BossLayer::pressCloseBtn(engine::MenuItem*) {
     engine::AudioEngine::getInstance().playEffect(kButtonSound);
     close();
-    DataKeeper::getInstance()->save();
-    AchievementManager::getInstance()->save();
+    GameApplication::savePlayerState();
 }
 
 engine::MenuItem* BossLayer::backKeyItem() const {

@@ -143,11 +143,16 @@ bool DataKeeper::save() {
               writeTable<PlayerParameterManager, long long>(StateTable::Player, whole) &&
               writeTable<SystemParameterManager, long long>(StateTable::System, whole) &&
               writeTable<BigParameterManager, std::string>(StateTable::Big, big);
+    if (ok && monsterRowsPending_) {
+        MonsterDataManager* manager = MonsterDataManager::create();
+        for (const auto& row : monsterDatas_) ok = ok && manager->save(row.get());
+    }
     if (!ok) transaction.fail();
     if (!transaction.commit()) {
         engine::log("player state not saved; the stored state is unchanged");
         return false;
     }
+    if (transaction.isOutermost()) noteSaveCommitted();
     return true;
 }
 
@@ -165,5 +170,7 @@ MonsterData* DataKeeper::getMonsterData(int id) const {
 }
 
 bool DataKeeper::setMonsterData(MonsterData* row) {
-    return static_cast<bool>(MonsterDataManager::create()->save(row));
+    if (MonsterDataManager::create()->save(row)) return true;
+    monsterRowsPending_ = true;
+    return false;
 }

@@ -9,7 +9,8 @@
 //
 // The monster master rows and the player's monster rows (ascending id) are
 // read once by `fetch()` and kept; change a player row through its setters and
-// pass it to `setMonsterData`, which writes it at once. With the shipped data
+// pass it to `setMonsterData`, which writes it at once (when that fails, the
+// next `save()` writes every monster row with the values). With the shipped data
 // the ids run from 1 without gaps (row n at index n - 1), but a kind the
 // import refused leaves a gap, so look rows up by id with getMonsterMaster /
 // getMonsterData.
@@ -45,6 +46,8 @@ class DataKeeper {
     void fetch();
     // Writes every value; false (and the file unchanged) on failure.
     bool save();
+    // A save() inside a larger transaction reached the file with it.
+    void noteSaveCommitted() { monsterRowsPending_ = false; }
 
     long long getPPValue(const std::string& name);
     bool setPPValue(const std::string& name, long long value);
@@ -137,4 +140,5 @@ class DataKeeper {
     std::string exp_, totalEarn_, totalExp_, fieldEarn_;
     MonsterMasterManager::Rows monsterMasters_;
     MonsterDataManager::Rows monsterDatas_;
+    bool monsterRowsPending_ = false;  // a monster row write failed since the last save
 };

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "AchievementManager.h"
 #include "DataKeeper.h"
 #include "EquipmentBtn.h"
+#include "GameApplication.h"
 #include "GameCalculator.h"
 #include "GameConstants.h"
 #include "GameUtility.h"
@@ -187,8 +187,7 @@ void EquipmentLayer::pressBtn(engine::MenuItem* item) {
 
 void EquipmentLayer::pressCloseBtn(engine::MenuItem*) {
     playEffect(kButtonSound);
-    DataKeeper::getInstance()->save();
-    AchievementManager::getInstance()->save();
+    GameApplication::savePlayerState();
     close();
 }
 

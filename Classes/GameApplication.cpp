@@ -8,6 +8,7 @@
 #include "GameController.h"
 #include "GameUtility.h"
 #include "MainScene.h"
+#include "SaveStatus.h"
 #include "ScorePosting.h"
 #include "SplashScene.h"
 #include "TrustedClock.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "framework/GameSettings.h"
+#include "records/HxBaseManager.h"
 #include "records/HxTransaction.h"
 #include "records/StoredDataBackup.h"
 
@@ -72,16 +74,38 @@ void GameApplication::applicationDidEnterBackground() {
     saveState();
 }
 
+bool GameApplication::savePlayerState() {
+    HxBaseManager::clearFailure();
+    DataKeeper* keeper = DataKeeper::getInstance();
+    HxTransaction transaction(kGameDatabaseFile);
+    // A transaction that could not begin (a lock, a vanished folder) is not
+    // tried again statement by statement.
+    if (!transaction.isActive() || !keeper->save() || !AchievementManager::getInstance()->save())
+        transaction.fail();
+    if (!SaveStatus::note(transaction.commit())) return false;
+    keeper->noteSaveCommitted();
+    return true;
+}
+
 bool GameApplication::saveState() {
     if (!dataReady) return false;
-    DataKeeper* keeper = DataKeeper::getInstance();
     if (auto* main = dynamic_cast<MainScene*>(GameUtility::getRunningScene()))
-        keeper->setFieldEarn(main->getFieldEarn());
-    HxTransaction transaction(kGameDatabaseFile);
-    if (!keeper->save() || !AchievementManager::getInstance()->save()) transaction.fail();
-    if (!transaction.commit()) return false;
+        DataKeeper::getInstance()->setFieldEarn(main->getFieldEarn());
+    if (!savePlayerState()) return false;
     StoredDataBackup::backUpIfDue();
     return true;
+}
+
+std::string GameApplication::startFailure() {
+    return GameController::sharedInstance()->startFailure();
+}
+
+bool GameApplication::lastSaveFailed() {
+    return SaveStatus::lastSaveFailed();
+}
+
+std::string GameApplication::saveFailureText() {
+    return SaveStatus::failureText();
 }
 
 bool GameApplication::autosave() {

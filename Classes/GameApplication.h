@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/platform/Application.h"
 
@@ -26,11 +27,21 @@ class GameApplication : public engine::Application {
     // (a scripted session sets up its player state there).
     static void setDataReadyHook(std::function<void()> hook);
 
-    // What the background handler saves, in one transaction: the field's
-    // value (when the field is the running screen), the player state and the
-    // achievements; then a backup copy when one is due. False when nothing
-    // was saved (the stored state is then unchanged).
+    // The player state and the achievements, in one transaction, reported to
+    // SaveStatus; what the panels and the menu save. False when nothing was
+    // saved (the stored state is then unchanged).
+    static bool savePlayerState();
+    // What the background handler saves: the field's value (when the field
+    // is the running screen) with savePlayerState(); then a backup copy when
+    // one is due.
     static bool saveState();
+    // Why the game could not start, for the player (the program ends with
+    // it); "" when it started.
+    static std::string startFailure();
+    // True when the last save moment could not write the progress, and what
+    // the player is told about it.
+    static bool lastSaveFailed();
+    static std::string saveFailureText();
     // The field's periodic save: the latest time seen moves to now, then
     // saveState().
     static bool autosave();

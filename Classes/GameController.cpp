@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -67,12 +67,14 @@ std::string bigNumberField(const std::string& field) {
 
 // Fills one table from a CSV file if it has no rows. `fill` sets the
 // columns of a fresh row from the fields; it returns false to skip a line.
+// False when a row could not be stored.
 template <class Manager>
-void importTable(const char* fileName, std::size_t fieldsNeeded,
+bool importTable(const char* fileName, std::size_t fieldsNeeded,
                  const std::function<bool(typename Manager::EntityType&,
                                           const std::vector<std::string>&, const CsvLine&)>& fill) {
     Manager* manager = Manager::create();
-    if (!manager->selectAll().empty()) return;
+    if (!manager->selectAll().empty()) return true;
+    bool stored = true;
     for (const CsvLine& line : GameUtility::readCsvLines(fileName)) {
         if (line.fields.size() < fieldsNeeded) {
             engine::log("%s line %d: %zu fields, %zu needed; line skipped", fileName,
@@ -83,8 +85,10 @@ void importTable(const char* fileName, std::size_t fieldsNeeded,
         row->setId(integerField(line.fields[0]));
         if (fill(*row, line.fields, line) && !manager->save(row.get())) {
             engine::log("%s line %d could not be stored", fileName, line.lineNumber);
+            stored = false;
         }
     }
+    return stored;
 }
 
 // A kind with no value or no fusion count would stall the field's advent and
@@ -118,15 +122,31 @@ GameController* GameController::sharedInstance() {
 }
 
 bool GameController::initData() {
-    StoredDataState state = StoredDataCheck::check();
-    if (state == StoredDataState::Damaged) state = recoverDamagedData();
+    startFailure_.clear();
+    HxBaseManager::setReadOnly(false);
+    HxBaseManager::setFilesMustExist(false);
+    StoredDataState state = recoverStoredData(StoredDataCheck::check());
     // A saved game that cannot be read must never be saved over with zeros:
     // from here on the database only opens read-only.
-    bool unreadable = state == StoredDataState::Unreadable;
-    HxBaseManager::setReadOnly(unreadable);
-    if (unreadable) return false;
-    if (state == StoredDataState::Fresh) StoredDataBackup::createEmptyDatabase();
-    importMasterData();
+    const bool playable = startFailure_.empty() &&
+                          (state == StoredDataState::Readable || state == StoredDataState::Fresh);
+    HxBaseManager::setReadOnly(!playable);
+    if (!playable) return false;
+    const bool fresh = state == StoredDataState::Fresh;
+    if (fresh && !StoredDataBackup::createEmptyDatabase()) return failStart();
+    // The file is in place; a save must never create a partial one again.
+    HxBaseManager::setFilesMustExist(true);
+    if (!importMasterData()) {
+        // What a failed first start wrote is no game: the next start is a
+        // first start again, not a damaged file.
+        if (fresh) {
+            std::error_code error;
+            std::filesystem::remove(HxBaseManager::databasePath(kGameDatabaseFile), error);
+            std::filesystem::remove(HxBaseManager::databasePath(kGameDatabaseFile) + "-journal",
+                                    error);
+        }
+        return failStart();
+    }
     preloadAssets();
     DataKeeper* keeper = DataKeeper::getInstance();
     auto volume = static_cast<float>(keeper->getSound());
@@ -135,66 +155,115 @@ bool GameController::initData() {
     return true;
 }
 
-StoredDataState GameController::recoverDamagedData() {
-    std::optional<StoredDataCopy> restored = StoredDataBackup::restoreAfterDamage();
+bool GameController::failStart(const char* key) {
+    startFailure_ = LocalizedString(key);
+    engine::log("%s", startFailure_.c_str());
+    HxBaseManager::setReadOnly(true);
+    return false;
+}
+
+// The notice for a copy put in place: the text of `key` and the copy's time.
+void GameController::noteRestored(const char* key, const StoredDataCopy& copy) {
+    startNotice_ = std::string(LocalizedString(key)) + "\n" + copy.time;
+}
+
+StoredDataState GameController::recoverStoredData(StoredDataState state) {
+    switch (state) {
+        case StoredDataState::Locked:
+            failStart("DATA_LOCKED_ALERT");
+            return state;
+        case StoredDataState::NotAFile:
+            failStart("DATA_NOT_A_FILE_ALERT");
+            return state;
+        case StoredDataState::Readable:
+            return state;
+        case StoredDataState::Damaged:
+        case StoredDataState::Unreadable:
+        case StoredDataState::Fresh:
+            break;
+    }
+    const bool damaged = state == StoredDataState::Damaged;
+    // The name the file in the way is kept under (a missing one has none).
+    RestoreOutcome outcome = StoredDataBackup::restore(damaged ? "damaged" : "unreadable");
+    if (outcome.result == RestoreResult::WriteFailed) {
+        failStart();
+        return state;
+    }
+    if (outcome.result == RestoreResult::Restored) {
+        noteRestored(damaged                                ? "DATA_RESTORED_ALERT"
+                     : state == StoredDataState::Unreadable ? "DATA_OTHER_KEY_RESTORED_ALERT"
+                                                            : "DATA_MISSING_RESTORED_ALERT",
+                     outcome.copy);
+        return StoredDataState::Readable;
+    }
+    // No copy this key can read: a file of another key is refused as it is.
+    if (state == StoredDataState::Unreadable) return state;
     // A damaged file that cannot be moved aside must not be replaced: it is
     // refused as an unreadable one is.
-    if (!restored) return StoredDataState::Unreadable;
-    if (restored->path.empty()) {
-        startNotice_ = LocalizedString("DATA_DAMAGED_NEW_GAME_ALERT");
-        return StoredDataState::Fresh;
-    }
-    startNotice_ = std::string(LocalizedString("DATA_RESTORED_ALERT")) + "\n" + restored->time;
-    return StoredDataState::Readable;
+    if (damaged && !StoredDataBackup::keepAside("damaged")) return StoredDataState::Unreadable;
+    StoredDataBackup::keepBackupsAside();
+    if (damaged) startNotice_ = LocalizedString("DATA_DAMAGED_NEW_GAME_ALERT");
+    return StoredDataState::Fresh;
 }
 
 std::string GameController::takeStartNotice() {
     return std::exchange(startNotice_, std::string());
 }
 
-void GameController::importMasterData() {
+bool GameController::importMasterData() {
     HxTransaction transaction(kGameDatabaseFile);
-    importTable<PlayerParameterManager>("PlayerParameter.csv", 3, fillKeyValue<PlayerPrameter>);
-    importTable<SystemParameterManager>("SystemParameter.csv", 3, fillKeyValue<SystemParameter>);
-    importTable<BigParameterManager>("BigParameter.csv", 3,
-                                     [](BigParameter& row, const auto& fields, const CsvLine&) {
-                                         row.setName(fields[1]);
-                                         row.setValue(bigNumberField(fields[2]));
-                                         return true;
-                                     });
-    importTable<MonsterMasterManager>(
-        "MonsterMaster.csv", 6, [](MonsterMaster& row, const auto& fields, const CsvLine& line) {
-            if (!isUsableMonsterLine(fields, line)) return false;
-            row.setName(fields[1]);
-            row.setJaName(fields[2]);
-            row.setEarn(bigNumberField(fields[3]));
-            row.setPrice(bigNumberField(fields[4]));
-            row.setCarry(integerField(fields[5]));
-            return true;
-        });
-    importTable<MonsterDataManager>("MonsterMaster.csv", 6,
-                                    [](MonsterData& row, const auto& fields, const CsvLine& line) {
-                                        if (!isUsableMonsterLine(fields, line)) return false;
-                                        row.setLevel(0);
-                                        row.setHidden(1);
-                                        return true;
-                                    });
-    importTable<AchievementMasterManager>(
-        "Achievement.csv", 6, [](AchievementMaster& row, const auto& fields, const CsvLine&) {
-            row.setJaDiscription(fields[1]);
-            row.setDiscription(fields[2]);
-            row.setFirstGoal(integerField(fields[3]));
-            row.setSecondGoal(integerField(fields[4]));
-            row.setThirdGoal(integerField(fields[5]));
-            return true;
-        });
-    importTable<AchievementRecordManager>("Achievement.csv", 6,
-                                          [](AchievementRecord& row, const auto&, const CsvLine&) {
-                                              row.setRecord(0);
-                                              row.setGoal(0);
-                                              return true;
-                                          });
-    if (!transaction.commit()) engine::log("master data import failed; it runs again next start");
+    bool stored = transaction.isActive();
+    stored = stored && importTable<PlayerParameterManager>("PlayerParameter.csv", 3,
+                                                           fillKeyValue<PlayerPrameter>);
+    stored = stored && importTable<SystemParameterManager>("SystemParameter.csv", 3,
+                                                           fillKeyValue<SystemParameter>);
+    stored = stored &&
+             importTable<BigParameterManager>(
+                 "BigParameter.csv", 3, [](BigParameter& row, const auto& fields, const CsvLine&) {
+                     row.setName(fields[1]);
+                     row.setValue(bigNumberField(fields[2]));
+                     return true;
+                 });
+    stored = stored && importTable<MonsterMasterManager>(
+                           "MonsterMaster.csv", 6,
+                           [](MonsterMaster& row, const auto& fields, const CsvLine& line) {
+                               if (!isUsableMonsterLine(fields, line)) return false;
+                               row.setName(fields[1]);
+                               row.setJaName(fields[2]);
+                               row.setEarn(bigNumberField(fields[3]));
+                               row.setPrice(bigNumberField(fields[4]));
+                               row.setCarry(integerField(fields[5]));
+                               return true;
+                           });
+    stored = stored && importTable<MonsterDataManager>(
+                           "MonsterMaster.csv", 6,
+                           [](MonsterData& row, const auto& fields, const CsvLine& line) {
+                               if (!isUsableMonsterLine(fields, line)) return false;
+                               row.setLevel(0);
+                               row.setHidden(1);
+                               return true;
+                           });
+    stored = stored && importTable<AchievementMasterManager>(
+                           "Achievement.csv", 6,
+                           [](AchievementMaster& row, const auto& fields, const CsvLine&) {
+                               row.setJaDiscription(fields[1]);
+                               row.setDiscription(fields[2]);
+                               row.setFirstGoal(integerField(fields[3]));
+                               row.setSecondGoal(integerField(fields[4]));
+                               row.setThirdGoal(integerField(fields[5]));
+                               return true;
+                           });
+    stored = stored &&
+             importTable<AchievementRecordManager>(
+                 "Achievement.csv", 6, [](AchievementRecord& row, const auto&, const CsvLine&) {
+                     row.setRecord(0);
+                     row.setGoal(0);
+                     return true;
+                 });
+    if (!stored) transaction.fail();
+    if (transaction.commit()) return true;
+    engine::log("master data import failed; nothing of it was stored");
+    return false;
 }
 
 void GameController::preloadAssets() {

@@ -2,14 +2,19 @@
 // time stamp and the reminder notification.
 //
 // `initData()` runs once per process start before the first main scene. It
-// first checks that the saved game can be read with the current value key;
-// when it cannot, it touches nothing, turns the database read-only for the
-// rest of the process (so no later save can overwrite it) and returns false;
-// start-up then tells the player (text key "DATA_UNREADABLE_ALERT") instead
-// of playing on. A damaged file is kept aside and the newest readable backup
-// restored ("DATA_RESTORED_ALERT" with the copy's time), or, without one, a
-// new game starts ("DATA_DAMAGED_NEW_GAME_ALERT"); start-up shows that
-// notice once (takeStartNotice). Then,
+// first checks that the saved game can be read with the current value key.
+// A damaged, missing or unreadable file gives way to the newest backup this
+// key can read ("DATA_RESTORED_ALERT", "DATA_MISSING_RESTORED_ALERT",
+// "DATA_OTHER_KEY_RESTORED_ALERT", each with the copy's time; the file it
+// replaces is kept aside). Without such a copy a damaged file is kept aside
+// and a new game starts ("DATA_DAMAGED_NEW_GAME_ALERT"), and a file of another
+// key is refused: initData touches nothing, turns the database read-only for
+// the rest of the process (so no later save can overwrite it) and returns
+// false; start-up then shows "DATA_UNREADABLE_ALERT" instead of playing on.
+// Start-up shows a notice once (takeStartNotice). A start that cannot go on
+// (the file locked by another process, not a file, or what the start must
+// write could not be written) returns false with startFailure() set and
+// leaves the files as they were. Then,
 // in one transaction, it fills every empty table from its CSV file (a line
 // with too few fields, or a monster kind with a zero "earn" or "carry", is
 // logged with its file and line and skipped), preloads the music, sounds and
@@ -20,6 +25,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "records/StoredDataBackup.h"
 #include "records/StoredDataCheck.h"
 
 namespace engine {
@@ -31,8 +37,12 @@ class GameController : public engine::Ref {
   public:
     static GameController* sharedInstance();
 
-    // False when the saved game cannot be read; nothing was changed then.
+    // False when the game cannot start: the saved game cannot be read, or
+    // startFailure() says why; nothing was changed then.
     bool initData();
+    // Why the last initData() could not start the game, for the player; ""
+    // when it started or refused an unreadable saved game.
+    const std::string& startFailure() const { return startFailure_; }
     // The notice about a damaged saved game for the player, once; then "".
     std::string takeStartNotice();
     // DataKeeper AppBGTime := now, and the latest time seen moves up to it
@@ -52,9 +62,13 @@ class GameController : public engine::Ref {
 
   private:
     GameController() = default;
-    StoredDataState recoverDamagedData();
-    void importMasterData();
+    // A damaged, foreign or missing file: a restore, a new game or a refusal.
+    StoredDataState recoverStoredData(StoredDataState state);
+    bool failStart(const char* key = "DATA_WRITE_FAILED_ALERT");
+    void noteRestored(const char* key, const StoredDataCopy& copy);
+    bool importMasterData();
     void preloadAssets();
 
     std::string startNotice_;
+    std::string startFailure_;
 };

@@ -240,8 +240,7 @@ void MainScene::openMenuLayer() {
         settings->setPosition(0, 0);
         addChild(settings, 6, kTagSettingLayer);
     }
-    DataKeeper::getInstance()->save();
-    AchievementManager::getInstance()->save();
+    GameApplication::savePlayerState();
 }
 
 // --- the frame ---
@@ -513,7 +512,6 @@ void MainScene::keyBackClicked() {
     controller->removeLocalPush();
     controller->setLocalPush();
     postPlayerScores();
-    DataKeeper::getInstance()->save();
-    AchievementManager::getInstance()->save();
+    GameApplication::savePlayerState();
     HxAdLauncher::showExitAd();
 }

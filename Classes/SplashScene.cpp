@@ -16,9 +16,9 @@
 
 namespace {
 
-engine::Scene* unreadableDataScene() {
+// A scene that only shows `text`: the game does not start.
+engine::Scene* messageScene(const std::string& text) {
     engine::Scene* scene = engine::Scene::create();
-    std::string text = LocalizedString("DATA_UNREADABLE_ALERT", "");
     engine::log("%s", text.c_str());
     engine::Size win = engine::Director::getInstance().getWinSize();
     if (auto* label = engine::LabelBMFont::create(text, kMainFont, win.width * 0.9f,
@@ -39,7 +39,11 @@ engine::Scene* SplashScene::scene() {
 
 engine::Scene* SplashScene::loadDataAndGetMainScene() {
     GameController* controller = GameController::sharedInstance();
-    if (!controller->initData()) return unreadableDataScene();
+    if (!controller->initData()) {
+        const std::string& failure = controller->startFailure();
+        return messageScene(failure.empty() ? LocalizedString("DATA_UNREADABLE_ALERT", "")
+                                            : failure);
+    }
     ServerAccountRecord::keepWithRecords();
     GameApplication::setDataReady(true);
     engine::Scene* scene = MainScene::scene();

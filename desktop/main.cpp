@@ -25,8 +25,38 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-// The exit status of a start refused because another game plays on the folder.
-constexpr int kFolderInUse = 3;
+// A start refused (another game plays on the folder) or failed (the saved
+// game cannot be used), and a last save that did not reach the file.
+constexpr int kStartFailedStatus = 3;
+constexpr int kSaveFailedStatus = 4;
+
+bool startFailed() {
+    return !GameApplication::startFailure().empty();
+}
+
+// A start that failed or a last save that did not reach the file: one line
+// on stderr (and, for a start in a window, a message box, as the window has
+// closed) and the exit status that says so; else `status`.
+int endOfRun(int status, bool windowed) {
+    std::string failure = GameApplication::startFailure();
+    const bool startFailure = !failure.empty();
+    if (!startFailure && GameApplication::lastSaveFailed())
+        failure = GameApplication::saveFailureText();
+    if (failure.empty()) return status;
+    for (char& c : failure)
+        if (c == '\n') c = ' ';
+    if (startFailure) {
+        desktop::reportStartFailure(failure, windowed);
+        return kStartFailedStatus;
+    }
+    std::fprintf(stderr, "grazmoor: %s\n", failure.c_str());
+    return kSaveFailedStatus;
+}
+
+// Between two frames: a signal to stop, or a start that failed.
+bool runEnds() {
+    return desktop::exitRequested() || startFailed();
+}
 
 int saveScreenshot(engine::HeadlessRunner& runner, const std::string& file) {
     if (!runner.saveScreenshot(file)) {
@@ -43,12 +73,10 @@ int playHeadless(GameApplication& app, const desktop::DesktopOptions& options,
         app, {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     if (!runner.launch()) return 1;
     // A failed script still ends the run the ordinary way, with status 2.
-    int status =
-        scripting.scripted() && !scripting.play(app, runner, desktop::exitRequested) ? 2 : 0;
+    int status = scripting.scripted() && !scripting.play(app, runner, runEnds) ? 2 : 0;
     if (!scripting.scripted()) {
         auto frames = std::lround(options.seconds / kFrame);
-        for (long i = 0; i < frames && !desktop::exitRequested(); ++i)
-            runner.step(static_cast<float>(kFrame));
+        for (long i = 0; i < frames && !runEnds(); ++i) runner.step(static_cast<float>(kFrame));
     }
     if (status == 0 && !options.screenshot.empty())
         status = saveScreenshot(runner, options.screenshot);
@@ -91,7 +119,7 @@ int main(int argc, char** argv) {
             break;
         case desktop::DataFolderLock::Result::InUse:
             desktop::reportStartFailure(lock.message(), windowed);
-            return kFolderInUse;
+            return kStartFailedStatus;
         case desktop::DataFolderLock::Result::Failed:
             desktop::reportStartFailure(lock.message(), windowed);
             return 2;
@@ -129,11 +157,12 @@ int main(int argc, char** argv) {
                        static_cast<float>(options.windowHeight)};
         window.title = "Grazmoor";
         scripting.attach(window, app);
+        // A start that failed closes the window (the message was on it).
         window.beforeFrame = [script = std::move(window.beforeFrame)] {
-            return !desktop::exitRequested() && (!script || script());
+            return !runEnds() && (!script || script());
         };
         status = scripting.finish(engine::runWindowed(app, window));
     }
     HxHostLauncher::uninstall();
-    return status;
+    return endOfRun(status, windowed);
 }

@@ -18,6 +18,21 @@ bool& readOnlyFlag() {
     return readOnly;
 }
 
+bool& mustExistFlag() {
+    static bool mustExist = false;
+    return mustExist;
+}
+
+int& busyTimeoutMs() {
+    static int milliseconds = HxBaseManager::kDefaultBusyTimeoutMs;
+    return milliseconds;
+}
+
+int& lastFailureCode() {
+    static int code = SQLITE_OK;
+    return code;
+}
+
 unsigned long long& statementCounter() {
     static unsigned long long count = 0;
     return count;
@@ -65,16 +80,49 @@ bool HxBaseManager::isReadOnly() {
     return readOnlyFlag();
 }
 
+void HxBaseManager::setFilesMustExist(bool mustExist) {
+    mustExistFlag() = mustExist;
+}
+
+void HxBaseManager::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs() = milliseconds;
+}
+
+int HxBaseManager::busyTimeout() {
+    return busyTimeoutMs();
+}
+
 sqlite3* HxBaseManager::openDatabase(const std::string& path) {
     sqlite3* db = nullptr;
-    int flags = readOnlyFlag() ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    int flags = readOnlyFlag()    ? SQLITE_OPEN_READONLY
+                : mustExistFlag() ? SQLITE_OPEN_READWRITE
+                                  : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        noteFailure(rc);
         engine::log("database %s could not be opened: %s", path.c_str(),
                     db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return nullptr;
     }
+    sqlite3_busy_timeout(db, busyTimeoutMs());
     return db;
+}
+
+int HxBaseManager::lastFailure() {
+    return lastFailureCode();
+}
+
+void HxBaseManager::noteFailure(int resultCode) {
+    lastFailureCode() = resultCode & 0xff;
+}
+
+void HxBaseManager::clearFailure() {
+    lastFailureCode() = SQLITE_OK;
+}
+
+bool HxBaseManager::lastFailureWasLock() {
+    return lastFailureCode() == SQLITE_BUSY || lastFailureCode() == SQLITE_LOCKED;
 }
 
 bool HxBaseManager::connectDB() {
@@ -110,6 +158,7 @@ bool HxBaseManager::sqlExec(const std::string& sql, const ExecCallback& callback
     };
     int rc = sqlite3_exec(db_, sql.c_str(), callback ? +forward : nullptr,
                           const_cast<ExecCallback*>(&callback), nullptr);
+    if (rc != SQLITE_OK) noteFailure(rc);
     closeDB();
     return rc == SQLITE_OK;
 }
@@ -120,7 +169,8 @@ sqlite3_stmt* prepareBound(sqlite3* db, const std::string& sql,
                            const std::vector<std::string>& params) {
     ++statementCounter();
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    if (int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr); rc != SQLITE_OK) {
+        HxBaseManager::noteFailure(rc);
         engine::log("sql error : %s (%s)", sqlite3_errmsg(db), sql.c_str());
         return nullptr;
     }
@@ -148,6 +198,7 @@ HxBaseManager::Rows HxBaseManager::sqlPrepare(const std::string& sql,
         rows.push_back(row);
     }
     if (rc != SQLITE_DONE) {
+        if (statement) noteFailure(rc);
         engine::log("sql error : %s (%s)", sqlite3_errmsg(db_), sql.c_str());
         rows.clear();
     }
@@ -159,7 +210,9 @@ HxBaseManager::Rows HxBaseManager::sqlPrepare(const std::string& sql,
 int HxBaseManager::runWrite(const std::string& sql, const std::vector<std::string>& params) {
     if (!connectDB()) return -1;
     sqlite3_stmt* statement = prepareBound(db_, sql, params);
-    bool ok = statement && sqlite3_step(statement) == SQLITE_DONE;
+    int rc = statement ? sqlite3_step(statement) : SQLITE_ERROR;
+    bool ok = rc == SQLITE_DONE;
+    if (statement && !ok) noteFailure(rc);
     int changed = ok ? sqlite3_changes(db_) : -1;
     sqlite3_finalize(statement);
     closeDB();

@@ -16,8 +16,14 @@
 // handed back as read from the table, with its new id. A failed insert of a
 // new row is retried a bounded number of times.
 //
-// Failures are reported by the results (false, an empty list, null); nothing
-// is shown to the player.
+// Every connection waits up to the busy timeout for a lock another process
+// holds before a statement gives up, so a short lock costs a wait, not a
+// write. Once the game's database is in place (start-up), opening never
+// creates a file: a save into a folder that has gone or lost its database
+// fails instead of writing a partial new database.
+//
+// Failures are reported by the results (false, an empty list, null) and the
+// result code of the last one (lastFailure()); nothing is shown to the player.
 #pragma once
 
 #include <functional>
@@ -88,9 +94,23 @@ class HxBaseManager : public engine::Ref {
     // write. Start-up sets it for a saved game it cannot read.
     static void setReadOnly(bool readOnly);
     static bool isReadOnly();
-    // Opens `path` read-write (created if missing) or, while read-only is set,
-    // read-only. Null (logged) on failure.
+    // While set, opening a missing database fails instead of creating it.
+    static void setFilesMustExist(bool mustExist);
+    // Milliseconds a connection waits for another process's lock.
+    static constexpr int kDefaultBusyTimeoutMs = 3000;
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+    // Opens `path` read-write (created if missing, unless files must exist)
+    // or, while read-only is set, read-only; with the busy timeout set. Null
+    // (logged) on failure.
     static sqlite3* openDatabase(const std::string& path);
+    // SQLite's primary result code of the last failed call of the record
+    // store; clearFailure() sets it to SQLITE_OK.
+    static int lastFailure();
+    static void noteFailure(int resultCode);
+    static void clearFailure();
+    // True when that failure was a lock held by someone else (BUSY, LOCKED).
+    static bool lastFailureWasLock();
 
   protected:
     HxBaseManager() = default;

@@ -37,6 +37,7 @@ HxTransaction::HxTransaction(const std::string& fileName)
     sqlite3* db = HxBaseManager::openDatabase(path_);
     if (!db) return;
     if (!execute(db, "PRAGMA journal_mode=PERSIST") || !execute(db, "BEGIN IMMEDIATE")) {
+        HxBaseManager::noteFailure(sqlite3_errcode(db));
         engine::log("transaction on %s could not begin: %s", fileName.c_str(), sqlite3_errmsg(db));
         sqlite3_close(db);
         return;
@@ -76,7 +77,10 @@ void HxTransaction::finish(bool keep) {
     sqlite3* db = it->second.db;
     bool kept = keep && !it->second.failed && execute(db, "COMMIT");
     if (!kept) {
-        if (keep) engine::log("transaction commit failed: %s", sqlite3_errmsg(db));
+        if (keep) {
+            HxBaseManager::noteFailure(sqlite3_errcode(db));
+            engine::log("transaction commit failed: %s", sqlite3_errmsg(db));
+        }
         execute(db, "ROLLBACK");
     }
     open.erase(it);

@@ -29,6 +29,8 @@ class HxTransaction {
 
     // False when the file could not be opened or the transaction not begun.
     bool isActive() const { return active_; }
+    // True for the scope that began the transaction (its commit writes).
+    bool isOutermost() const { return owner_; }
     // Marks the scope as failed; it will roll back.
     void fail();
     // True when the writes of the scope are in the file (or, for a joined

@@ -9,7 +9,9 @@
 // cannot, and would take that file for unreadable), then runs SQLite's
 // integrity check and tries to decrypt every stored value of the game's
 // tables. Apart from that recovery it never writes, and it never creates the
-// file.
+// file. A lock another process holds is waited for (the busy timeout) and,
+// when it stays, reported as such: a busy file is never taken for damage.
+// For "new.db" the check also makes sure the game can take the write lock.
 #pragma once
 
 #include <string>
@@ -19,6 +21,8 @@ enum class StoredDataState {
     Readable,    // every stored value decrypts (or there are none yet)
     Unreadable,  // written under another key: refused, left as it is
     Damaged,     // an empty file, not a database, or the integrity check fails
+    Locked,      // another process holds a lock on it beyond the busy timeout
+    NotAFile,    // a folder, a symbolic link or another non-file: left alone
 };
 
 class StoredDataCheck {

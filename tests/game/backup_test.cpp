@@ -1,10 +1,12 @@
-// Backup copies of the saved game: at most one per ten minutes, the newest
-// three kept, each the state of its moment; a restore takes the newest copy
-// that can be read.
+// Backup copies of the saved game: at most one per ten minutes after the
+// newest copy, across launches; the newest three readable copies kept, and
+// one more than a day older; each the state of its moment; a restore takes
+// the newest copy that can be read.
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "ChildProcess.h"
 #include "DataKeeper.h"
 #include "GameController.h"
 #include "GameSession.h"
@@ -70,15 +72,54 @@ TEST_F(BackupTest, ARestoreTakesTheNewestReadableCopyAndKeepsTheDamagedFile) {
     std::ofstream(StoredDataBackup::copies().at(0).path, std::ios::trunc) << "damaged copy";
     std::ofstream(databasePath(), std::ios::trunc) << "damaged game";
 
-    auto restored = StoredDataBackup::restoreAfterDamage();
-    ASSERT_TRUE(restored);
-    EXPECT_EQ(restored->sequence, 1) << "the newest copy is damaged too";
+    RestoreOutcome restored = StoredDataBackup::restore("damaged");
+    ASSERT_EQ(restored.result, RestoreResult::Restored);
+    EXPECT_EQ(restored.copy.sequence, 1) << "the newest copy is damaged too";
     keeper->fetch();
     EXPECT_EQ(keeper->getJewel(), 11);
     int aside = 0;
     for (const auto& entry : fs::directory_iterator(driver->writableDir()))
         if (entry.path().filename().string().rfind("new.db.damaged-", 0) == 0) ++aside;
     EXPECT_GE(aside, 1);
+}
+
+TEST_F(BackupTest, QuickRestartsMakeOneCopyTheIntervalCountsFromTheNewestCopy) {
+    auto launchAndLeave = [this](std::int64_t after) {
+        driver->advanceClock(after);
+        // A new process: nothing of the last one's timing survives but the files.
+        return test::runInChild([] {
+            if (!GameController::sharedInstance()->initData()) return 1;
+            return StoredDataBackup::backUpIfDue() ? 10 : 0;
+        });
+    };
+    EXPECT_EQ(launchAndLeave(0), 10);
+    EXPECT_EQ(launchAndLeave(30), 0);
+    EXPECT_EQ(launchAndLeave(30), 0);
+    EXPECT_EQ(launchAndLeave(StoredDataBackup::kSecondsBetweenCopies - 60), 10);
+    EXPECT_EQ(StoredDataBackup::copies().size(), 2u);
+}
+
+TEST_F(BackupTest, PruningKeepsTheNewestReadableCopiesAndOneMoreThanADayOld) {
+    const auto copy = [this](std::int64_t after) {
+        driver->advanceClock(after);
+        ASSERT_TRUE(StoredDataBackup::backUp());
+    };
+    const auto sequences = [] {
+        std::vector<long> kept;
+        for (const auto& c : StoredDataBackup::copies()) kept.push_back(c.sequence);
+        return kept;
+    };
+    copy(0);
+    copy(StoredDataBackup::kOldCopyAge + 3600);
+    copy(600);
+    copy(600);
+    EXPECT_EQ(sequences(), (std::vector<long>{4, 3, 2, 1}));
+    copy(600);
+    EXPECT_EQ(sequences(), (std::vector<long>{5, 4, 3, 1})) << "copy 1 is more than a day older";
+    for (const auto& c : StoredDataBackup::copies())
+        if (c.sequence >= 4) std::ofstream(c.path, std::ios::trunc) << "damaged copy";
+    copy(600);
+    EXPECT_EQ(sequences(), (std::vector<long>{6, 3, 1})) << "damaged copies never count as kept";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "GameSession.h"
 #include "records/HxBaseManager.h"
 #include "records/MonsterTables.h"
+#include "records/StoredDataBackup.h"
 
 namespace {
 
@@ -213,6 +214,44 @@ TEST_F(CrashRecoveryTest, KilledMonsterRowWrites) {
 
 TEST_F(CrashRecoveryTest, KilledFirstStartImports) {
     killLoop("first start");
+}
+
+// A restore killed at any moment: the next start finds the backup's progress
+// (restored then, or already in place), never a new game.
+TEST_F(CrashRecoveryTest, KilledRestores) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(test::runInChild([] {
+                  if (!GameController::sharedInstance()->initData()) return 1;
+                  DataKeeper::getInstance()->setJewel(77);
+                  return DataKeeper::getInstance()->save() && StoredDataBackup::backUp() ? 0 : 2;
+              }),
+              0);
+    std::mt19937 dice(20270103);
+    std::uniform_int_distribution<int> delayMicros(0, 20000);
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        pid_t writer = fork();
+        if (writer == 0) {
+            for (;;) {
+                std::ofstream(databasePath(), std::ios::trunc) << "damaged";
+                if (StoredDataBackup::restore("damaged").result != RestoreResult::Restored)
+                    _exit(1);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(dice)));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "every restore in the loop succeeded";
+        EXPECT_EQ(test::runInChild([] {
+                      if (!GameController::sharedInstance()->initData()) return 1;
+                      return DataKeeper::getInstance()->getJewel() == 77 ? 0 : 2;
+                  }),
+                  0);
+        for (const auto& entry : fs::directory_iterator(driver->writableDir()))
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+                fs::remove(entry.path());
+    }
 }
 
 }  // namespace

@@ -75,6 +75,13 @@ TEST_F(LocalizedFilesTest, BothLanguagesHaveEveryKeyWithText) {
     // Keys the screens build from formats or pass through variables.
     for (int id = 0; id < 20; ++id) keys.insert("EFFECT_NAME_" + std::to_string(id));
     for (const char* key : {"DATA_UNREADABLE_ALERT",
+                            "DATA_LOCKED_ALERT",
+                            "DATA_NOT_A_FILE_ALERT",
+                            "DATA_WRITE_FAILED_ALERT",
+                            "DATA_MISSING_RESTORED_ALERT",
+                            "DATA_OTHER_KEY_RESTORED_ALERT",
+                            "SAVE_FAILED_ALERT",
+                            "SAVE_LOCKED_ALERT",
                             "LOCAL_PUSH",
                             "STATE_TITLE_EXP",
                             "STATE_TITLE_TOTAL_EXP",
