@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,16 @@ namespace {
 
 constexpr std::size_t kMonsters = 500;
 constexpr int kPhoenix = 19;
+
+// The recording host, counting the stored values the game decrypts.
+struct CountingHost : host::RecordingHost {
+    std::optional<std::string> aesDecrypt(const std::string& text,
+                                          const std::string& key) override {
+        ++decrypts;
+        return RecordingHost::aesDecrypt(text, key);
+    }
+    long decrypts = 0;
+};
 
 // The game started on a fresh save with the tutorial done, on the main field.
 struct Field {
@@ -109,7 +120,7 @@ struct Field {
     }
 
     GameApplication app;
-    host::RecordingHost host;
+    CountingHost host;
     std::unique_ptr<test::Driver> driver;
 };
 
@@ -163,15 +174,22 @@ void BM_FieldFrame(benchmark::State& state) {
     Field field;
     if (!makeBusy(field, state)) return;
     std::size_t fewest = kMonsters;
+    long decrypts = 0;
     timeEach(
         state,
         [&] {
             field.keepBusy();
             fewest = std::min(fewest, field.monsters());
+            decrypts -= field.host.decrypts;
         },
-        [&] { field.driver->stepFrame(1.0 / 60); });
+        [&] {
+            field.driver->stepFrame(1.0 / 60);
+            decrypts += field.host.decrypts;
+        });
     // Shows the load was real.
     state.counters["fewest_monsters"] = static_cast<double>(fewest);
+    state.counters["decrypts_per_frame"] =
+        static_cast<double>(decrypts) / static_cast<double>(state.iterations());
     state.counters["phoenix_playing"] = field.phoenixPlaying() ? 1 : 0;
 }
 BENCHMARK(BM_FieldFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
