@@ -4,12 +4,15 @@
 // BM_FieldFrame times Director::mainLoop per 1/60 s frame; between frames,
 // untimed, the field is topped up to 500 monsters (kind-1 monsters, which keep
 // the fusion chain going) and a new phoenix is started when the last one has
-// ended; fewest_monsters shows the field never held fewer. BM_HugeAdvent times one advent of a
-// 100-digit budget on an empty field. BM_FieldRaster times drawing the busy field into the 640 x
-// 1136 memory surface. BM_FieldFrameWithAdditions is BM_FieldFrame with the welcome-back note
-// up, 100 paid taps a second (each showing its "+N") and the short notation on a 62-digit gold;
-// the taps reach the pay step directly, so the one phoenix stays the only magic playing. Each
-// reports the median, the 99th percentile and the peak resident memory of the process.
+// ended; fewest_monsters shows the field never held fewer, decrypts_per_frame
+// counts the stored values decrypted in the timed frames. BM_HugeAdvent times
+// one advent of a budget of 100, 10,000 or 100,000 digits on an empty field.
+// BM_FieldRaster times drawing the busy field into the 640 x 1136 memory
+// surface. BM_FieldFrameWithAdditions is BM_FieldFrame with the welcome-back
+// note up, 100 paid taps a second (each showing its "+N") and the short
+// notation on a 62-digit gold; the taps reach the pay step directly, so the
+// one phoenix stays the only magic playing. Each reports the median, the 99th
+// percentile and the peak resident memory of the process.
 //
 //     field_frame_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -235,7 +238,7 @@ void BM_HugeAdvent(benchmark::State& state) {
         state.SkipWithError("the main field did not come up");
         return;
     }
-    const std::string budget(100, '9');
+    const std::string budget(static_cast<std::size_t>(state.range(0)), '9');
     std::size_t made = 0;
     timeEach(
         state,
@@ -247,7 +250,8 @@ void BM_HugeAdvent(benchmark::State& state) {
     made = field.monsters();
     state.counters["monsters_made"] = static_cast<double>(made);
 }
-BENCHMARK(BM_HugeAdvent)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HugeAdvent)->Arg(100)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HugeAdvent)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_FieldRaster(benchmark::State& state) {
     Field field;
