@@ -240,6 +240,8 @@ void BM_HugeAdvent(benchmark::State& state) {
     }
     const std::string budget(static_cast<std::size_t>(state.range(0)), '9');
     std::size_t made = 0;
+    // Untimed: the first advent loads the pictures and the sound.
+    field.scene()->adventCheckWithStr(budget);
     timeEach(
         state,
         [&] {

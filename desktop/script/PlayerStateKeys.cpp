@@ -31,10 +31,14 @@ const PlayerStateKey* findPlayerStateKey(const std::string& name) {
     return nullptr;
 }
 
+// Longest big number a script may set: every step of the game (the advent,
+// a tap's pay, the labels, a save) stays within a frame at this size.
+constexpr std::size_t kMaxBigNumberDigits = 10000;
+
 std::string checkPlayerStateValue(const PlayerStateKey& key, const std::string& value) {
     if (key.bigNumber) {
         const bool digits = !value.empty() && value.find_first_not_of("0123456789") == value.npos;
-        if (!digits || (value.size() > 1 && value[0] == '0') || value.size() > 1000)
+        if (!digits || (value.size() > 1 && value[0] == '0') || value.size() > kMaxBigNumberDigits)
             return std::string(key.name) +
                    " takes a whole number written without sign or leading zeros";
         return "";

@@ -79,6 +79,9 @@ TEST(ScriptParse, BadLinesNameTheirLineAndWhy) {
         EXPECT_NE(parsed.error.find(c.message), std::string::npos)
             << c.line << " -> " << parsed.error;
     }
+    // Big numbers go up to 10,000 digits.
+    EXPECT_TRUE(parseScript("set TotalEarn " + std::string(10000, '9') + "\n").commands);
+    EXPECT_FALSE(parseScript("set TotalEarn 1" + std::string(10000, '0') + "\n").commands);
 }
 
 }  // namespace
