@@ -5,8 +5,9 @@
 // untimed, the field is topped up to 500 monsters (kind-1 monsters, which keep
 // the fusion chain going) and a new phoenix is started when the last one has
 // ended; fewest_monsters shows the field never held fewer, decrypts_per_frame
-// counts the stored values decrypted in the timed frames. BM_HugeAdvent times
-// one advent of a budget of 100, 10,000 or 100,000 digits on an empty field.
+// counts the stored values decrypted in the timed frames and allocs_per_frame
+// the allocations made in them. BM_HugeAdvent times one advent of a budget of
+// 100, 10,000 or 100,000 digits on an empty field.
 // BM_FieldRaster times drawing the busy field into the 640 x 1136 memory
 // surface. BM_FieldFrameWithAdditions is BM_FieldFrame with the welcome-back
 // note up, 100 paid taps a second (each showing its "+N") and the short
@@ -20,7 +21,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +45,23 @@
 #include "framework/GameSettings.h"
 #include "framework/HxHostLauncher.h"
 #include "host/recording/RecordingHost.h"
+
+// Every allocation through operator new is counted (main thread only here).
+namespace {
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
 
 namespace {
 
@@ -178,21 +198,26 @@ void BM_FieldFrame(benchmark::State& state) {
     if (!makeBusy(field, state)) return;
     std::size_t fewest = kMonsters;
     long decrypts = 0;
+    long frameAllocations = 0;
     timeEach(
         state,
         [&] {
             field.keepBusy();
             fewest = std::min(fewest, field.monsters());
             decrypts -= field.host.decrypts;
+            frameAllocations -= allocations;
         },
         [&] {
             field.driver->stepFrame(1.0 / 60);
             decrypts += field.host.decrypts;
+            frameAllocations += allocations;
         });
     // Shows the load was real.
     state.counters["fewest_monsters"] = static_cast<double>(fewest);
     state.counters["decrypts_per_frame"] =
         static_cast<double>(decrypts) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
     state.counters["phoenix_playing"] = field.phoenixPlaying() ? 1 : 0;
 }
 BENCHMARK(BM_FieldFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
