@@ -293,7 +293,9 @@ void MainScene::checkFusion() {
     const int kinds = static_cast<int>(DataKeeper::getInstance()->getMonsterMasters().size());
     // One walk of the field sorts the candidates by kind, in child order; the
     // lowest kind with a complete group fuses, its first members first.
-    std::vector<std::vector<Monster*>> byKind(kinds + 1);
+    std::vector<std::vector<Monster*>>& byKind = fusionCandidates_;
+    byKind.resize(kinds + 1);
+    for (std::vector<Monster*>& candidates : byKind) candidates.clear();
     for (engine::Node* child : monsterBatch()->getChildren()) {
         auto* monster = dynamic_cast<Monster*>(child);
         if (!monster || !monster->getIsEnabled() || monster->getTag() == kTagBigMonster) continue;
