@@ -26,8 +26,27 @@ bool BigMonster::init() {
 }
 
 void BigMonster::addEarn(const std::string& earn) {
-    setEarn(GameCalculator::stringSum(getEarn(), earn));
+    addEarn(GameCalculator::toBigInt(earn));
+}
+
+void BigMonster::addEarn(const GameCalculator::BigInt& earn) {
+    sum_ += earn;
+    sumTextStale_ = true;
     if (getScale() < kGrowthLimit) {
         runAction(engine::ScaleTo::create(kGrowthSeconds, getScale() + kGrowthStep));
     }
+}
+
+const std::string& BigMonster::getEarn() const {
+    if (sumTextStale_) {
+        sumText_ = GameCalculator::toString(sum_);
+        sumTextStale_ = false;
+    }
+    return sumText_;
+}
+
+void BigMonster::setEarn(const std::string& earn) {
+    sum_ = GameCalculator::toBigInt(earn);
+    sumText_ = earn;
+    sumTextStale_ = false;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "DataKeeper.h"
 #include "TrustedClock.h"
@@ -68,6 +70,33 @@ std::string GameCalculator::toString(const BigInt& number) {
     return number.str();
 }
 
+BigInt GameCalculator::divide(const BigInt& a, const BigInt& b) {
+    if (b == 0) {
+        engine::log("division by zero; result 0");
+        return 0;
+    }
+    const BigInt divisor = abs(b);
+    if (msb(divisor) >= 96) return a / b;
+    // Long division in 32-bit steps: the remainder stays below the divisor,
+    // so remainder * 2^32 + step fits in 128 bits.
+    __extension__ using Wide = unsigned __int128;
+    std::vector<std::uint32_t> digits;
+    export_bits(divisor, std::back_inserter(digits), 32);
+    Wide d = 0;
+    for (std::uint32_t digit : digits) d = (d << 32) | digit;
+    digits.clear();
+    export_bits(BigInt(abs(a)), std::back_inserter(digits), 32);
+    Wide remainder = 0;
+    for (std::uint32_t& digit : digits) {
+        remainder = (remainder << 32) | digit;
+        digit = static_cast<std::uint32_t>(remainder / d);
+        remainder %= d;
+    }
+    BigInt quotient;
+    import_bits(quotient, digits.begin(), digits.end(), 32);
+    return (a < 0) != (b < 0) ? BigInt(-quotient) : quotient;
+}
+
 std::string GameCalculator::stringSum(const std::string& a, const std::string& b) {
     return toString(toBigInt(a) + toBigInt(b));
 }
@@ -86,7 +115,7 @@ std::string GameCalculator::stringDivision(const std::string& a, const std::stri
         engine::log("division of %s by zero; result 0", a.c_str());
         return "0";
     }
-    return toString(toBigInt(a) / divisor);  // cpp_int truncates toward zero
+    return toString(divide(toBigInt(a), divisor));
 }
 
 std::int32_t GameCalculator::nowSeconds() {

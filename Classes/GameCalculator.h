@@ -28,6 +28,10 @@ class GameCalculator {
     // For longer calculations: text <-> the integer type, by the rules above.
     static BigInt toBigInt(const std::string& number);
     static std::string toString(const BigInt& number);
+    // a / b truncated toward zero, as BigInt's own division; linear in a's
+    // length when b fits in 96 bits, where that one takes quadratic time.
+    // 0 (logged) for b = 0.
+    static BigInt divide(const BigInt& a, const BigInt& b);
 
     // Now as the game keeps times: whole seconds since the epoch on the
     // trusted clock (TrustedClock), cut to 32 bits like every stored time.

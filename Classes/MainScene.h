@@ -246,6 +246,9 @@ class MainScene : public engine::Layer {
     int tweetId_ = 0;
     bool isFever_ = false;
     bool isFusion_ = false;
+    // checkFusion's candidates by kind, kept so a check reuses its storage;
+    // the group handed to fusionMove lives here (the next check runs later).
+    std::vector<std::vector<Monster*>> fusionCandidates_;
     int appFGTime_ = 0;
     EquipmentLayer* equipmentLayer_ = nullptr;  // children
     BossLayer* bossLayer_ = nullptr;

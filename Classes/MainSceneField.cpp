@@ -118,11 +118,11 @@ void MainScene::feedBigMonster(MonsterMaster* top, BigInt& budget) {
     BigInt topEarn;
     const int topCarry = top->getCarry();
     if (kindEarn(top, topEarn) && topCarry > 0 && topEarn < budget) {
-        BigInt groups = budget / topEarn / topCarry;
+        BigInt groups = GameCalculator::divide(budget, topEarn * topCarry);
         if (groups > 0) {
             BigInt share = topEarn * kBigMonsterGroupEarns * groups;
             budget -= share;
-            if (BigMonster* big = bigMonster()) big->addEarn(GameCalculator::toString(share));
+            if (BigMonster* big = bigMonster()) big->addEarn(share);
         }
     }
 }
@@ -136,7 +136,7 @@ void MainScene::adventOrdinaryMonsters(BigInt budget) {
         MonsterMaster* master = it->get();
         BigInt earn;
         if (!kindEarn(master, earn) || earn > budget) continue;
-        BigInt wanted = budget / earn;
+        BigInt wanted = GameCalculator::divide(budget, earn);
         long room = kMaxAdventMonsters - made;
         long count = wanted > room ? room : static_cast<long>(wanted);
         for (long i = 0; i < count; ++i) {
@@ -153,7 +153,7 @@ void MainScene::adventOrdinaryMonsters(BigInt budget) {
         made += count;
         if (count > 0) revealKind(master->getId());
         if (made >= kMaxAdventMonsters && budget >= earn) {
-            if (BigMonster* big = bigMonster()) big->addEarn(GameCalculator::toString(budget));
+            if (BigMonster* big = bigMonster()) big->addEarn(budget);
             budget = 0;
         }
     }
@@ -295,7 +295,9 @@ void MainScene::checkFusion() {
     const int kinds = static_cast<int>(DataKeeper::getInstance()->getMonsterMasters().size());
     // One walk of the field sorts the candidates by kind, in child order; the
     // lowest kind with a complete group fuses, its first members first.
-    std::vector<std::vector<Monster*>> byKind(kinds + 1);
+    std::vector<std::vector<Monster*>>& byKind = fusionCandidates_;
+    byKind.resize(kinds + 1);
+    for (std::vector<Monster*>& candidates : byKind) candidates.clear();
     for (engine::Node* child : monsterBatch()->getChildren()) {
         auto* monster = dynamic_cast<Monster*>(child);
         if (!monster || !monster->getIsEnabled() || monster->getTag() == kTagBigMonster) continue;

@@ -24,13 +24,15 @@ std::string BaseEffect::sheetFile() const {
     return std::string(resourceName_) + ".plist";
 }
 
-std::string BaseEffect::frameName(int index) const {
-    return std::string(resourceName_) + "_" + std::to_string(index) + ".png";
+void BaseEffect::frameName(int index, std::string& name) const {
+    name.assign(resourceName_).append("_").append(std::to_string(index)).append(".png");
 }
 
 bool BaseEffect::init() {
     SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheetFile());
-    if (!initWithSpriteFrameName(frameName(0))) return false;
+    std::string first;
+    frameName(0, first);
+    if (!initWithSpriteFrameName(first)) return false;
     setBlendMode(engine::BlendMode::Additive);
     return true;
 }
@@ -45,8 +47,11 @@ void BaseEffect::effectInPosition(engine::Vec2 point) {
     cache.addSpriteFramesWithFile(sheetFile());
     std::vector<engine::SpriteFrame*> frames;
     frames.reserve(frameCount_);
-    for (int i = 0; i < frameCount_; ++i)
-        frames.push_back(cache.getSpriteFrameByName(frameName(i)));
+    std::string name;
+    for (int i = 0; i < frameCount_; ++i) {
+        frameName(i, name);
+        frames.push_back(cache.getSpriteFrameByName(name));
+    }
     auto* animation = engine::Animation::create(frames, secondsPerFrame_);
     // The delay keeps the full play time when the sheet lacks some frames.
     auto* play = engine::Spawn::create(engine::Animate::create(animation),

@@ -52,7 +52,8 @@ class BaseEffect : public engine::Sprite {
 
   private:
     std::string sheetFile() const;
-    std::string frameName(int index) const;
+    // Writes the name into `name`, reusing its storage.
+    void frameName(int index, std::string& name) const;
 
     const char* resourceName_;
     int frameCount_;

@@ -42,19 +42,25 @@ const std::string& HxBaseEntity::getStored(const std::string& column) const {
 
 void HxBaseEntity::setStored(const std::string& column, std::string stored) {
     columns_[column] = std::move(stored);
+    plain_.erase(column);
 }
 
 void HxBaseEntity::setText(const std::string& column, const std::string& plain) {
-    columns_[column] = HxValueCipher::encrypt(plain);
+    std::string& stored = columns_[column];
+    stored = HxValueCipher::encrypt(plain);
+    // A failed encryption stores "", which reads back as "".
+    plain_[column] = stored.empty() ? std::string() : plain;
 }
 
 std::string HxBaseEntity::getText(const std::string& column) const {
+    auto known = plain_.find(column);
+    if (known != plain_.end()) return known->second;
     auto plain = HxValueCipher::decrypt(getStored(column));
     if (!plain) {
         logUndecryptable(column, getStored(column));
-        return {};
+        plain = std::string();
     }
-    return *plain;
+    return plain_.emplace(column, std::move(*plain)).first->second;
 }
 
 void HxBaseEntity::setInt(const std::string& column, int value) {

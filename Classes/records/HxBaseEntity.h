@@ -7,6 +7,10 @@
 // is deterministic, a probe row set through the same setters holds the same
 // cipher text as the stored rows, which is how rows are looked up.
 //
+// Each column's plain text is kept beside its cipher text once it has been
+// decrypted or set, so a row kept in memory is decrypted once per value, not
+// on every read.
+//
 // A value that does not decrypt (a tampered file, or one written under another
 // key) reads as "" (0 through the integer accessors) and is logged once; it
 // never stops the game.
@@ -46,4 +50,6 @@ class HxBaseEntity : public engine::Ref {
 
   private:
     std::map<std::string, std::string> columns_;
+    // Plain text by column, filled on the first read or by a setter.
+    mutable std::map<std::string, std::string> plain_;
 };

@@ -4,20 +4,28 @@
 // BM_FieldFrame times Director::mainLoop per 1/60 s frame; between frames,
 // untimed, the field is topped up to 500 monsters (kind-1 monsters, which keep
 // the fusion chain going) and a new phoenix is started when the last one has
-// ended; fewest_monsters shows the field never held fewer. BM_HugeAdvent times one advent of a
-// 100-digit budget on an empty field. BM_FieldRaster times drawing the busy field into the 640 x
-// 1136 memory surface. BM_FieldFrameWithAdditions is BM_FieldFrame with the welcome-back note
-// up, a fever running with its banner counting down, the next-goal badges checked every second
-// (every kind affordable), the earnings line under the gold, 100 paid taps a second (each
-// showing its "+N" and its shadow) and the short notation on a 62-digit gold;
-// the taps reach the pay step directly, so the one phoenix stays the only magic playing. Each
-// reports the median, the 99th percentile and the peak resident memory of the process.
+// ended; fewest_monsters shows the field never held fewer, decrypts_per_frame
+// counts the stored values decrypted in the timed frames and allocs_per_frame
+// the allocations made in them. BM_HugeAdvent times one advent of a budget of
+// 100, 10,000 or 100,000 digits on an empty field. BM_FieldRaster times
+// drawing the busy field into the 640 x 1136 memory surface.
+// BM_FieldFrameWithAdditions is BM_FieldFrame with the welcome-back note up, a
+// fever running with its banner counting down, the next-goal badges checked
+// every second (every kind affordable), the earnings line under the gold, 100
+// paid taps a second (each showing its "+N" and its shadow) and the short
+// notation on a 62-digit gold; the taps reach the pay step directly, so the
+// one phoenix stays the only magic playing. Each reports the median, the 99th
+// percentile and the peak resident memory of the process.
 //
 //     field_frame_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +48,37 @@
 #include "framework/HxHostLauncher.h"
 #include "host/recording/RecordingHost.h"
 
+// Every allocation through operator new is counted (main thread only here).
+namespace {
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
 namespace {
 
 constexpr std::size_t kMonsters = 500;
 constexpr int kPhoenix = 19;
+
+// The recording host, counting the stored values the game decrypts.
+struct CountingHost : host::RecordingHost {
+    std::optional<std::string> aesDecrypt(const std::string& text,
+                                          const std::string& key) override {
+        ++decrypts;
+        return RecordingHost::aesDecrypt(text, key);
+    }
+    long decrypts = 0;
+};
 
 // The game started on a fresh save with the tutorial done, on the main field.
 struct Field {
@@ -109,7 +144,7 @@ struct Field {
     }
 
     GameApplication app;
-    host::RecordingHost host;
+    CountingHost host;
     std::unique_ptr<test::Driver> driver;
 };
 
@@ -134,15 +169,27 @@ void BM_FieldFrame(benchmark::State& state) {
     Field field;
     if (!makeBusy(field, state)) return;
     std::size_t fewest = kMonsters;
+    long decrypts = 0;
+    long frameAllocations = 0;
     bench::timeEach(
         state,
         [&] {
             field.keepBusy();
             fewest = std::min(fewest, field.monsters());
+            decrypts -= field.host.decrypts;
+            frameAllocations -= allocations;
         },
-        [&] { field.driver->stepFrame(1.0 / 60); });
+        [&] {
+            field.driver->stepFrame(1.0 / 60);
+            decrypts += field.host.decrypts;
+            frameAllocations += allocations;
+        });
     // Shows the load was real.
     state.counters["fewest_monsters"] = static_cast<double>(fewest);
+    state.counters["decrypts_per_frame"] =
+        static_cast<double>(decrypts) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
     state.counters["phoenix_playing"] = field.phoenixPlaying() ? 1 : 0;
 }
 BENCHMARK(BM_FieldFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
@@ -192,8 +239,10 @@ void BM_HugeAdvent(benchmark::State& state) {
         state.SkipWithError("the main field did not come up");
         return;
     }
-    const std::string budget(100, '9');
+    const std::string budget(static_cast<std::size_t>(state.range(0)), '9');
     std::size_t made = 0;
+    // Untimed: the first advent loads the pictures and the sound.
+    field.scene()->adventCheckWithStr(budget);
     bench::timeEach(
         state,
         [&] {
@@ -204,7 +253,8 @@ void BM_HugeAdvent(benchmark::State& state) {
     made = field.monsters();
     state.counters["monsters_made"] = static_cast<double>(made);
 }
-BENCHMARK(BM_HugeAdvent)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HugeAdvent)->Arg(100)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HugeAdvent)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_FieldRaster(benchmark::State& state) {
     Field field;

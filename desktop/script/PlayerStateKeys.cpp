@@ -9,10 +9,6 @@ namespace desktop::script {
 
 namespace {
 
-// Larger amounts make the advent stall visibly (see the README's figures);
-// the refusal below names the limit.
-constexpr std::size_t kMaxBigDigits = 1000;
-
 const PlayerStateEntry& entryOf(const PlayerStateKey& key) {
     return *findPlayerStateEntry(key.name);  // keys only come from the state's table
 }
@@ -35,12 +31,17 @@ const PlayerStateKey* findPlayerStateKey(const std::string& name) {
     return nullptr;
 }
 
+// Longest big number a script may set: every step of the game (the advent,
+// a tap's pay, the labels, a save) stays within a frame at this size; the
+// refusal below names it.
+constexpr std::size_t kMaxBigNumberDigits = 10000;
+
 std::string checkPlayerStateValue(const PlayerStateKey& key, const std::string& value) {
     if (key.bigNumber) {
         const bool digits = !value.empty() && value.find_first_not_of("0123456789") == value.npos;
-        if (!digits || (value.size() > 1 && value[0] == '0') || value.size() > kMaxBigDigits)
+        if (!digits || (value.size() > 1 && value[0] == '0') || value.size() > kMaxBigNumberDigits)
             return std::string(key.name) +
-                   " takes a whole number of at most 1,000 digits, without sign or leading zeros";
+                   " takes a whole number of at most 10,000 digits, without sign or leading zeros";
         return "";
     }
     char* end = nullptr;

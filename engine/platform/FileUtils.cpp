@@ -48,10 +48,12 @@ FileUtils::FileUtils() : searchPaths_{""} {}
 
 void FileUtils::setResourceRoot(const std::string& root) {
     root_ = withTrailingSlash(root);
+    ++searchGeneration_;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_ = paths.empty() ? std::vector<std::string>{""} : paths;
+    ++searchGeneration_;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

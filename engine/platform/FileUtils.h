@@ -24,6 +24,9 @@ class FileUtils {
     // Replaces the search paths; "" means the resource root itself.
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    // Changes whenever the root or the search paths do, so a remembered
+    // lookup can tell it may be stale.
+    unsigned getSearchGeneration() const { return searchGeneration_; }
 
     // Full path of an existing file, or "" when no search path has it.
     std::string fullPathForFilename(const std::string& name) const;
@@ -45,6 +48,7 @@ class FileUtils {
     FileUtils();
     std::string root_;
     std::vector<std::string> searchPaths_;
+    unsigned searchGeneration_ = 0;
     std::string writable_;
 };
 

@@ -130,14 +130,26 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
     return cache;
 }
 
+const std::string& SpriteFrameCache::sheetPath(const std::string& plist) const {
+    const FileUtils& files = FileUtils::getInstance();
+    if (sheetPathsGeneration_ != files.getSearchGeneration()) {
+        sheetPaths_.clear();
+        sheetPathsGeneration_ = files.getSearchGeneration();
+    }
+    auto known = sheetPaths_.find(plist);
+    if (known != sheetPaths_.end() && !known->second.empty()) return known->second;
+    // A missing sheet is looked up again next time: it may have been added.
+    return sheetPaths_[plist] = files.fullPathForFilename(plist);
+}
+
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
-    const std::string path = FileUtils::getInstance().fullPathForFilename(plist);
+    const std::string& path = sheetPath(plist);
     return !path.empty() && sheets_.count(path) > 0;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     FileUtils& files = FileUtils::getInstance();
-    const std::string path = files.fullPathForFilename(plist);
+    const std::string path = sheetPath(plist);
     if (path.empty()) {
         log("SpriteFrameCache: sheet not found: %s", plist.c_str());
         return false;

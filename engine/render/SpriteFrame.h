@@ -85,9 +85,16 @@ class SpriteFrameCache {
 
   private:
     SpriteFrameCache() = default;
+    // The full path `plist` was found at under the current search paths
+    // ("" when missing), resolved once and remembered.
+    const std::string& sheetPath(const std::string& plist) const;
+
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     // Full path of each loaded sheet -> the names of its frames.
     std::map<std::string, std::vector<std::string>> sheets_;
+    // Sheet name as asked -> full path, valid for one search generation.
+    mutable std::map<std::string, std::string> sheetPaths_;
+    mutable unsigned sheetPathsGeneration_ = 0;
 };
 
 }  // namespace engine

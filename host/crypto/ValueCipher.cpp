@@ -36,7 +36,8 @@ const unsigned char* bytes(const std::string& s) {
 }
 
 // A key schedule costs more than a short message: keep one keyed context per
-// direction and thread, and copy it for each message.
+// direction and thread, and copy it into that direction's working context for
+// each message (copying over a context resets it first).
 const EVP_CIPHER_CTX* keyedTemplate(bool encrypt, const std::string& key) {
     struct Keyed {
         std::string key;
@@ -62,7 +63,9 @@ std::optional<std::string> runSiv(bool encrypt, const std::string& key, const st
                                   std::string& tag) {
     if (key.size() != kValueKeyLength || sivCipher() == nullptr) return std::nullopt;
     const EVP_CIPHER_CTX* keyed = keyedTemplate(encrypt, key);
-    std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> ctx(EVP_CIPHER_CTX_new());
+    thread_local std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> working[2];
+    auto& ctx = working[encrypt ? 1 : 0];
+    if (!ctx) ctx.reset(EVP_CIPHER_CTX_new());
     if (!keyed || !ctx || EVP_CIPHER_CTX_copy(ctx.get(), keyed) != 1) return std::nullopt;
     if (!encrypt &&
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_AEAD_SET_TAG, kTagLength, tag.data()) != 1) {

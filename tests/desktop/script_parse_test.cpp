@@ -64,8 +64,8 @@ TEST(ScriptParse, BadLinesNameTheirLineAndWhy) {
         {"state dump.txt", "state takes a FILE.json"},
         {"set Gold 10", "'Gold' is not a player-state key"},
         {"set Exp", "set takes KEY VALUE"},
-        {"set Exp -5", "Exp takes a whole number of at most 1,000 digits, without sign"},
-        {"set Exp 007", "Exp takes a whole number of at most 1,000 digits, without sign"},
+        {"set Exp -5", "Exp takes a whole number of at most 10,000 digits, without sign"},
+        {"set Exp 007", "Exp takes a whole number of at most 10,000 digits, without sign"},
         {"set Heart three", "Heart takes a whole number from"},
         {"set Heart 2147483648", "Heart takes a whole number from"},
         {"set Heart 1 2", "set takes KEY VALUE, not more"},
@@ -79,6 +79,9 @@ TEST(ScriptParse, BadLinesNameTheirLineAndWhy) {
         EXPECT_NE(parsed.error.find(c.message), std::string::npos)
             << c.line << " -> " << parsed.error;
     }
+    // Big numbers go up to 10,000 digits.
+    EXPECT_TRUE(parseScript("set TotalEarn " + std::string(10000, '9') + "\n").commands);
+    EXPECT_FALSE(parseScript("set TotalEarn 1" + std::string(10000, '0') + "\n").commands);
 }
 
 }  // namespace

@@ -172,6 +172,26 @@ TEST_F(SheetTest, RemovingUnusedFramesKeepsThoseInUseAndAllowsReload) {
     EXPECT_NE(frame("B.png"), nullptr);
 }
 
+// A sheet's place is remembered, but not past a change of the search paths,
+// and a sheet missing once is found when it appears.
+TEST_F(SheetTest, RememberedSheetPlacesFollowTheSearchPaths) {
+    EXPECT_FALSE(cache.addSpriteFramesWithFile("Late.plist"));
+    write("Late.plist", sheet(frameEntry("Late.png", "{{0,0},{32,32}}"), "Sheet.png"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("Late.plist"));
+    EXPECT_NE(frame("Late.png"), nullptr);
+
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("Sheet.plist"));
+    std::filesystem::create_directory(driver.writableDir() / "Other");
+    write("Other/Sheet.plist", sheet(frameEntry("D.png", "{{0,0},{32,32}}"), "Sheet.png"));
+    EXPECT_TRUE(cache.addSpriteFramesWithFile("Sheet.plist"));
+    driver.clearLog();
+    EXPECT_EQ(frame("D.png"), nullptr) << "the root's sheet stays the one loaded";
+    FileUtils::getInstance().setSearchPaths({"Other", ""});
+    EXPECT_FALSE(cache.isSpriteFramesWithFileLoaded("Sheet.plist"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("Sheet.plist"));
+    EXPECT_NE(frame("D.png"), nullptr);
+}
+
 TEST_F(SheetTest, AnimateFlipsFramesAndRestoresTheOriginal) {
     cache.addSpriteFramesWithFile("Sheet.plist");
     Scene* scene = runningScene();

@@ -40,6 +40,33 @@ TEST(BigNumberTest, ThirtyDigitProductIsExact) {
               "1" + std::string(58, '0'));
 }
 
+// The quick long division for divisors of up to 96 bits gives what the
+// integer type's own division gives, at every sign and size around the limit.
+TEST(BigNumberTest, DivisionMatchesTheIntegerTypeOnEitherSideOfNinetySixBits) {
+    using BigInt = GameCalculator::BigInt;
+    const BigInt huge = boost::multiprecision::pow(BigInt(3), 20000) + 12345;
+    const BigInt one = 1;
+    const BigInt divisors[] = {1,
+                               2,
+                               7,
+                               BigInt("23828401397430000000000"),
+                               (one << 64) - 1,
+                               (one << 95) + 3,
+                               (one << 96) - 1,
+                               one << 96,
+                               (one << 130) + 1};
+    const BigInt dividends[] = {0, 5, (one << 96) - 1, huge, huge * huge + 1};
+    for (const BigInt& d : divisors) {
+        for (const BigInt& n : dividends) {
+            for (int signs = 0; signs < 4; ++signs) {
+                const BigInt a = signs & 1 ? BigInt(-n) : n;
+                const BigInt b = signs & 2 ? BigInt(-d) : d;
+                EXPECT_EQ(GameCalculator::divide(a, b), a / b) << a % 1000 << " / " << b;
+            }
+        }
+    }
+}
+
 TEST(BigNumberTest, EveryTextReadsAsItsDecimalValueOrAsZeroWithALogLine) {
     test::Driver driver;  // captures the log
     const struct {

@@ -213,6 +213,32 @@ TEST_F(RecordStoreTest, TamperedValueReadsAsZeroAndIsLoggedOnce) {
     EXPECT_EQ(lines, 1);
 }
 
+// A row kept in memory decrypts each value once; a value set on it reads back
+// without decrypting and still reaches the file as cipher text.
+TEST_F(RecordStoreTest, KeptRowsDecryptEachValueOnce) {
+    PresentManager* manager = PresentManager::create();
+    manager->save(present("p1", 5, 0).get());
+    auto row = manager->selectAll().front();
+    host.clearCalls();
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(row->getPresentNum(), 5);
+        EXPECT_EQ(row->getPresentId(), "p1");
+    }
+    EXPECT_EQ(host.callsNamed("aesDecrypt").size(), 2u);
+
+    row->setPresentNum(7);
+    host.clearCalls();
+    EXPECT_EQ(row->getPresentNum(), 7);
+    EXPECT_TRUE(host.callsNamed("aesDecrypt").empty());
+    manager->save(row.get());
+    EXPECT_EQ(PresentManager::create()->selectAll().front()->getPresentNum(), 7);
+
+    // Stored text put in place of a value is what reads back.
+    row->setStored("num", manager->selectAll().front()->getStored("presentId"));
+    EXPECT_EQ(row->getPresentId(), "p1");
+    EXPECT_EQ(row->getText("num"), "p1");
+}
+
 TEST_F(RecordStoreTest, TransactionKeepsAllOrNothing) {
     {
         HxTransaction transaction("new.db");

@@ -203,6 +203,20 @@ struct SdlSession {
     ~SdlSession() { SDL_Quit(); }
 };
 
+// Longest sleep of a window in the background between two looks at the loop.
+constexpr int kBackgroundWaitMs = 1000;
+
+// In the background with the director stopped no frame has work to do, so the
+// loop sleeps until an event comes. A script hooked to every frame keeps the
+// frames coming, and SDL's dummy driver has no wait of its own (SDL would look
+// every millisecond), so those keep the paced sleep.
+bool waitsForEvents(const Window& window, const WindowOptions& options) {
+    if (!window.inBackground() || Director::getInstance().isAnimating() || options.beforeFrame)
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "dummy") != 0;
+}
+
 }  // namespace
 
 int runWindowed(Application& app, const WindowOptions& options) {
@@ -246,7 +260,11 @@ int runWindowed(Application& app, const WindowOptions& options) {
             last = now;
             Director::getInstance().mainLoop(dt);
             if (!window.inBackground()) window.drawFrame();
-            if (!window.hasVsync() || window.inBackground()) {
+            if (waitsForEvents(window, options)) {
+                // Peeks: the event is handled at the top of the next frame.
+                SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+                last = SDL_GetPerformanceCounter();  // the wait is no frame time
+            } else if (!window.hasVsync() || window.inBackground()) {
                 const double spent = (SDL_GetPerformanceCounter() - now) / ticksPerSecond;
                 if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
             }

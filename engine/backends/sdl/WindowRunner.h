@@ -15,7 +15,9 @@
 //   focused TextInput receiver, and text input is on only while one has focus;
 // - resizing updates Director::setFrameSize (exact fit keeps the whole design
 //   area); hiding or minimising calls applicationDidEnterBackground, showing
-//   or restoring applicationWillEnterForeground, once per change;
+//   or restoring applicationWillEnterForeground, once per change; in the
+//   background, with the director stopped and no beforeFrame hook, the loop
+//   sleeps until the next event (a second at most) instead of pacing frames;
 // - SDL_mixer audio is installed as the AudioEngine for the run;
 // - every way out (the close button, SIGTERM or SIGINT, which SDL turns into
 //   its quit event unless SDL_HINT_NO_SIGNAL_HANDLERS is set, beforeFrame, or
