@@ -53,6 +53,10 @@ namespace {
 long allocations = 0;
 }  // namespace
 
+// GCC sees malloc and free paired with new and delete once these are inlined
+// and calls that a mismatch; here they are the pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* block = std::malloc(size ? size : 1)) return block;
@@ -64,6 +68,7 @@ void operator delete(void* block) noexcept {
 void operator delete(void* block, std::size_t) noexcept {
     std::free(block);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

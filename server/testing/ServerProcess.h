@@ -13,11 +13,14 @@
 // Link the CMake target `server_test_support`.
 #pragma once
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <picojson.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +173,22 @@ struct Account {
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 // Percent-encodes every byte but the unreserved ones, as the game does.
+// A loopback port free at this moment (bound, read and closed again); 0 when
+// none could be had.
+inline int freeLoopbackPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
 inline std::string formEncode(const FormFields& fields) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;

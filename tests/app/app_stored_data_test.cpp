@@ -379,7 +379,9 @@ TEST_F(AppStoredDataTest, AMissingFileIsRestoredFromTheNewestReadableCopy) {
         const std::string told = LocalizedString("DATA_MISSING_RESTORED_ALERT");
         EXPECT_EQ(outcome.notice.substr(0, told.size()), told);
         if (fs::exists(StoredDataBackup::backupDirectory())) {
-            EXPECT_EQ(outcome.notice, told + "\n" + backupTime);
+            std::string expected = told;
+            expected.append("\n").append(backupTime);
+            EXPECT_EQ(outcome.notice, expected);
         }
         EXPECT_FALSE(fs::exists(restoring));
         EXPECT_EQ(start().notice, "") << "told once";

@@ -89,6 +89,7 @@ TEST_F(DataFolderTest, OfManyStartsAtOnceExactlyOnePlays) {
         fs::remove_all(data);
         fs::create_directories(data);
         std::vector<pid_t> games;
+        games.reserve(starts);
         for (int i = 0; i < starts; ++i)
             games.push_back(
                 test::startGame(headless("86400"), root / ("start-" + std::to_string(i) + ".txt")));

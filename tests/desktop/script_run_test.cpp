@@ -33,7 +33,7 @@ class ScriptRun : public ::testing::Test {
     int play(const std::string& script, const std::string& seed = "7",
              const std::string& mode = "--headless") {
         std::ofstream(dir / "play.txt") << script;
-        const std::string command = std::string(GRAZMOOR_EXE) + " " + mode +
+        const std::string command = std::string(GRAZMOOR_BINARY) + " " + mode +
                                     " --lang en --data-dir " + (dir / "data").string() +
                                     " --seed " + seed + " --script " + (dir / "play.txt").string() +
                                     " >" + (dir / "out.txt").string() + " 2>" +
@@ -172,7 +172,7 @@ TEST_F(ScriptRun, ABadLineStopsBeforeTheGameTouchesAnything) {
     EXPECT_NE(errors.find("line 2: tap: too many arguments"), std::string::npos) << errors;
     EXPECT_FALSE(fs::exists(dir / "data" / "new.db"));
     // So does a recording that cannot be written.
-    const std::string command = std::string(GRAZMOOR_EXE) + " --data-dir " +
+    const std::string command = std::string(GRAZMOOR_BINARY) + " --data-dir " +
                                 (dir / "data").string() + " --record " + at("no/dir/r.txt") +
                                 " 2>" + at("err.txt");
     const int raw = std::system(command.c_str());

@@ -2,7 +2,7 @@
 // the field (which has saved), takes the touches, and the back key again
 // closes it.
 #include "DataKeeper.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "GameUtility.h"
 #include "MainScene.h"
 #include "framework/HxHostLauncher.h"

@@ -2,7 +2,7 @@
 // countdown overlay covers the field, then the reward and the success alert.
 #include "DataKeeper.h"
 
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "GameCalculator.h"
 #include "LocalizedString.h"
 #include "MainScene.h"

@@ -1,7 +1,7 @@
 // The field saves the player state every 60 s of play, as going to the
 // background would, and keeps a backup copy of the file.
 #include "DataKeeper.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "MainScene.h"
 #include "records/StoredDataBackup.h"
 

@@ -6,7 +6,7 @@
 #include "BossLayer.h"
 #include "DataKeeper.h"
 #include "EquipmentLayer.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "LocalizedString.h"
 #include "MainMenuBtn.h"
 #include "MainScene.h"

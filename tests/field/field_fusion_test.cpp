@@ -4,7 +4,7 @@
 #include "BigMonster.h"
 #include "DataKeeper.h"
 #include "DrawRecorder.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "GameCalculator.h"
 #include "MainScene.h"
 #include "Monster.h"

@@ -2,7 +2,7 @@
 // Japanese device (a process of its own: texts are read once per process).
 #include "DataKeeper.h"
 #include "FeverBanner.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "Geometry.h"
 #include "MainScene.h"
 #include "StateBox.h"

@@ -5,7 +5,7 @@
 #include "Badge.h"
 #include "DataKeeper.h"
 #include "FeverBanner.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "Geometry.h"
 #include "MainMenuBtn.h"
 #include "MainScene.h"

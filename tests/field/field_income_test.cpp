@@ -5,7 +5,7 @@
 #include "AchievementManager.h"
 #include "BigMonster.h"
 #include "DataKeeper.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "GameCalculator.h"
 #include "HxEffect/BaseEffectManager.h"
 #include "MainScene.h"

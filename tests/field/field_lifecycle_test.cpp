@@ -2,7 +2,7 @@
 // moved on, the stored field rebuilt, the back key.
 #include "BossLayer.h"
 #include "DataKeeper.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "GameCalculator.h"
 #include "MainScene.h"
 #include "Monster.h"

@@ -2,7 +2,7 @@
 // each gives back what was enabled before it, in and outside the tutorial.
 #include "DataKeeper.h"
 #include "EquipmentLayer.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "Monster.h"

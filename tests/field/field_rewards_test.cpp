@@ -3,7 +3,7 @@
 #include "AchievementManager.h"
 #include "DataKeeper.h"
 #include "EquipmentLayer.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "Monster.h"

@@ -1,7 +1,7 @@
 // What the player sees on the main field: a picture of a busy field with a
 // magic effect, saved for a look, and every picture and glyph it needs found.
 #include "DataKeeper.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "GameCalculator.h"
 #include "MainScene.h"
 #include "Monster.h"

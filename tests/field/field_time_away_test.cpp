@@ -4,7 +4,7 @@
 #include "BossLayer.h"
 #include "BossScene.h"
 #include "DataKeeper.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "GameCalculator.h"
 #include "GameUtility.h"
 #include "MainScene.h"

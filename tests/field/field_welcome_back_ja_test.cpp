@@ -2,7 +2,7 @@
 // localized texts are read once per process).
 #include "AwayBanner.h"
 #include "DataKeeper.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "MainScene.h"
 #include "engine/render/LabelBMFont.h"
 

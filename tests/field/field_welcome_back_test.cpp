@@ -2,7 +2,7 @@
 // "+N" over a paid tap, and the gold box in the player's number notation.
 #include "AwayBanner.h"
 #include "DataKeeper.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "GameCalculator.h"
 #include "Geometry.h"
 #include "MainScene.h"

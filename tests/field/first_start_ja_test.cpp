@@ -2,7 +2,7 @@
 // tapped, then the first tutorial alert. Its own program, because the text
 // language is fixed for the process by the first text looked up.
 #include "DataKeeper.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "Geometry.h"
 #include "MainScene.h"
 #include "engine/render/LabelBMFont.h"

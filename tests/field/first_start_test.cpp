@@ -2,7 +2,7 @@
 // arrows, the first purchase, the first tap and the starting reward.
 #include "DataKeeper.h"
 #include "EquipmentLayer.h"
-#include "FieldTest.h"
+#include "FieldFixture.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "Monster.h"

@@ -1,6 +1,7 @@
 // The game's API client against a real server process on loopback: each test
 // gets its own server (SQLite in a temporary folder) and starts as a fresh
 // install; newInstall() switches to a second install with its own files.
+// Other fixtures add the server to theirs with ServerClientTestOn<Fixture>.
 #pragma once
 
 #include <cstdlib>
@@ -17,23 +18,28 @@
 #include "framework/HxAPIManager.h"
 #include "framework/HxServerAccount.h"
 
-class ServerClientTest : public GameSession {
+// `Session` is GameSession or a fixture derived from it (the settings
+// menu's, for one).
+template <class Session>
+class ServerClientTestOn : public Session {
   protected:
-    ServerClientTest() {
-        host.recordCrypto = false;
+    ServerClientTestOn() {
+        this->host.recordCrypto = false;
         if (!server.start()) return;
-        useServer(server.baseUrl(), server.apiKey());
+        this->useServer(server.baseUrl(), server.apiKey());
         started = true;
     }
 
     void SetUp() override {
         ASSERT_TRUE(started) << server.logText();
+        Session::SetUp();
         newInstall("a");
     }
 
-    // Switches to a fresh install in its own folder (the other keeps its files).
+    // Switches to a fresh install in its own folder (the other keeps its
+    // files), or back to one made before.
     void newInstall(const std::string& name) {
-        auto dir = driver->writableDir() / name;
+        auto dir = this->driver->writableDir() / name;
         std::filesystem::create_directories(dir);
         useInstall(dir.string());
         ASSERT_TRUE(GameController::sharedInstance()->initData());
@@ -47,7 +53,8 @@ class ServerClientTest : public GameSession {
 
     static engine::HttpCallback into(Answer& answer) { return answerInto(answer); }
     void wait(const Answer& answer) {
-        ASSERT_TRUE(driver->waitFor([&] { return answer.done; })) << "no answer from the server";
+        ASSERT_TRUE(this->driver->waitFor([&] { return answer.done; }))
+            << "no answer from the server";
     }
     // Creates this install's account and stores it.
     std::string signUp() {
@@ -75,3 +82,5 @@ class ServerClientTest : public GameSession {
     graz::testing::ServerProcess server;
     bool started = false;
 };
+
+using ServerClientTest = ServerClientTestOn<GameSession>;

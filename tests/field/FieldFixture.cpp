@@ -1,4 +1,4 @@
-#include "FieldTest.h"
+#include "FieldFixture.h"
 
 #include "AchievementManager.h"
 #include "DataKeeper.h"

@@ -272,7 +272,7 @@ TEST(FrontEnd, AmbiguousFramingIsRefusedAndNoBodyIsEverAnsweredAsARequest) {
         {"the same API key twice", user + close + auth + "Content-Length: 7\r\n\r\nlang=ja", "200"},
         {"two user ids", get("/app/present", auth + "USERID: A\r\nUSERID: B\r\n"), "400"},
         {"a tab in a token", get("/app/present", auth + "TOKEN: a\tb\r\n"), "400"},
-        {"a NUL in a user id", get("/app/present", auth + std::string("USERID: A\0B\r\n", 14)),
+        {"a NUL in a user id", get("/app/present", auth + std::string("USERID: A\0B\r\n", 13)),
          "400"},
         {"a header line of 8191 bytes", get("/healthz", longLine(8191)), "431"},
         {"a head of max_head_bytes", headStart + longLine(fullHeadLine) + "\r\n", "200"},
@@ -374,10 +374,11 @@ TEST(FrontEnd, BodiesTakeMemoryOnlyAsTheyArriveWithinTheSharedBudget) {
     const std::string head =
         "POST /account/data/store HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n";
     const std::string piece(16384, 'a');
+    const std::string firstPiece = head + "data=" + piece;
     std::vector<std::unique_ptr<RawClient>> trickling;
     for (size_t i = 0; i < clients; ++i) {
         trickling.push_back(std::make_unique<RawClient>(server.port(), 5000));
-        trickling.back()->send(head + "data=" + piece);
+        trickling.back()->send(firstPiece);
     }
     for (int round = 0; round < 3; ++round)
         for (auto& c : trickling) c->send(piece);

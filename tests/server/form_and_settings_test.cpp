@@ -135,10 +135,11 @@ TEST(Settings, EverySettingHasItsEnvironmentVariable) {
         size_t space = line.find(' ', 4);
         std::string name = line.substr(4, space - 4), value = line.substr(space + 1);
         for (char& c : name) c = c == '-' ? '_' : static_cast<char>(std::toupper(c));
-        entries.push_back("GRAZMOOR_" + name + "=" + value);
+        entries.push_back("GRAZMOOR_" + name.append("=").append(value));
     }
     ASSERT_GT(entries.size(), 40u);
     std::vector<const char*> env;
+    env.reserve(entries.size() + 1);
     for (const auto& e : entries) env.push_back(e.c_str());
     env.push_back(nullptr);
     Settings s;
@@ -335,8 +336,9 @@ TEST(RequestId, OnlyATrustedProxysPlainIdIsTaken) {
     EXPECT_EQ(a.size(), 32u);
     EXPECT_NE(a, b);
     EXPECT_EQ(a.substr(0, 16), b.substr(0, 16));  // this process's half
-    for (std::string incoming : {std::string("lb-1"), std::string("a b"), std::string("a\"b"),
-                                 std::string(""), std::string(65, 'a')}) {
+    for (const std::string& incoming :
+         {std::string("lb-1"), std::string("a b"), std::string("a\"b"), std::string(""),
+          std::string(65, 'a')}) {
         bool trusted = incoming != "lb-1";  // "lb-1" from a client that is not a proxy
         std::string got = requestIdFor(incoming, trusted);
         EXPECT_NE(got, incoming);

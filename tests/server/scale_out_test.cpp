@@ -25,18 +25,6 @@ using graz::testing::parseJson;
 using graz::testing::ServerOptions;
 using graz::testing::ServerProcess;
 
-int freePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t size = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
 bool run(const std::string& command) {
     return std::system(command.c_str()) == 0;
 }
@@ -48,8 +36,8 @@ class Nginx {
     ~Nginx() { run("bash " GRAZ_NGINX_TRIAL " stop " + dir_); }
     bool start(int httpsPort, const std::string& certDir, const std::vector<int>& upstreams) {
         std::string command = "bash " GRAZ_NGINX_TRIAL " start " + dir_ + " " +
-                              std::to_string(httpsPort) + " " + std::to_string(freePort()) + " " +
-                              certDir;
+                              std::to_string(httpsPort) + " " +
+                              std::to_string(graz::testing::freeLoopbackPort()) + " " + certDir;
         for (int p : upstreams) command += " " + std::to_string(p);
         return run(command + " >/dev/null");
     }
@@ -155,10 +143,12 @@ TEST(ScaleOut, ThreeProcessesBehindNginxLoseNoAnsweredWriteWhenOneStopsAndOneDie
                              "--drain-seconds", "15", "--db-connections", "6", "--threads", "4"})
         options.extraArgs.push_back(flag);
     std::vector<std::unique_ptr<ServerProcess>> servers;
+    servers.reserve(3);
     for (int i = 0; i < 3; ++i) servers.push_back(std::make_unique<ServerProcess>(options));
     {
         // All at once, as a deployment starts them: the schema is made once.
         std::vector<std::thread> starting;
+        starting.reserve(servers.size());
         std::atomic<int> started{0};
         for (auto& s : servers) starting.emplace_back([&] { started += s->start(); });
         for (auto& t : starting) t.join();
@@ -169,7 +159,7 @@ TEST(ScaleOut, ThreeProcessesBehindNginxLoseNoAnsweredWriteWhenOneStopsAndOneDie
     std::string dir = pattern, cert = dir + "/tls";
     ASSERT_TRUE(run("bash " GRAZ_MAKE_TEST_CERT " " + cert + " >/dev/null"));
     Nginx nginx(dir + "/nginx");
-    int port = freePort();
+    int port = graz::testing::freeLoopbackPort();
     ASSERT_TRUE(
         nginx.start(port, cert, {servers[0]->port(), servers[1]->port(), servers[2]->port()}));
 
@@ -178,6 +168,7 @@ TEST(ScaleOut, ThreeProcessesBehindNginxLoseNoAnsweredWriteWhenOneStopsAndOneDie
     std::atomic<bool> done{false};
     Outcome out;
     std::vector<std::thread> players;
+    players.reserve(kPlayers);
     for (int p = 0; p < kPlayers; ++p)
         players.emplace_back([&] {
             Player player(port, cert + "/server.crt", phase, out);

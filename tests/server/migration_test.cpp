@@ -86,9 +86,11 @@ TEST_P(MigrationTest, MigrationsRunInOrderOnceAndAFailedOneLeavesNothing) {
 TEST_P(MigrationTest, ProcessesStartingAtOnceApplyEachMigrationOnce) {
     constexpr int kStarters = 6;
     std::vector<std::unique_ptr<Database>> dbs;
+    dbs.reserve(kStarters);
     for (int i = 0; i < kStarters; ++i) dbs.push_back(openDatabase());
     std::vector<int> versions(kStarters, -1);
     std::vector<std::thread> starters;
+    starters.reserve(kStarters);
     for (int i = 0; i < kStarters; ++i)
         starters.emplace_back([&, i] {
             try {

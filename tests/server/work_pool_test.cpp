@@ -28,7 +28,7 @@ TEST(WorkPoolTest, KeysTakeTurnsAndNoneFillsTheQueue) {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return started; });
     }
-    auto job = [&](std::string name) {
+    auto job = [&](const std::string& name) {
         return [&, name] {
             std::lock_guard lock(m);
             ran.push_back(name);

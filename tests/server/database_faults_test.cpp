@@ -25,20 +25,6 @@ using graz::testing::Account;
 using graz::testing::ApiClient;
 using graz::testing::ServerProcess;
 
-int freePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
-}
-
 std::vector<pid_t> childrenOf(pid_t parent) {
     std::vector<pid_t> found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -65,7 +51,7 @@ class DatabaseFaultsTest : public ::testing::Test {
         char pattern[] = "/tmp/graz-pg-faults-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
-        port_ = freePort();
+        port_ = graz::testing::freeLoopbackPort();
         ASSERT_GT(port_, 0);
         ASSERT_EQ(cluster("start"), 0) << "the throwaway cluster did not start";
         graz::testing::ServerOptions o;
@@ -132,6 +118,7 @@ TEST_F(DatabaseFaultsTest, AStoppedDatabaseGives503WithinTheDeadlineAndWorkResum
         double seconds = 0;
     };
     std::vector<std::future<std::vector<Seen>>> clients;
+    clients.reserve(6);
     for (int c = 0; c < 6; ++c)
         clients.push_back(std::async(std::launch::async, [&, c] {
             ApiClient api(*server_);
@@ -166,6 +153,7 @@ TEST_F(DatabaseFaultsTest, AfterADatabaseRestartTheFirstRequestsSucceed) {
     ASSERT_TRUE(account);
     // Every pooled connection in use once, so all of them die in the restart.
     std::vector<std::future<bool>> warm;
+    warm.reserve(6);
     for (int c = 0; c < 6; ++c)
         warm.push_back(std::async(std::launch::async, [&] {
             ApiClient own(*server_);
