@@ -1,9 +1,11 @@
 #include "Log.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <string>
 
 namespace graz::server {
@@ -32,12 +34,19 @@ void logLine(const char* format, ...) {
     writeLogLine(line);
 }
 
+// One write(2) a line, without a lock of ours: the kernel keeps a single
+// write to a file or pipe whole, and I/O threads never queue behind each
+// other's log lines (a lock held across the write made every answer wait).
 void writeLogLine(std::string_view line) {
-    static std::mutex mutex;
     std::string whole(line);
-    whole.push_back('\n');  // one write, so a line is never split between writers
-    std::lock_guard lock(mutex);
-    std::fwrite(whole.data(), 1, whole.size(), stderr);
+    whole.push_back('\n');
+    size_t written = 0;
+    while (written < whole.size()) {
+        ssize_t n = ::write(STDERR_FILENO, whole.data() + written, whole.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // nowhere to log to
+        written += static_cast<size_t>(n);
+    }
 }
 
 std::string escapeForLog(std::string_view text) {
