@@ -1,8 +1,9 @@
-// The main field under load: 500 monsters and the big monster, a fusion chain
-// running and the phoenix magic (composite 19) playing on a tapped monster.
+// The main field under load: 500 monsters (BM_FieldFrame also at 2,000) and
+// the big monster, a fusion chain running and the phoenix magic (composite
+// 19) playing on a tapped monster.
 //
 // BM_FieldFrame times Director::mainLoop per 1/60 s frame; between frames,
-// untimed, the field is topped up to 500 monsters (kind-1 monsters, which keep
+// untimed, the field is topped up to its monsters (kind-1 monsters, which keep
 // the fusion chain going) and a new phoenix is started when the last one has
 // ended; fewest_monsters shows the field never held fewer, decrypts_per_frame
 // counts the stored values decrypted in the timed frames and allocs_per_frame
@@ -122,12 +123,12 @@ struct Field {
             if (dynamic_cast<BaseEffectManager*>(child)) return true;
         return false;
     }
-    // Tops the field up to 500 monsters with kind-1 monsters (which keep
-    // fusing) and keeps a phoenix playing.
+    // Tops the field up to `target` monsters with kind-1 monsters (which
+    // keep fusing) and keeps a phoenix playing.
     void keepBusy() {
         MonsterMaster* first = DataKeeper::getInstance()->getMonsterMaster(1);
         const engine::Size win = engine::Director::getInstance().getWinSize();
-        while (monsters() < kMonsters) {
+        while (monsters() < target) {
             Monster* monster = Monster::create(first);
             if (!monster) break;
             const int row = 7 + static_cast<int>(engine::Random::next32() % 7);
@@ -148,6 +149,7 @@ struct Field {
         }
     }
 
+    std::size_t target = kMonsters;
     GameApplication app;
     CountingHost host;
     std::unique_ptr<test::Driver> driver;
@@ -172,8 +174,9 @@ bool makeBusy(Field& field, benchmark::State& state) {
 
 void BM_FieldFrame(benchmark::State& state) {
     Field field;
+    field.target = static_cast<std::size_t>(state.range(0));
     if (!makeBusy(field, state)) return;
-    std::size_t fewest = kMonsters;
+    std::size_t fewest = field.target;
     long decrypts = 0;
     long frameAllocations = 0;
     bench::timeEach(
@@ -197,7 +200,11 @@ void BM_FieldFrame(benchmark::State& state) {
         static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
     state.counters["phoenix_playing"] = field.phoenixPlaying() ? 1 : 0;
 }
-BENCHMARK(BM_FieldFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldFrame)
+    ->Arg(kMonsters)
+    ->Arg(2000)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FieldFrameWithAdditions(benchmark::State& state) {
     Field field;
