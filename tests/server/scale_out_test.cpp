@@ -33,7 +33,12 @@ bool run(const std::string& command) {
 class Nginx {
   public:
     explicit Nginx(std::string dir) : dir_(std::move(dir)) {}
-    ~Nginx() { run("bash " GRAZ_NGINX_TRIAL " stop " + dir_); }
+    ~Nginx() { stop(); }
+    // Needs the pid file: call it before the folder goes.
+    void stop() {
+        if (!dir_.empty()) run("bash " GRAZ_NGINX_TRIAL " stop " + dir_);
+        dir_.clear();
+    }
     bool start(int httpsPort, const std::string& certDir, const std::vector<int>& upstreams) {
         std::string command = "bash " GRAZ_NGINX_TRIAL " start " + dir_ + " " +
                               std::to_string(httpsPort) + " " +
@@ -227,6 +232,7 @@ TEST(ScaleOut, ThreeProcessesBehindNginxLoseNoAnsweredWriteWhenOneStopsAndOneDie
         EXPECT_EQ(res->status, 200) << id << " " << res->body;
         EXPECT_EQ(parseJson(res->body).get("user").get("user_id").to_str(), id);
     }
+    nginx.stop();
     std::filesystem::remove_all(dir);
 }
 
