@@ -14,6 +14,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/platform/AsideName.h"
 #include "records/HxBaseManager.h"
 #include "records/HxTableManager.h"
 #include "records/StoredDataCheck.h"
@@ -22,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 const char* const kBackupFolder = "backups";
-const char* const kKeptFolderPrefix = "backups.kept-";
+// An earlier game's backups are kept aside as "backups.kept-<time>".
+const char* const kKeptLabel = "kept";
+const std::string kKeptFolderPrefix = std::string(kBackupFolder) + "." + kKeptLabel + "-";
 
 // The time of the newest copy in each backup folder, once read from the
 // folder; kept by this process as it makes copies, so a save does not list
@@ -150,15 +153,6 @@ std::vector<std::string> keptFolders() {
     return folders;
 }
 
-// `base`, or `base` with "-2", "-3", ... when that name is taken.
-std::string unusedName(const std::string& base) {
-    std::error_code error;
-    std::string name = base;
-    for (int n = 2; fs::exists(fs::symlink_status(name, error)); ++n)
-        name = base + "-" + std::to_string(n);
-    return name;
-}
-
 bool readable(const std::string& path) {
     return StoredDataCheck::checkFile(path) == StoredDataState::Readable;
 }
@@ -201,7 +195,7 @@ bool keepCopyOf(const std::string& from, const std::string& to) {
 }
 
 std::string asideName(const std::string& keptAs) {
-    return unusedName(gamePath() + "." + keptAs + "-" + localStamp("%Y%m%d-%H%M%S"));
+    return engine::asideName(gamePath(), keptAs);
 }
 
 // Moves new.db's journal beside its kept copy: played into a restored copy
@@ -325,7 +319,7 @@ bool StoredDataBackup::keepAside(const std::string& keptAs) {
 bool StoredDataBackup::keepBackupsAside() {
     if (copies().empty()) return true;
     const std::string kept =
-        unusedName(HxBaseManager::databasePath(kKeptFolderPrefix) + localStamp("%Y%m%d-%H%M%S"));
+        engine::asideName(HxBaseManager::databasePath(kBackupFolder), kKeptLabel);
     if (!renameInto(backupDirectory(), kept)) return false;
     newestCopyTimes().erase(backupDirectory());
     engine::log("the backups of an earlier game were kept in %s", kept.c_str());

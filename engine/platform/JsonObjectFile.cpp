@@ -1,10 +1,9 @@
 #include "engine/platform/JsonObjectFile.h"
 
-#include <ctime>
 #include <filesystem>
 
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/platform/AsideName.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -13,20 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string damagedName(const std::string& path) {
-    std::tm local = Clock::localTime(Clock::now());
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = path + ".damaged-" + stamp;
-    std::string name = base;
-    std::error_code error;
-    // An error asking is no name taken: the rename then reports it.
-    for (int n = 2; fs::exists(name, error); ++n) name = base + "-" + std::to_string(n);
-    return name;
-}
-
 JsonFileState keepAside(const std::string& path, const std::string& why) {
-    const std::string aside = damagedName(path);
+    const std::string aside = asideName(path, "damaged");
     std::error_code error;
     fs::rename(path, aside, error);
     if (error) {
