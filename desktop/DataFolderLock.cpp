@@ -58,17 +58,15 @@ DataFolderLock::Result DataFolderLock::take(const std::string& dir) {
     }
     if (fd >= 0) ::close(fd);
     if (error == EWOULDBLOCK) {
-        message_ =
-            "Grazmoor is already running with this data folder.\n"
-            "このデータフォルダで Grazmoor がすでに起動しています。\n" +
-            dir;
+        english_ = "Grazmoor is already running with this data folder.";
+        japanese_ = "このデータフォルダで Grazmoor がすでに起動しています。";
+        where_ = "\n" + dir;
         return Result::InUse;
     }
-    message_ = "The data folder cannot be locked for this game: " + path + ": " +
-               std::strerror(error) +
-               "\n"
-               "データフォルダをロックできません: " +
-               path;
+    english_ =
+        "The data folder cannot be locked for this game: " + path + ": " + std::strerror(error);
+    japanese_ = "データフォルダをロックできません: " + path;
+    where_.clear();
     return Result::Failed;
 }
 

@@ -32,13 +32,15 @@ class DataFolderLock {
 
     // `dir` must exist.
     Result take(const std::string& dir);
-    // What the player is told when take() did not hold the folder, in
-    // English and Japanese.
-    const std::string& message() const { return message_; }
+    // What the player is told when take() did not hold the folder: in
+    // English and Japanese (for the terminal), or in one of them (for a
+    // message box, whose font may have no Japanese).
+    std::string message() const { return english_ + "\n" + japanese_ + where_; }
+    std::string message(bool japanese) const { return (japanese ? japanese_ : english_) + where_; }
 
   private:
     int fd_ = -1;
-    std::string message_;
+    std::string english_, japanese_, where_;
 };
 
 }  // namespace desktop

@@ -22,12 +22,13 @@ bool hasDisplay() {
 
 }  // namespace
 
-void reportStartFailure(const std::string& text, bool window) {
+void reportStartFailure(const std::string& text, bool window, const std::string& boxText) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
         std::fprintf(stderr, "grazmoor: %s\n", line.c_str());
     if (!window || !hasDisplay()) return;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Grazmoor", text.c_str(), nullptr) != 0)
+    const std::string& shown = boxText.empty() ? text : boxText;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Grazmoor", shown.c_str(), nullptr) != 0)
         std::fprintf(stderr, "grazmoor: no message box: %s\n", SDL_GetError());
 }
 

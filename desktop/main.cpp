@@ -114,14 +114,15 @@ int main(int argc, char** argv) {
     // Before anything of the folder is read: a second copy on it would mix
     // its saves with ours.
     desktop::DataFolderLock lock;
+    const bool japanese = options.language == engine::LanguageType::Japanese;
     switch (lock.take(files.getWritablePath())) {
         case desktop::DataFolderLock::Result::Held:
             break;
         case desktop::DataFolderLock::Result::InUse:
-            desktop::reportStartFailure(lock.message(), windowed);
+            desktop::reportStartFailure(lock.message(), windowed, lock.message(japanese));
             return kStartFailedStatus;
         case desktop::DataFolderLock::Result::Failed:
-            desktop::reportStartFailure(lock.message(), windowed);
+            desktop::reportStartFailure(lock.message(), windowed, lock.message(japanese));
             return 2;
     }
     std::string error;
