@@ -22,14 +22,26 @@ void appendString(std::string& out, std::string_view key, const std::string& esc
     out.push_back('"');
 }
 
+// The date and time to the second are formatted once a second on each
+// thread: every answer writes a line.
 std::string utcNow() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    std::tm tm{};
-    gmtime_r(&ts.tv_sec, &tm);
-    char stamp[40];
-    size_t n = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &tm);
-    std::snprintf(stamp + n, sizeof stamp - n, ".%03ldZ", ts.tv_nsec / 1000000);
+    thread_local std::time_t formatted = -1;
+    thread_local char seconds[32];
+    if (ts.tv_sec != formatted) {
+        std::tm tm{};
+        gmtime_r(&ts.tv_sec, &tm);
+        std::strftime(seconds, sizeof seconds, "%Y-%m-%dT%H:%M:%S", &tm);
+        formatted = ts.tv_sec;
+    }
+    const auto millis = static_cast<int>(ts.tv_nsec / 1000000);
+    std::string stamp(seconds);
+    stamp += '.';
+    stamp += static_cast<char>('0' + millis / 100);
+    stamp += static_cast<char>('0' + millis / 10 % 10);
+    stamp += static_cast<char>('0' + millis % 10);
+    stamp += 'Z';
     return stamp;
 }
 

@@ -30,15 +30,21 @@ constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // The answer's time in the form HTTP dates take ("Sun, 03 Jan 2027 14:05:00 GMT");
 // clients set their clocks by it. Names by hand: strftime follows the locale.
-std::string httpDate(std::time_t now) {
+// Formatted once a second on each thread: every answer carries it.
+const std::string& httpDate(std::time_t now) {
     static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    thread_local std::time_t formatted = -1;
+    thread_local std::string text;
+    if (now == formatted) return text;
     std::tm t{};
     gmtime_r(&now, &t);
-    char text[40];
-    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[t.tm_wday],
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[t.tm_wday],
                   t.tm_mday, kMonths[t.tm_mon], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+    text = buffer;
+    formatted = now;
     return text;
 }
 

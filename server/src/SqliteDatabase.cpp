@@ -1,9 +1,13 @@
 #include <sqlite3.h>
 
 #include <condition_variable>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "ConnectionPool.h"
 #include "Database.h"
@@ -32,7 +36,7 @@ class SqliteConnection : public SqlSession {
         exec("PRAGMA foreign_keys=ON");
     }
     ~SqliteConnection() override {
-        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        for (auto& [sql, cached] : cache_) sqlite3_finalize(cached.stmt);
         sqlite3_close(db_);
     }
 
@@ -46,10 +50,11 @@ class SqliteConnection : public SqlSession {
     }
 
     SqlResult run(std::string_view sql, const std::vector<SqlParam>& params) override {
-        sqlite3_stmt* stmt = prepare(sql);
+        const Prepared& prepared = prepare(sql);
+        sqlite3_stmt* stmt = prepared.stmt;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        for (size_t i = 0; i < params.size(); ++i) bind(stmt, i + 1, params[i]);
+        for (size_t i = 0; i < params.size(); ++i) bind(prepared, i + 1, params[i]);
         SqlResult result;
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -82,24 +87,47 @@ class SqliteConnection : public SqlSession {
         throw SqlError(sqlite3_errmsg(db_));
     }
 
-    sqlite3_stmt* prepare(std::string_view sql) {
-        std::string key(sql);
-        if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    // A cached statement and the slot of each "$N" in it (0: not used).
+    struct Prepared {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v3(db_, key.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-            SQLITE_OK)
+        std::vector<int> slots;
+    };
+
+    // Looked up without copying the text: it is on every request's path.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    const Prepared& prepare(std::string_view sql) {
+        if (auto it = cache_.find(sql); it != cache_.end()) return it->second;
+        std::string key(sql);
+        Prepared prepared;
+        if (sqlite3_prepare_v3(db_, key.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &prepared.stmt,
+                               nullptr) != SQLITE_OK)
             fail();
-        cache_.emplace(std::move(key), stmt);
-        return stmt;
+        // "$N" is a named parameter to SQLite; its slot is found by name so
+        // the numbers mean the same as in PostgreSQL whatever their order.
+        for (int slot = 1; slot <= sqlite3_bind_parameter_count(prepared.stmt); ++slot) {
+            const char* name = sqlite3_bind_parameter_name(prepared.stmt, slot);
+            if (!name || name[0] != '$') continue;
+            const size_t number = std::strtoul(name + 1, nullptr, 10);
+            if (number == 0) continue;
+            if (prepared.slots.size() < number) prepared.slots.resize(number, 0);
+            prepared.slots[number - 1] = slot;
+        }
+        return cache_.emplace(std::move(key), std::move(prepared)).first->second;
     }
 
-    // "$N" is a named parameter to SQLite; look its slot up by name so the
-    // numbers mean the same as in PostgreSQL whatever their order.
-    void bind(sqlite3_stmt* stmt, size_t number, const SqlParam& p) {
-        std::string name(1, '$');
-        name += std::to_string(number);
-        int slot = sqlite3_bind_parameter_index(stmt, name.c_str());
-        if (slot == 0) return;  // a parameter the statement does not use
+    // Text is bound without a copy: `p` outlives the statement's steps, and
+    // every run clears the bindings before it binds again.
+    void bind(const Prepared& prepared, size_t number, const SqlParam& p) {
+        if (number > prepared.slots.size() || prepared.slots[number - 1] == 0)
+            return;  // a parameter the statement does not use
+        sqlite3_stmt* stmt = prepared.stmt;
+        const int slot = prepared.slots[number - 1];
         int rc = SQLITE_OK;
         if (std::holds_alternative<std::nullptr_t>(p))
             rc = sqlite3_bind_null(stmt, slot);
@@ -107,13 +135,13 @@ class SqliteConnection : public SqlSession {
             rc = sqlite3_bind_int64(stmt, slot, *i);
         else {
             const auto& s = std::get<std::string>(p);
-            rc = sqlite3_bind_text64(stmt, slot, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(stmt, slot, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
         if (rc != SQLITE_OK) throw SqlError(sqlite3_errmsg(db_));
     }
 
     sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> cache_;
 };
 
 // One writer of this process at a time, waited for until a deadline. (A

@@ -143,9 +143,22 @@ Result Store::credentials(const std::string& userId, Credentials* out) {
 
 Result Store::credentialsAndPresents(const std::string& userId, Credentials* credentials,
                                      std::vector<PresentRow>* presents) {
+    // One statement: one round trip to PostgreSQL, one read transaction in
+    // SQLite, and one consistent state on both.
     return read("credentialsAndPresents", [&](SqlSession& s) {
-        Result r = readCredentials(s, userId, credentials);
-        return r == Result::Ok ? readUnclaimedPresents(s, userId, presents) : r;
+        auto r = s.run(std::string("SELECT u.token_hash, u.lang, p.new_token_hash, p.created_at,"
+                                   " x.id, x.present_type, x.num FROM users u"
+                                   " LEFT JOIN pending_restores p ON p.user_id = u.user_id"
+                                   " LEFT JOIN presents x ON x.user_id = u.user_id") +
+                           kUnclaimed + " WHERE u.user_id = $1 ORDER BY x.id",
+                       {userId, std::string("present")});
+        if (r.rows.empty()) return Result::NotFound;
+        const SqlRow& first = r.rows[0];
+        *credentials = {toText(first[0]), toText(first[1]), toText(first[2]), toInt(first[3])};
+        presents->clear();
+        for (const SqlRow& row : r.rows)
+            if (row[4]) presents->push_back({toInt(row[4]), toInt(row[5]), toInt(row[6]), false});
+        return Result::Ok;
     });
 }
 

@@ -158,6 +158,29 @@ TEST_P(ApiServiceTest, RefusesRequestsThatAreNotFromTheGameOrNotSignedIn) {
     }
 }
 
+TEST_P(ApiServiceTest, TheListHoldsOnlyTheCallersUnclaimedPresentsInOrder) {
+    Account a = newAccount("en"), other = newAccount("en");
+    for (std::int64_t num : {1, 2, 3})
+        ASSERT_EQ(store_->grantPresent(a.userId, 1, num, now_), Result::Ok);
+    ASSERT_EQ(store_->grantPresent(other.userId, 1, 9, now_), Result::Ok);
+    auto listed = [&] {
+        std::vector<std::int64_t> nums;
+        ApiResponse list = call("GET", "app/present", &a);
+        EXPECT_EQ(list.status, 200);
+        const picojson::value body = json(list.body);
+        for (const auto& p : body.get("presents").get<picojson::array>())
+            nums.push_back(p.get("num").get<std::int64_t>());
+        return nums;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::int64_t>{1, 2, 3}));
+    std::vector<PresentRow> rows;
+    ASSERT_EQ(store_->allPresents(a.userId, &rows), Result::Ok);
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(call("POST", "app/present", &a, {{"present_id", std::to_string(rows[1].id)}}).status,
+              200);
+    EXPECT_EQ(listed(), (std::vector<std::int64_t>{1, 3}));
+}
+
 TEST_P(ApiServiceTest, PresentsAreListedAndClaimedOnceWithDetailsInTheAccountLanguage) {
     Account a = newAccount("ja");
     ASSERT_EQ(store_->grantPresent(a.userId, 1, 5, now_), Result::Ok);
