@@ -7,23 +7,28 @@
 // the fusion chain going) and a new phoenix is started when the last one has
 // ended; fewest_monsters shows the field never held fewer, decrypts_per_frame
 // counts the stored values decrypted in the timed frames and allocs_per_frame
-// the allocations made in them; fusion_allocs and fusion_max_allocs are the
-// mean and the most in a frame with a fusion (fusion_frames of them),
-// steady_allocs and steady_max_allocs the same in frames with neither a
-// fusion nor an advent (the phoenix and the fusions of earlier frames still
-// play in those). BM_FieldFrameSteady is the field at rest: 500 or 2,000
-// idle monsters and the big monster, the advent timer stopped and no fusion
-// check run (a real field this big would fuse), with the phoenix playing
-// (second argument 1) or not (0); it reports the same allocation counters
-// and allocating_frames, the frames that allocated at all. BM_HugeAdvent times one advent of a
-// budget of 100, 10,000 or 100,000 digits on an empty field. BM_FieldRaster times drawing the busy
-// field into the 640 x 1136 memory surface. BM_FieldFrameWithAdditions is BM_FieldFrame with the
-// welcome-back note up, a fever running with its banner counting down, the next-goal badges checked
-// every second (every kind affordable), the earnings line under the gold, 100
-// paid taps a second (each showing its "+N" and its shadow) and the short
-// notation on a 62-digit gold; the taps reach the pay step directly, so the
-// one phoenix stays the only magic playing. Each reports the median, the 99th
-// percentile and the peak resident memory of the process.
+// the allocations made in them. The timed frames are told apart:
+// fusion_frames had a fusion (fusion_allocs, fusion_max_allocs: their mean
+// and most allocations; allocs_per_fusion: theirs over the fusions in them),
+// steady frames had neither a fusion nor an advent (steady_allocs,
+// steady_max_allocs; the phoenix and the moves of earlier fusions still play
+// in them); allocating_frames counts the frames that allocated at all.
+//
+// BM_FieldFrameSteady is the field at rest: 500 or 2,000 idle monsters and
+// the big monster, the advent timer stopped and no fusion check run (a field
+// this big would fuse), with the phoenix playing (second argument 1) or not
+// (0), with the same counters.
+//
+// BM_HugeAdvent times one advent of a budget of 100, 10,000 or 100,000
+// digits on an empty field. BM_FieldRaster times drawing the busy field into
+// the 640 x 1136 memory surface. BM_FieldFrameWithAdditions is BM_FieldFrame
+// with the welcome-back note up, a fever running with its banner counting
+// down, the next-goal badges checked every second (every kind affordable),
+// the earnings line under the gold, 100 paid taps a second (each showing its
+// "+N" and its shadow) and the short notation on a 62-digit gold; the taps
+// reach the pay step directly, so the one phoenix stays the only magic
+// playing. Each reports the median, the 99th percentile and the peak resident
+// memory of the process.
 //
 //     field_frame_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
