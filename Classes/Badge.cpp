@@ -24,9 +24,10 @@ bool Badge::init(int count) {
 
 void Badge::setCntLbl(int count) {
     cnt_ = count;
-    if (auto* label = static_cast<ScaleLabelBMFont*>(getChildByTag(kCountTag))) {
-        label->setString(std::to_string(count));
-    }
+    // The goal check sets its badges every second, mostly to what they show.
+    auto* label = static_cast<ScaleLabelBMFont*>(getChildByTag(kCountTag));
+    if (const std::string text = std::to_string(count); label && label->getString() != text)
+        label->setString(text);
     if (cnt_ == 0) removeFromParent();
 }
 

@@ -103,7 +103,7 @@ class DataKeeper {
                                kInvitationEntryPaid = 2;
     long long getInvitationEntry() const { return invitationEntry_; }
     void setInvitationEntry(long long v) { invitationEntry_ = v; }
-    std::string getExp() const { return exp_; }
+    const std::string& getExp() const { return exp_; }
     void setExp(std::string v) { exp_ = std::move(v); }
     std::string getTotalEarn() const { return totalEarn_; }
     void setTotalEarn(std::string v) { totalEarn_ = std::move(v); }

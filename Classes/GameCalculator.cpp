@@ -173,20 +173,60 @@ void GameCalculator::bgRecoverTimeCheck() {
     if (due > keeper->getHeart()) keeper->setHeart(due);
 }
 
-std::string GameCalculator::getEquipmentLevelUpPrice(int id) {
+namespace {
+
+// A kind's last price and what it was worked out from: the goal check asks
+// for every kind every second, and big numbers allocate.
+struct KnownPrice {
+    std::string base;
+    long long level = -1;
+    std::string price;
+};
+
+const std::string& levelUpPrice(int id) {
+    static const std::string zero = "0";
+    static std::vector<KnownPrice> known;
     DataKeeper* keeper = DataKeeper::getInstance();
     MonsterMaster* master = keeper->getMonsterMaster(id);
     MonsterData* data = keeper->getMonsterData(id);
-    if (!master || !data) {
+    if (!master || !data || id < 0) {
         engine::log("monster kind %d has no master or player row; price 0", id);
-        return "0";
+        return zero;
     }
-    long long level = data->getLevel() < 0 ? 0 : data->getLevel();
-    return toString(toBigInt(master->getPrice()) * priceFactor(level + 1));
+    const long long level = data->getLevel() < 0 ? 0 : data->getLevel();
+    if (known.size() <= static_cast<std::size_t>(id))
+        known.resize(static_cast<std::size_t>(id) + 1);
+    KnownPrice& entry = known[static_cast<std::size_t>(id)];
+    if (entry.level != level || entry.base != master->getPrice()) {
+        entry.base = master->getPrice();
+        entry.level = level;
+        entry.price =
+            GameCalculator::toString(GameCalculator::toBigInt(entry.base) * priceFactor(level + 1));
+    }
+    return entry.price;
+}
+
+// Non-negative decimal text without leading zeros.
+bool isPlainDecimal(const std::string& text) {
+    if (text.empty() || (text[0] == '0' && text.size() > 1)) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// a >= b; plain decimals compare as text, without big numbers.
+bool atLeast(const std::string& a, const std::string& b) {
+    if (isPlainDecimal(a) && isPlainDecimal(b))
+        return a.size() != b.size() ? a.size() > b.size() : a >= b;
+    return GameCalculator::toBigInt(a) >= GameCalculator::toBigInt(b);
+}
+
+}  // namespace
+
+std::string GameCalculator::getEquipmentLevelUpPrice(int id) {
+    return levelUpPrice(id);
 }
 
 bool GameCalculator::canAfford(int id) {
-    return toBigInt(DataKeeper::getInstance()->getExp()) >= toBigInt(getEquipmentLevelUpPrice(id));
+    return atLeast(DataKeeper::getInstance()->getExp(), levelUpPrice(id));
 }
 
 std::string GameCalculator::getPresentExp() {

@@ -84,8 +84,9 @@ void HeartMeter::updateTimeLbl() {
         left = remaining % kSecondsPerHeart;
     char text[48];
     std::snprintf(text, sizeof text, "%lld:%02lld", left / 60, left % 60);
-    if (auto* countdown = static_cast<ScaleLabelBMFont*>(getChildByTag(kCountdownTag)))
-        countdown->setString(text);
+    // Laid out again only when the text changes (with full hearts it never does).
+    auto* countdown = static_cast<ScaleLabelBMFont*>(getChildByTag(kCountdownTag));
+    if (countdown && countdown->getString() != text) countdown->setString(text);
 }
 
 float HeartMeter::consumeHeart() {

@@ -487,8 +487,12 @@ void MainScene::goalCheck() {
     const int kinds = over ? static_cast<int>(keeper->getMonsterMasters().size()) : 0;
     for (int id = 1; id <= kinds; ++id) affordable += GameCalculator::canAfford(id) ? 1 : 0;
     const int nextBoss = static_cast<int>(keeper->getBossClear()) + 1;
-    const bool winnable = over && nextBoss <= boss_data::titleCount() &&
-                          boss_data::winnableAt(nextBoss, keeper->getLevel());
+    if (over && (bossGoal_.boss != nextBoss || bossGoal_.level != keeper->getLevel())) {
+        bossGoal_ = {nextBoss, keeper->getLevel(),
+                     nextBoss <= boss_data::titleCount() &&
+                         boss_data::winnableAt(nextBoss, keeper->getLevel())};
+    }
+    const bool winnable = over && bossGoal_.winnable;
     setMainBadge(kTagEquipmentBtn, affordable);
     setMainBadge(kTagBossBtn, winnable ? 1 : 0);
 }

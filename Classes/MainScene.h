@@ -249,6 +249,14 @@ class MainScene : public engine::Layer {
     // checkFusion's candidates by kind, kept so a check reuses its storage;
     // the group handed to fusionMove lives here (the next check runs later).
     std::vector<std::vector<Monster*>> fusionCandidates_;
+    // The boss badge's last answer: the boss files are read only when the
+    // next boss or the hero's level changes, not on every goal check.
+    struct BossGoal {
+        int boss = 0;
+        long long level = -1;
+        bool winnable = false;
+    };
+    BossGoal bossGoal_;
     int appFGTime_ = 0;
     EquipmentLayer* equipmentLayer_ = nullptr;  // children
     BossLayer* bossLayer_ = nullptr;

@@ -162,8 +162,7 @@ void MainScene::adventOrdinaryMonsters(BigInt budget) {
 std::string MainScene::getFieldEarn() const {
     BigInt sum = 0;
     for (engine::Node* child : monsterBatch()->getChildren())
-        if (auto* monster = dynamic_cast<Monster*>(child))
-            sum += GameCalculator::toBigInt(monster->getEarn());
+        if (auto* monster = Monster::of(child)) sum += GameCalculator::toBigInt(monster->getEarn());
     // A credit taken but not yet on the field belongs to it.
     if (creditPending_) sum += GameCalculator::toBigInt(pendingCredit_.gold);
     return GameCalculator::toString(sum);
@@ -185,7 +184,7 @@ void MainScene::onTouchMoved(engine::Touch* touch) {
 
 void MainScene::tapField(Vec2 point) {
     for (engine::Node* child : std::vector<engine::Node*>(monsterBatch()->getChildren())) {
-        auto* monster = dynamic_cast<Monster*>(child);
+        auto* monster = Monster::of(child);
         if (monster && monster->checkTouched(point)) {
             touchMonster(monster);
             return;
@@ -298,18 +297,31 @@ void MainScene::checkFusion() {
     std::vector<std::vector<Monster*>>& byKind = fusionCandidates_;
     byKind.resize(kinds + 1);
     for (std::vector<Monster*>& candidates : byKind) candidates.clear();
+    auto completes = [](const std::vector<Monster*>& candidates, std::size_t i) {
+        return static_cast<int>(i + 1) >= std::max(2, candidates[i]->getCarry());
+    };
+    auto fuse = [this](std::vector<Monster*>& candidates, std::size_t last) {
+        candidates.resize(last + 1);
+        isFusion_ = true;
+        fusionMove(candidates);
+    };
     for (engine::Node* child : monsterBatch()->getChildren()) {
-        auto* monster = dynamic_cast<Monster*>(child);
+        auto* monster = Monster::of(child);
         if (!monster || !monster->getIsEnabled() || monster->getTag() == kTagBigMonster) continue;
-        if (monster->getId() >= 1 && monster->getId() <= kinds)
-            byKind[monster->getId()].push_back(monster);
+        const int id = monster->getId();
+        if (id < 1 || id > kinds) continue;
+        std::vector<Monster*>& candidates = byKind[id];
+        candidates.push_back(monster);
+        // Kind 1 is the lowest: its first complete group needs no more of the walk.
+        if (id == 1 && completes(candidates, candidates.size() - 1)) {
+            fuse(candidates, candidates.size() - 1);
+            return;
+        }
     }
     for (std::vector<Monster*>& candidates : byKind) {
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            if (static_cast<int>(i + 1) < std::max(2, candidates[i]->getCarry())) continue;
-            candidates.resize(i + 1);
-            isFusion_ = true;
-            fusionMove(candidates);
+            if (!completes(candidates, i)) continue;
+            fuse(candidates, i);
             return;
         }
     }

@@ -1,12 +1,18 @@
 #include "Monster.h"
 
 #include <cstdio>
+#include <typeinfo>
 
 #include "CentredHitTest.h"
 #include "engine/base/Log.h"
 
 Monster* Monster::create(MonsterMaster* master) {
     return engine::createAutoreleased<Monster>(master);
+}
+
+Monster* Monster::of(engine::Node* node) {
+    if (node && typeid(*node) == typeid(Monster)) return static_cast<Monster*>(node);
+    return dynamic_cast<Monster*>(node);
 }
 
 bool Monster::initWithKind(int id) {

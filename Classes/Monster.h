@@ -14,6 +14,9 @@ class Monster : public engine::Sprite {
   public:
     // Null (logged) without a master row or when its frame is missing.
     static Monster* create(MonsterMaster* master);
+    // `node` as a monster, or null. The field's walks ask it of every child,
+    // so a plain Monster is recognised without a dynamic_cast.
+    static Monster* of(engine::Node* node);
     Monster() = default;
 
     virtual bool init(MonsterMaster* master);

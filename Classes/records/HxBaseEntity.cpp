@@ -52,7 +52,7 @@ void HxBaseEntity::setText(const std::string& column, const std::string& plain) 
     plain_[column] = stored.empty() ? std::string() : plain;
 }
 
-std::string HxBaseEntity::getText(const std::string& column) const {
+const std::string& HxBaseEntity::getText(const std::string& column) const {
     auto known = plain_.find(column);
     if (known != plain_.end()) return known->second;
     auto plain = HxValueCipher::decrypt(getStored(column));

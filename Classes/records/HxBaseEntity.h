@@ -41,7 +41,8 @@ class HxBaseEntity : public engine::Ref {
 
     // The entity accessor rule: plain text through the value cipher.
     void setText(const std::string& column, const std::string& plain);
-    std::string getText(const std::string& column) const;
+    // Valid until the column is set again.
+    const std::string& getText(const std::string& column) const;
     void setInt(const std::string& column, int value);
     void setLongLong(const std::string& column, long long value);
     // The leading decimal number of the plain text; 0 when there is none.

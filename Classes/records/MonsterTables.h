@@ -19,7 +19,7 @@ class MonsterMaster : public HxBaseEntity {
     std::string getEarn() const { return getText("earn"); }
     // Big number: the base purchase price.
     void setPrice(const std::string& price) { setText("price", price); }
-    std::string getPrice() const { return getText("price"); }
+    const std::string& getPrice() const { return getText("price"); }
     // How many of the kind fuse into one of the next kind.
     void setCarry(int carry) { setInt("carry", carry); }
     int getCarry() const { return getInt("carry"); }

@@ -7,16 +7,28 @@
 // the fusion chain going) and a new phoenix is started when the last one has
 // ended; fewest_monsters shows the field never held fewer, decrypts_per_frame
 // counts the stored values decrypted in the timed frames and allocs_per_frame
-// the allocations made in them. BM_HugeAdvent times one advent of a budget of
-// 100, 10,000 or 100,000 digits on an empty field. BM_FieldRaster times
-// drawing the busy field into the 640 x 1136 memory surface.
-// BM_FieldFrameWithAdditions is BM_FieldFrame with the welcome-back note up, a
-// fever running with its banner counting down, the next-goal badges checked
-// every second (every kind affordable), the earnings line under the gold, 100
-// paid taps a second (each showing its "+N" and its shadow) and the short
-// notation on a 62-digit gold; the taps reach the pay step directly, so the
-// one phoenix stays the only magic playing. Each reports the median, the 99th
-// percentile and the peak resident memory of the process.
+// the allocations made in them. The timed frames are told apart:
+// fusion_frames had a fusion (fusion_allocs, fusion_max_allocs: their mean
+// and most allocations; allocs_per_fusion: theirs over the fusions in them),
+// steady frames had neither a fusion nor an advent (steady_allocs,
+// steady_max_allocs; the phoenix and the moves of earlier fusions still play
+// in them); allocating_frames counts the frames that allocated at all.
+//
+// BM_FieldFrameSteady is the field at rest: 500 or 2,000 idle monsters and
+// the big monster, the advent timer stopped and no fusion check run (a field
+// this big would fuse), with the phoenix playing (second argument 1) or not
+// (0), with the same counters.
+//
+// BM_HugeAdvent times one advent of a budget of 100, 10,000 or 100,000
+// digits on an empty field. BM_FieldRaster times drawing the busy field into
+// the 640 x 1136 memory surface. BM_FieldFrameWithAdditions is BM_FieldFrame
+// with the welcome-back note up, a fever running with its banner counting
+// down, the next-goal badges checked every second (every kind affordable),
+// the earnings line under the gold, 100 paid taps a second (each showing its
+// "+N" and its shadow) and the short notation on a 62-digit gold; the taps
+// reach the pay step directly, so the one phoenix stays the only magic
+// playing. Each reports the median, the 99th percentile and the peak resident
+// memory of the process.
 //
 //     field_frame_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -30,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "AchievementManager.h"
 #include "AwayBanner.h"
 #include "DataKeeper.h"
 #include "FrameTiming.h"
@@ -123,9 +136,20 @@ struct Field {
             if (dynamic_cast<BaseEffectManager*>(child)) return true;
         return false;
     }
+    // Fusions so far (the game counts them for its achievements).
+    long long fusions() const {
+        const AchievementRecord* record = AchievementManager::getInstance()->getAchievementRecord(
+            static_cast<int>(AchievementCounter::Fusions));
+        return record ? record->getRecord() : 0;
+    }
     // Tops the field up to `target` monsters with kind-1 monsters (which
-    // keep fusing) and keeps a phoenix playing.
+    // keep fusing), runs the fusion check and keeps a phoenix playing.
     void keepBusy() {
+        topUp();
+        scene()->checkFusion();
+        keepPhoenix();
+    }
+    void topUp() {
         MonsterMaster* first = DataKeeper::getInstance()->getMonsterMaster(1);
         const engine::Size win = engine::Director::getInstance().getWinSize();
         while (monsters() < target) {
@@ -136,7 +160,8 @@ struct Field {
             monster->setPosition(win.width * column * 0.125f, win.height * row / 20.f);
             batch()->addChild(monster, -row, MainScene::kTagAdventMonster);
         }
-        scene()->checkFusion();
+    }
+    void keepPhoenix() {
         if (phoenixPlaying()) return;
         for (engine::Node* child : batch()->getChildren()) {
             auto* monster = dynamic_cast<Monster*>(child);
@@ -172,37 +197,140 @@ bool makeBusy(Field& field, benchmark::State& state) {
     return true;
 }
 
+// The allocations of the timed frames, by kind of frame: with an advent,
+// with a fusion (and no advent), or steady (neither).
+class FrameAllocations {
+  public:
+    // The last thing before a timed frame.
+    void begin(Field& field) {
+        fusions_ = field.fusions();
+        field.driver->audio().clearEvents();
+        start_ = allocations;
+    }
+    // The first thing after it.
+    void end() {
+        made_ = allocations - start_;
+        open_ = true;
+    }
+    // Sorts the frame last timed; call before anything changes the field.
+    void settle(const Field& field) {
+        if (!open_) return;
+        open_ = false;
+        total_ += made_;
+        if (made_ > 0) ++allocating_;
+        if (field.driver->audio().count("playEffect System_AdventMonster.wav") > 0) return;
+        const long long fused = field.fusions() - fusions_;
+        (fused > 0 ? fusion_ : steady_).add(made_);
+        fused_ += fused;
+    }
+    void report(benchmark::State& state) const {
+        const auto frames = static_cast<double>(state.iterations());
+        state.counters["allocs_per_frame"] = static_cast<double>(total_) / frames;
+        state.counters["allocating_frames"] = static_cast<double>(allocating_);
+        state.counters["steady_allocs"] = steady_.mean();
+        state.counters["steady_max_allocs"] = static_cast<double>(steady_.most);
+        state.counters["fusion_frames"] = static_cast<double>(fusion_.frames);
+        state.counters["fusion_allocs"] = fusion_.mean();
+        state.counters["fusion_max_allocs"] = static_cast<double>(fusion_.most);
+        state.counters["allocs_per_fusion"] =
+            fused_ ? static_cast<double>(fusion_.sum) / static_cast<double>(fused_) : 0.0;
+    }
+
+  private:
+    struct Tally {
+        void add(long made) {
+            ++frames;
+            sum += made;
+            most = std::max(most, made);
+        }
+        double mean() const {
+            return frames ? static_cast<double>(sum) / static_cast<double>(frames) : 0.0;
+        }
+        long frames = 0;
+        long sum = 0;
+        long most = 0;
+    };
+    long long fusions_ = 0;
+    long long fused_ = 0;
+    long start_ = 0;
+    long made_ = 0;
+    bool open_ = false;
+    long total_ = 0;
+    long allocating_ = 0;
+    Tally steady_;
+    Tally fusion_;
+};
+
 void BM_FieldFrame(benchmark::State& state) {
     Field field;
     field.target = static_cast<std::size_t>(state.range(0));
     if (!makeBusy(field, state)) return;
     std::size_t fewest = field.target;
     long decrypts = 0;
-    long frameAllocations = 0;
+    FrameAllocations counted;
     bench::timeEach(
         state,
         [&] {
+            counted.settle(field);
             field.keepBusy();
             fewest = std::min(fewest, field.monsters());
             decrypts -= field.host.decrypts;
-            frameAllocations -= allocations;
+            counted.begin(field);
         },
         [&] {
             field.driver->stepFrame(1.0 / 60);
+            counted.end();
             decrypts += field.host.decrypts;
-            frameAllocations += allocations;
         });
+    counted.settle(field);
     // Shows the load was real.
     state.counters["fewest_monsters"] = static_cast<double>(fewest);
     state.counters["decrypts_per_frame"] =
         static_cast<double>(decrypts) / static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(frameAllocations) / static_cast<double>(state.iterations());
+    counted.report(state);
     state.counters["phoenix_playing"] = field.phoenixPlaying() ? 1 : 0;
 }
 BENCHMARK(BM_FieldFrame)
     ->Arg(kMonsters)
     ->Arg(2000)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_FieldFrameSteady(benchmark::State& state) {
+    Field field;
+    field.target = static_cast<std::size_t>(state.range(0));
+    const bool phoenix = state.range(1) != 0;
+    if (!makeBusy(field, state)) return;
+    // No advent from here on; the fusion chain of the warm-up runs out, the
+    // monsters' moves and the last phoenix end.
+    field.scene()->stopAdvent();
+    for (int frame = 0;
+         frame < 6000 && (field.scene()->getNumberOfRunningActions() > 0 || field.phoenixPlaying());
+         ++frame)
+        field.driver->stepFrame(1.0 / 60);
+    field.driver->step(1.0);
+    FrameAllocations counted;
+    bench::timeEach(
+        state,
+        [&] {
+            counted.settle(field);
+            field.topUp();
+            if (phoenix) field.keepPhoenix();
+            counted.begin(field);
+        },
+        [&] {
+            field.driver->stepFrame(1.0 / 60);
+            counted.end();
+        });
+    counted.settle(field);
+    counted.report(state);
+    state.counters["phoenix_playing"] = field.phoenixPlaying() ? 1 : 0;
+}
+BENCHMARK(BM_FieldFrameSteady)
+    ->Args({kMonsters, 0})
+    ->Args({kMonsters, 1})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond);
 

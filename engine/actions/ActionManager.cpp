@@ -98,8 +98,13 @@ std::size_t ActionManager::numberOfRunningActions(const Node* target) const {
 void ActionManager::tick(float dt) {
     bool outer = !ticking_;
     ticking_ = true;
-    auto nodes = order_;
-    std::vector<Action*> list;
+    // The outer step walks snapshots kept here, so a frame allocates nothing;
+    // a step from inside a step takes its own.
+    std::vector<Node*> ownNodes;
+    std::vector<Action*> ownList;
+    std::vector<Node*>& nodes = outer ? nodesSnapshot_ : ownNodes;
+    std::vector<Action*>& list = outer ? actionsSnapshot_ : ownList;
+    nodes = order_;
     for (Node* node : nodes) {
         auto it = actions_.find(node);
         if (it == actions_.end() || !node->isRunning()) continue;
@@ -118,12 +123,13 @@ void ActionManager::tick(float dt) {
                 dropAction(node, static_cast<std::size_t>(pos - after->second.begin()));
         }
     }
-    if (outer) {
-        ticking_ = false;
-        std::vector<Ref*> pending;
-        pending.swap(deferred_);
-        for (Ref* object : pending) object->release();
-    }
+    if (!outer) return;
+    nodes.clear();
+    list.clear();
+    ticking_ = false;
+    releasing_.swap(deferred_);
+    for (Ref* object : releasing_) object->release();
+    releasing_.clear();
 }
 
 void ActionManager::clear() {

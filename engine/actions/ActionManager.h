@@ -46,6 +46,10 @@ class ActionManager {
     std::unordered_map<const Node*, std::vector<Action*>> actions_;
     bool ticking_ = false;
     std::vector<Ref*> deferred_;
+    // Kept between frames for their storage.
+    std::vector<Node*> nodesSnapshot_;
+    std::vector<Action*> actionsSnapshot_;
+    std::vector<Ref*> releasing_;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
 }
 
 bool Animation::init(const std::vector<SpriteFrame*>& frames, float delay, bool restore) {
+    frames_.reserve(frames.size());
     for (SpriteFrame* f : frames) {
         if (f) frames_.emplace_back(f);
     }

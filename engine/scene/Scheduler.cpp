@@ -108,15 +108,22 @@ void Scheduler::runTasks() {
 void Scheduler::tick(float dt) {
     beforeTick_ = false;
     // Callbacks may schedule or unschedule anything: walk snapshots, and keep
-    // each node alive while its own callback runs.
-    auto updates = updates_;
+    // each node alive while its own callback runs. The outer tick's snapshots
+    // keep their storage between frames; a tick from inside a tick takes its own.
+    const bool outer = !ticking_;
+    ticking_ = true;
+    std::vector<std::shared_ptr<Timer>> ownUpdates;
+    std::vector<std::shared_ptr<Timer>> ownTimers;
+    std::vector<std::shared_ptr<Timer>>& updates = outer ? updatesSnapshot_ : ownUpdates;
+    std::vector<std::shared_ptr<Timer>>& timers = outer ? timersSnapshot_ : ownTimers;
+    updates = updates_;
     for (auto& t : updates) {
         if (!t->alive || !t->node->isRunning()) continue;
         RefPtr<Node> keep(t->node);
         t->node->update(dt);
     }
 
-    auto timers = timers_;
+    timers = timers_;
     for (auto& t : timers) {
         if (!t->alive) continue;
         if (t->skipsThisFrame) {
@@ -134,10 +141,14 @@ void Scheduler::tick(float dt) {
         ++t->executed;
         bool last = t->repeat != Node::kRepeatForever && t->executed > t->repeat;
         RefPtr<Node> keep(t->node);
-        auto callback = t->callback;  // the timer may be replaced from inside
-        callback(reported);
+        // The snapshot holds the timer, so its callback outlives an unschedule from inside.
+        t->callback(reported);
         if (last && t->alive) unschedule(t->node, t->key);
     }
+    // Dropped timers go now, not with the next frame's snapshot.
+    updates.clear();
+    timers.clear();
+    if (outer) ticking_ = false;
 }
 
 void Scheduler::clear() {

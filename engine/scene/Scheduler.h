@@ -58,6 +58,10 @@ class Scheduler {
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     bool beforeTick_ = false;
+    bool ticking_ = false;
+    // Kept between frames for their storage.
+    std::vector<std::shared_ptr<Timer>> updatesSnapshot_;
+    std::vector<std::shared_ptr<Timer>> timersSnapshot_;
 };
 
 }  // namespace engine

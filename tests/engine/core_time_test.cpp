@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "TestDriver.h"
@@ -177,6 +179,22 @@ TEST_F(TimeTest, ReschedulingOnlyChangesTheInterval) {
     EXPECT_EQ(calls, 0);  // 1.5 s elapsed < 2 s
     driver.step(0.5);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TimeTest, ATimerMayReplaceItselfFromItsOwnCallback) {
+    // A capture too big for the function's own storage: freed with its timer.
+    const std::string payload(200, 'x');
+    std::vector<std::string> calls;
+    std::function<void(float)> second = [&](float) { calls.push_back("second"); };
+    node->schedule("beat", 1.0f, [&, payload](float) {
+        node->unschedule("beat");
+        node->schedule("beat", 1.0f, second);
+        calls.push_back(payload.substr(0, 5));  // still alive after the swap
+    });
+    driver.step(1.0);
+    EXPECT_EQ(calls, std::vector<std::string>{"xxxxx"});
+    driver.step(1.0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"xxxxx", "second"}));
 }
 
 TEST_F(TimeTest, OnceTimerFiresOnceAfterItsDelay) {

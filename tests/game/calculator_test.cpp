@@ -208,6 +208,39 @@ TEST_F(EconomyTest, PurchasePriceGrowsByTheTruncatedFactor) {
     EXPECT_EQ(GameCalculator::getEquipmentLevelUpPrice(99), "0");
 }
 
+TEST_F(EconomyTest, GoldAffordsAPurchaseWhenItIsAtLeastThePrice) {
+    // Kind 1 at level 0 costs its price (factor 1).
+    setLevel(1, 0);
+    const std::string big = "9" + std::string(40, '0');
+    struct {
+        const char* price;
+        std::string gold;
+        bool affordable;
+    } cases[] = {{"100", "100", true},
+                 {"100", "99", false},
+                 {"100", "101", true},
+                 {"100", "1000", true},
+                 {"100", "0100", true},
+                 {"100", "099", false},
+                 {"100", "-1000", false},
+                 {"100", "0", false},
+                 {"0", "0", true},
+                 {"100", "gold", false},
+                 {"9", big, true},
+                 {big.c_str(), big, true},
+                 {big.c_str(), "8" + std::string(40, '9'), false}};
+    for (const auto& c : cases) {
+        setPrice(1, c.price);
+        keeper->setExp(c.gold);
+        EXPECT_EQ(GameCalculator::canAfford(1), c.affordable) << c.gold << " for " << c.price;
+    }
+    // A new level prices the kind anew.
+    setPrice(1, "100");
+    keeper->setExp("150");
+    setLevel(1, 1);
+    EXPECT_FALSE(GameCalculator::canAfford(1)) << "200 at level 1";
+}
+
 TEST_F(EconomyTest, RewardRoundsThePriceUpToTheNextLeadingDigit) {
     // With nothing owned the reward prices kind 1 at level 0 (factor 1).
     struct {
