@@ -26,6 +26,29 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
     return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// SDL 2.26's software renderer finds a textured triangle's texels with a
+// 32-bit product of a texel coordinate and four times the triangle's doubled
+// area in pixels. Past 2^31 it reads far outside the texture (a crash while
+// a large effect played), so such quads are drawn in quarters; the bound
+// keeps a margin of two.
+bool tooLargeForSoftwareTriangles(const SDL_Vertex* v, int textureW, int textureH) {
+    float texel = 0.f;
+    for (int i = 0; i < 4; ++i)
+        texel = std::max({texel, std::fabs(v[i].tex_coord.x * static_cast<float>(textureW)),
+                          std::fabs(v[i].tex_coord.y * static_cast<float>(textureH))});
+    const float ax = v[1].position.x - v[0].position.x, ay = v[1].position.y - v[0].position.y;
+    const float bx = v[3].position.x - v[0].position.x, by = v[3].position.y - v[0].position.y;
+    const double quadArea = std::fabs(static_cast<double>(ax) * by - static_cast<double>(ay) * bx);
+    return static_cast<double>(texel) * 4.0 * quadArea > static_cast<double>(1u << 30);
+}
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    SDL_Vertex m = a;
+    m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+    return m;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr) {}
@@ -33,6 +56,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     : renderer_(renderer), surface_(surface) {
     liveRenderers().push_back(this);
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (renderer_) beginFrame({0, 0, 0, 255});
 }
 
@@ -137,6 +163,27 @@ void SdlRenderer::drawGeometry(SDL_Texture* texture, const float* uv, const Vec2
         v[i].position = {p.x, p.y};
         v[i].color = {color.r, color.g, color.b, color.a};
         v[i].tex_coord = {uv ? uv[2 * i] : 0.f, uv ? uv[2 * i + 1] : 0.f};
+    }
+    int textureW = 0, textureH = 0;
+    if (texture && software_) SDL_QueryTexture(texture, nullptr, nullptr, &textureW, &textureH);
+    submitQuad(texture, v, textureW, textureH, 0);
+}
+
+void SdlRenderer::submitQuad(SDL_Texture* texture, const SDL_Vertex* v, int textureW, int textureH,
+                             int depth) {
+    constexpr int kMaxSplits = 8;
+    if (textureW > 0 && depth < kMaxSplits && tooLargeForSoftwareTriangles(v, textureW, textureH)) {
+        // Corners run bottom-left, bottom-right, top-right, top-left.
+        const SDL_Vertex bottom = midpoint(v[0], v[1]), right = midpoint(v[1], v[2]);
+        const SDL_Vertex top = midpoint(v[2], v[3]), left = midpoint(v[3], v[0]);
+        const SDL_Vertex centre = midpoint(bottom, top);
+        const SDL_Vertex quarters[4][4] = {{v[0], bottom, centre, left},
+                                           {bottom, v[1], right, centre},
+                                           {centre, right, v[2], top},
+                                           {left, centre, top, v[3]}};
+        for (const auto& quarter : quarters)
+            submitQuad(texture, quarter, textureW, textureH, depth + 1);
+        return;
     }
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     // SDL turns two triangles that form an upright rectangle into a plain

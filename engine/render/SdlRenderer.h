@@ -32,6 +32,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -81,9 +82,12 @@ class SdlRenderer : public Renderer {
     Vec2 toPixels(Vec2 world) const;
     void applyClip();
     void drawGeometry(SDL_Texture* texture, const float* uv, const Vec2 corners[4], Color4B color);
+    void submitQuad(SDL_Texture* texture, const SDL_Vertex* v, int textureW, int textureH,
+                    int depth);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // owned when offscreen
+    bool software_ = false;           // SDL's software renderer, offscreen or in a window
     int outW_ = 0, outH_ = 0;
     float scaleX_ = 1.f, scaleY_ = 1.f;
     std::vector<PixelRect> clips_;

@@ -390,6 +390,29 @@ TEST(RandomOffset, MapsTheThirtyOneBitRangeOntoMinusFiftyToFifty) {
     EXPECT_GT(offsetFromRandom31((1u << 31) - 1), 49.999f);
 }
 
+// Every frame of every magic drawn as the headless game draws it, with the
+// pack's own sheets: large flames once made SDL's software renderer read far
+// outside a texture and crash.
+TEST(CompositeEffect, EveryMagicIsDrawnInEveryFrameWithThePacksArt) {
+    for (const Script& script : scripts()) {
+        SCOPED_TRACE(script.id);
+        EffectStage stage(Art::Generated);
+        const engine::Image empty = stage.driver().render();
+        BaseEffectManager* magic = EffectManager::getComboEffect(script.id);
+        ASSERT_TRUE(magic);
+        engine::RefPtr<BaseEffectManager> keep(magic);
+        magic->setPosition(160, 284);
+        stage.layer()->addChild(magic, 6, 1);
+        magic->effect();
+        int shown = 0;
+        for (int frame = 0; frame < framesFor(script.length) && magic->getParent(); ++frame) {
+            stage.stepFrame();
+            shown += stage.driver().render().pixels() != empty.pixels() ? 1 : 0;
+        }
+        EXPECT_GT(shown, framesFor(script.length) / 2) << "frames that show the magic";
+    }
+}
+
 TEST(CompositeEffect, RemovedWithItsParentItStopsForGood) {
     EffectStage stage;
     auto* holder = engine::Node::create();

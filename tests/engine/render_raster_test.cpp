@@ -136,6 +136,23 @@ TEST_F(RasterTest, ClipRectCutsSpritesAndNests) {
     EXPECT_EQ(img.pixelAt(600, 336), kRed) << "clip popped after its node";
 }
 
+// A picture drawn large, with texels far from the texture's origin: SDL's
+// software renderer overflowed there and read texels a thousand away, or
+// outside the texture.
+TEST_F(RasterTest, AHugePictureShowsEachStripeInItsPlace) {
+    const Color4B stripes[3] = {kRed, kGreen, kBlue};  // 100 pixels wide each
+    Image picture = Image::filled(1300, 1300, kRed);
+    for (int y = 0; y < 1300; ++y)
+        for (int x = 0; x < 1300; ++x) picture.setPixel(x, y, stripes[x / 100 % 3]);
+    picture.save(path("Stripes.png"));
+    place("Stripes.png", {160, 284});  // 650 x 650 points, its centre at pixel (320, 568)
+    Image img = shot();
+    for (auto [dx, dy] : {std::pair{-250, -250}, {-30, 200}, {25, 100}, {125, 300}, {225, 50}}) {
+        SCOPED_TRACE(testing::Message() << dx << "," << dy);
+        EXPECT_EQ(img.pixelAt(320 + dx, 568 + dy), stripes[(650 + dx) / 100 % 3]);
+    }
+}
+
 TEST_F(RasterTest, FlipsTintAndOpacityChangeThePicture) {
     struct Case {
         const char* what;
