@@ -42,18 +42,29 @@ Reward rewardFrom(const SqlRow& r, size_t at) {
     return {toInt(r[at]), toInt(r[at + 1])};
 }
 
-PresentRow presentFrom(const SqlRow& r) {
-    return {toInt(r[0]), toInt(r[1]), toInt(r[2]), r.size() > 3 && toInt(r[3]) != 0};
+// The id, type and number from column `at`, then whether it was claimed
+// when the row has that column.
+PresentRow presentFrom(const SqlRow& r, size_t at = 0) {
+    return {toInt(r[at]), toInt(r[at + 1]), toInt(r[at + 2]),
+            r.size() > at + 3 && toInt(r[at + 3]) != 0};
+}
+
+// A user's credentials are the first four columns of these reads.
+constexpr const char* kCredentialsOfUser =
+    "SELECT u.token_hash, u.lang, p.new_token_hash, p.created_at";
+constexpr const char* kUserAndPendingRestore =
+    " FROM users u LEFT JOIN pending_restores p ON p.user_id = u.user_id";
+
+Credentials credentialsFrom(const SqlRow& r) {
+    return {toText(r[0]), toText(r[1]), toText(r[2]), toInt(r[3])};
 }
 
 Result readCredentials(SqlSession& s, const std::string& userId, Credentials* out) {
-    auto r = s.run(
-        "SELECT u.token_hash, u.lang, p.new_token_hash, p.created_at FROM users u"
-        " LEFT JOIN pending_restores p ON p.user_id = u.user_id WHERE u.user_id = $1",
-        {userId});
+    static const std::string sql =
+        std::string(kCredentialsOfUser) + kUserAndPendingRestore + " WHERE u.user_id = $1";
+    auto r = s.run(sql, {userId});
     if (r.rows.empty()) return Result::NotFound;
-    const SqlRow& row = r.rows[0];
-    *out = {toText(row[0]), toText(row[1]), toText(row[2]), toInt(row[3])};
+    *out = credentialsFrom(r.rows[0]);
     return Result::Ok;
 }
 
@@ -145,19 +156,17 @@ Result Store::credentialsAndPresents(const std::string& userId, Credentials* cre
                                      std::vector<PresentRow>* presents) {
     // One statement: one round trip to PostgreSQL, one read transaction in
     // SQLite, and one consistent state on both.
+    static const std::string sql = std::string(kCredentialsOfUser) +
+                                   ", x.id, x.present_type, x.num" + kUserAndPendingRestore +
+                                   " LEFT JOIN presents x ON x.user_id = u.user_id" + kUnclaimed +
+                                   " WHERE u.user_id = $1 ORDER BY x.id";
     return read("credentialsAndPresents", [&](SqlSession& s) {
-        auto r = s.run(std::string("SELECT u.token_hash, u.lang, p.new_token_hash, p.created_at,"
-                                   " x.id, x.present_type, x.num FROM users u"
-                                   " LEFT JOIN pending_restores p ON p.user_id = u.user_id"
-                                   " LEFT JOIN presents x ON x.user_id = u.user_id") +
-                           kUnclaimed + " WHERE u.user_id = $1 ORDER BY x.id",
-                       {userId, std::string("present")});
+        auto r = s.run(sql, {userId, std::string("present")});
         if (r.rows.empty()) return Result::NotFound;
-        const SqlRow& first = r.rows[0];
-        *credentials = {toText(first[0]), toText(first[1]), toText(first[2]), toInt(first[3])};
+        *credentials = credentialsFrom(r.rows[0]);
         presents->clear();
         for (const SqlRow& row : r.rows)
-            if (row[4]) presents->push_back({toInt(row[4]), toInt(row[5]), toInt(row[6]), false});
+            if (row[4]) presents->push_back(presentFrom(row, 4));  // none: one row of nulls
         return Result::Ok;
     });
 }
